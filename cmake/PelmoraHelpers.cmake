@@ -1,0 +1,46 @@
+# pelmora_core_library(NAME DIR): a static library of every .cpp in DIR, where files named
+# *_posix.cpp or *_win32.cpp are taken only on their own platform.
+function(pelmora_core_library name)
+  file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(sources "")
+  foreach(src IN LISTS all_sources)
+    if(src MATCHES "_(posix|win32)\\.cpp$")
+      if(src MATCHES "_${PELMORA_PLATFORM}\\.cpp$")
+        list(APPEND sources "${src}")
+      endif()
+    else()
+      list(APPEND sources "${src}")
+    endif()
+  endforeach()
+  if(NOT sources)
+    # A folder whose sources are not written yet still configures.
+    set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_placeholder.cpp")
+    file(WRITE "${placeholder}" "")
+    list(APPEND sources "${placeholder}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# pelmora_gtest_folder(LIBS...): one test program per *_test.cpp in the current folder, so that
+# a fault in one test file never hides the others. Files named *_posix_test.cpp or *_win32_test.cpp
+# are built only on that platform.
+function(pelmora_gtest_folder)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  file(GLOB helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp")
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  foreach(src IN LISTS tests)
+    if(src MATCHES "_(posix|win32)_test\\.cpp$" AND NOT src MATCHES "_${PELMORA_PLATFORM}_test\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(base "${src}" NAME_WE)
+    set(target "${folder}_${base}")
+    add_executable(${target} "${src}" ${helpers})
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${folder}")
+  endforeach()
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pelmora {
+
+// The flagged records of the open file: ascending, unique record indices, 4 bytes per flag.
+class FlaggedList {
+ public:
+  // Makes the list the ascending union of itself and `ascendingNew` (ascending, unique), in time
+  // linear in both sizes.
+  void Merge(const std::vector<uint32_t>& ascendingNew);
+  bool Contains(uint32_t recordIndex) const;
+  void Clear();
+
+  bool Empty() const { return indices_.empty(); }
+  uint32_t Count() const { return static_cast<uint32_t>(indices_.size()); }
+  uint32_t At(uint32_t position) const { return indices_[position]; }
+  const std::vector<uint32_t>& Indices() const { return indices_; }
+
+ private:
+  std::vector<uint32_t> indices_;
+};
+
+}  // namespace pelmora

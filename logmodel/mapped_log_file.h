@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pelmora {
+
+// Holds one log file mapped into memory. Open, CreateMapping and MapView are three separate steps,
+// as on Windows, so that each can fail on its own and leave what it obtained for Close to release.
+// The file is opened for reading with read and write sharing: the mail server may keep appending
+// while the viewer holds the mapping. One source file per platform implements this header.
+class MappedLogFile {
+ public:
+  MappedLogFile() = default;
+  ~MappedLogFile();
+  MappedLogFile(const MappedLogFile&) = delete;
+  MappedLogFile& operator=(const MappedLogFile&) = delete;
+
+  // Opens `path`. With createIfMissing and !readOnly a missing file is created.
+  bool Open(const char* path, bool createIfMissing, bool readOnly);
+  // Creates the mapping object; 0 maps the file at its current size. Fails for an empty file.
+  bool CreateMapping(uint32_t maximumSizeLow);
+  // Maps the whole mapping; returns the view or null. Any previous view is unmapped first.
+  const void* MapView();
+  // Releases the view, the mapping and the file, in that order.
+  void Close();
+
+  const void* View() const { return view_; }
+  // Bytes covered by the current view (0 when nothing is mapped).
+  uint64_t ViewSize() const { return viewSize_; }
+  bool IsReadOnly() const { return readOnly_; }
+
+ private:
+  void UnmapView();
+
+  // Platform handles, stored as integers so the header stays free of platform includes:
+  // a HANDLE on Windows, a file descriptor on POSIX.
+  static constexpr intptr_t kNoHandle = -1;
+  intptr_t file_ = kNoHandle;
+  intptr_t mapping_ = kNoHandle;  // on POSIX: the file size captured by CreateMapping
+  void* view_ = nullptr;
+  uint64_t viewSize_ = 0;
+  bool readOnly_ = true;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "logmodel/log_record.h"
+#include "logmodel/mapped_log_file.h"
+
+namespace pelmora {
+
+// Text of a Time field relative to `timeBase`: "HH:MM:SS", or "--:--:--" when the local-time
+// conversion rejects the instant. `out` receives eight characters and a NUL.
+void FormatRecordTime(uint32_t time, int64_t timeBase, char (&out)[9]);
+std::string FormatRecordTime(uint32_t time, int64_t timeBase);
+
+// The state of the log that a window (or the command-line tool) has open: the mapping, the
+// record count fixed at load time, the time base from record 0 and the one-record cache the list
+// reads its cells through.
+class OpenLog {
+ public:
+  // Maps `path` and publishes its records. Returns false (count 0, records null) when the file
+  // cannot be queried, opened or mapped; an empty file also loads as 0 records.
+  bool LoadRecords(const char* path);
+
+  uint32_t RecordCount() const { return count_; }
+  const LogRecord* Records() const { return records_; }
+  int64_t TimeBase() const { return timeBase_; }
+
+  // Record `index` through the one-record cache; null at or beyond the count.
+  const LogRecord* CachedRecord(uint32_t index);
+  // How often the cache had to compute a record's address (for tests and benchmarks).
+  uint64_t CacheLoads() const { return cacheLoads_; }
+
+  void FormatRecordTime(uint32_t time, char (&out)[9]) const;
+  std::string FormatRecordTime(uint32_t time) const;
+
+  // True once a read found the mapped file shorter than at load time (another process truncated
+  // it); those records read as zeros.
+  bool FileShrank() const;
+
+ private:
+  MappedLogFile file_;
+  const LogRecord* records_ = nullptr;
+  uint32_t count_ = 0;
+  int64_t timeBase_ = 0;
+  int64_t cachedIndex_ = -1;
+  const LogRecord* cachedRecord_ = nullptr;
+  uint64_t cacheLoads_ = 0;
+};
+
+}  // namespace pelmora
