@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "logmodel/log_record.h"
+
+namespace pelmora {
+
+// Produces a believable day of mail-server activity, one record at a time: SMTP sessions from
+// several client addresses handled by a pool of worker threads, their messages accepted and
+// delivered or refused as spam, and the odd housekeeping event. The same seed always gives the
+// same records, so a benchmark file can be rebuilt bit for bit.
+class DemoLogGenerator {
+ public:
+  // Record 0 names this instant in its Description; every Time is this plus the second of the
+  // day, so the rows read as times of day.
+  static constexpr uint32_t kLogStart = 1700006400;  // a midnight, UTC
+  static constexpr uint32_t kSecondsPerDay = 86400;
+
+  // Event codes the generator writes.
+  static constexpr int32_t kEventLogStart = 1;
+  static constexpr int32_t kEventQueueRun = 20;
+  static constexpr int32_t kEventConnect = 100;
+  static constexpr int32_t kEventHelo = 101;
+  static constexpr int32_t kEventMailFrom = 102;
+  static constexpr int32_t kEventRcptTo = 103;
+  static constexpr int32_t kEventData = 104;
+  static constexpr int32_t kEventAccepted = 105;
+  static constexpr int32_t kEventClosed = 106;
+  static constexpr int32_t kEventDeliveredLocal = 110;
+  static constexpr int32_t kEventRelayed = 111;
+  static constexpr int32_t kEventSpamRejected = 135;
+  static constexpr int32_t kEventSpamDeleted = 136;
+
+  // `totalRecords` spreads the records over one day (at least one record is always made).
+  DemoLogGenerator(uint64_t seed, uint64_t totalRecords);
+
+  // Fills `out` with the next record; every byte is written (unused text bytes are zero).
+  void Next(LogRecord& out);
+
+  uint64_t RecordsMade() const { return made_; }
+
+ private:
+  static constexpr int kActiveSessions = 6;
+
+  enum class Step { kConnect, kHelo, kMailFrom, kRcptTo, kData, kOutcome, kDelivery, kClose };
+
+  struct Session {
+    Step step = Step::kConnect;
+    int32_t thread = 0;
+    int32_t object = 0;
+    uint8_t ip[4] = {};
+    int recipientsLeft = 0;
+    int deliveriesLeft = 0;
+    bool spam = false;
+    bool deleteSpam = false;
+    uint32_t messageSize = 0;
+    char messageId[LogRecord::kMessageIdWidth] = {};
+    char sender[48] = {};
+    char recipient[48] = {};
+  };
+
+  uint64_t Random();
+  uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Random() % bound); }
+  uint32_t TimeOf(uint64_t index) const;
+  void StartSession(Session& session);
+  void FillSessionRecord(Session& session, LogRecord& out);
+  void FillHousekeeping(LogRecord& out);
+
+  uint64_t state_;
+  uint64_t total_;
+  uint64_t made_ = 0;
+  int32_t nextObject_ = 20001;
+  Session sessions_[kActiveSessions];
+};
+
+// Writes `recordCount` generated records to `path` (replacing it) in large blocks. Returns false
+// with a reason in `error` when the file cannot be created or written.
+bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error);
+
+}  // namespace pelmora
