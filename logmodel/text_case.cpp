@@ -1,0 +1,94 @@
+#include "logmodel/text_case.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+
+#include "logmodel/locale_encoding.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::size_t kNotACharacter = static_cast<std::size_t>(-1);
+constexpr std::size_t kIncompleteCharacter = static_cast<std::size_t>(-2);
+
+void AppendLowerCaseSingleByte(std::string_view text, std::string& out) {
+  for (const char c : text) {
+    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+}
+
+void AppendLowerCaseMultibyte(std::string_view text, std::string& out) {
+  std::mbstate_t inState{};
+  std::mbstate_t outState{};
+  std::size_t i = 0;
+  while (i < text.size()) {
+    wchar_t wide = 0;
+    const std::size_t used = std::mbrtowc(&wide, text.data() + i, text.size() - i, &inState);
+    if (used == kNotACharacter || used == kIncompleteCharacter) {
+      // Not a character: the byte stays as it is and decoding starts afresh after it.
+      out.push_back(text[i]);
+      ++i;
+      inState = std::mbstate_t{};
+      continue;
+    }
+    if (used == 0) {  // an embedded NUL decodes as a character of length 0
+      out.push_back('\0');
+      ++i;
+      continue;
+    }
+    char encoded[MB_LEN_MAX];
+    const wint_t lower = std::towlower(static_cast<wint_t>(wide));
+    const std::size_t length = std::wcrtomb(encoded, static_cast<wchar_t>(lower), &outState);
+    if (length == kNotACharacter) {
+      out.append(text.data() + i, used);
+      outState = std::mbstate_t{};
+    } else {
+      out.append(encoded, length);
+    }
+    i += used;
+  }
+}
+
+}  // namespace
+
+void AppendLowerCase(std::string_view text, std::string& out) {
+  if (MB_CUR_MAX == 1) {
+    AppendLowerCaseSingleByte(text, out);
+  } else {
+    AppendLowerCaseMultibyte(text, out);
+  }
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendLowerCase(text, out);
+  return out;
+}
+
+LowerCaseTraits CurrentLowerCaseTraits() {
+  const bool singleByte = MB_CUR_MAX == 1;
+  if (!singleByte && !LocaleIsUtf8()) {
+    return {};
+  }
+  LowerCaseTraits traits;
+  traits.asciiFoldOnly = true;
+  for (int c = 1; c < 0x80; ++c) {
+    const std::string lowered = LowerCase(std::string(1, static_cast<char>(c)));
+    if (lowered.size() != 1 || lowered[0] != AsciiFold(static_cast<char>(c))) {
+      traits.asciiFoldOnly = false;
+      return traits;
+    }
+  }
+  traits.highBytesUnchanged = singleByte;
+  for (int c = 0x80; traits.highBytesUnchanged && c < 0x100; ++c) {
+    traits.highBytesUnchanged = std::tolower(c) == c;
+  }
+  return traits;
+}
+
+}  // namespace pelmora
