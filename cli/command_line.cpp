@@ -1,0 +1,211 @@
+#include "cli/command_line.h"
+
+#include <optional>
+
+#include "logmodel/flag_search.h"
+
+namespace pelmora {
+namespace {
+
+using Command = CommandLine::Command;
+using FlagOutput = CommandLine::FlagOutput;
+
+CommandLineParse Reject(std::string error) {
+  CommandLineParse result;
+  result.error = std::move(error);
+  return result;
+}
+
+CommandLineParse Accept(CommandLine commandLine) {
+  CommandLineParse result;
+  result.ok = true;
+  result.commandLine = std::move(commandLine);
+  return result;
+}
+
+CommandLineParse AcceptHelp() {
+  CommandLine help;
+  help.command = Command::kHelp;
+  return Accept(std::move(help));
+}
+
+bool LooksLikeOption(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-';
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// Splits "--name=value" into its parts; the value is absent for a bare "--name".
+struct OptionParts {
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+OptionParts SplitOption(std::string_view arg) {
+  const std::size_t equals = arg.find('=');
+  if (equals == std::string_view::npos) {
+    return {arg, std::nullopt};
+  }
+  return {arg.substr(0, equals), arg.substr(equals + 1)};
+}
+
+// info and dump: FILE and the options in any order, "--" ending the options.
+CommandLineParse ParseFileCommand(Command command, int argc, const char* const* argv) {
+  CommandLine result;
+  result.command = command;
+  bool havePath = false;
+  bool optionsEnded = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !LooksLikeOption(arg)) {
+      if (havePath) {
+        return Reject("unexpected argument " + Quoted(arg));
+      }
+      result.path = arg;
+      havePath = true;
+      continue;
+    }
+    const OptionParts option = SplitOption(arg);
+    if (option.name == "--help" && !option.value) {
+      return AcceptHelp();
+    }
+    if (command != Command::kDump || (option.name != "--first" && option.name != "--count")) {
+      return Reject("unknown option " + Quoted(arg));
+    }
+    std::string_view value;
+    if (option.value) {
+      value = *option.value;
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      return Reject("missing value after " + std::string(option.name));
+    }
+    uint64_t number = 0;
+    if (!ParseNonNegativeDecimal(value, number)) {
+      return Reject(std::string(option.name) + " takes a non-negative decimal number, not " +
+                    Quoted(value));
+    }
+    (option.name == "--first" ? result.first : result.count) = number;
+  }
+  if (!havePath) {
+    return Reject("missing FILE");
+  }
+  return Accept(std::move(result));
+}
+
+// flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]: every TEXT is taken literally, so
+// options are recognised only where a FILE or a FIELD could stand.
+CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
+  CommandLine result;
+  result.command = Command::kFlag;
+  int i = 2;
+  if (i < argc && std::string_view(argv[i]) == "--") {
+    ++i;
+  } else if (i < argc && std::string_view(argv[i]) == "--help") {
+    return AcceptHelp();
+  } else if (i < argc && LooksLikeOption(argv[i])) {
+    return Reject("expected FILE before " + Quoted(argv[i]));
+  }
+  if (i >= argc) {
+    return Reject("missing FILE");
+  }
+  result.path = argv[i++];
+
+  bool outputChosen = false;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (LooksLikeOption(arg)) {
+      if (arg == "--help") {
+        return AcceptHelp();
+      }
+      if (arg != "--indices" && arg != "--count") {
+        return Reject("unknown option " + Quoted(arg));
+      }
+      if (outputChosen) {
+        return Reject("--indices and --count may be given once, and not together");
+      }
+      result.flagOutput = arg == "--indices" ? FlagOutput::kIndices : FlagOutput::kCount;
+      outputChosen = true;
+      continue;
+    }
+    if (outputChosen) {
+      return Reject("FIELD TEXT pairs must come before --indices or --count, found " + Quoted(arg));
+    }
+    const int field = ParseSearchField(arg);
+    if (field < 0) {
+      return Reject("unknown FIELD " + Quoted(arg));
+    }
+    if (i + 1 >= argc) {
+      return Reject("missing TEXT after FIELD " + Quoted(arg));
+    }
+    result.searches.push_back({field, argv[++i]});
+  }
+  if (result.searches.empty()) {
+    return Reject("missing FIELD TEXT");
+  }
+  return Accept(std::move(result));
+}
+
+}  // namespace
+
+bool ParseNonNegativeDecimal(std::string_view text, uint64_t& out) {
+  if (text.empty()) {
+    return false;
+  }
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    const auto digit = static_cast<uint64_t>(c - '0');
+    value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+  }
+  out = value;
+  return true;
+}
+
+int ParseSearchField(std::string_view text) {
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') {
+    return text[0] - '0';
+  }
+  for (std::size_t i = 0; i < kSearchFieldNames.size(); ++i) {
+    if (text == kSearchFieldNames[i]) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+CommandLineParse ParseCommandLine(int argc, const char* const* argv) {
+  if (argc < 2) {
+    return Reject("missing command");
+  }
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h") {
+    return AcceptHelp();
+  }
+  if (command == "--version") {
+    CommandLine version;
+    version.command = Command::kVersion;
+    return Accept(std::move(version));
+  }
+  if (command == "info") {
+    return ParseFileCommand(Command::kInfo, argc, argv);
+  }
+  if (command == "dump") {
+    return ParseFileCommand(Command::kDump, argc, argv);
+  }
+  if (command == "flag") {
+    return ParseFlagCommand(argc, argv);
+  }
+  return Reject((LooksLikeOption(command) ? "unknown option " : "unknown command ") +
+                Quoted(command));
+}
+
+}  // namespace pelmora

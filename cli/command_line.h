@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmora {
+
+// What `pmlog` was asked to do, read from its arguments.
+struct CommandLine {
+  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag };
+  enum class FlagOutput { kRecords, kIndices, kCount };
+
+  struct SearchPair {
+    int field = 0;  // 0..7, the index of the field combo's entry
+    std::string text;
+  };
+
+  Command command = Command::kHelp;
+  std::string path;
+
+  // dump: records [first, first + count) of the file, clamped to what it holds.
+  uint64_t first = 0;
+  uint64_t count = UINT64_MAX;
+
+  // flag: the searches in the order given and what to print about the result.
+  std::vector<SearchPair> searches;
+  FlagOutput flagOutput = FlagOutput::kRecords;
+};
+
+struct CommandLineParse {
+  bool ok = false;
+  CommandLine commandLine;
+  std::string error;  // why the arguments were rejected, when !ok
+};
+
+inline constexpr std::string_view kUsageText =
+    "Usage: pmlog info FILE\n"
+    "       pmlog dump FILE [--first I] [--count N]\n"
+    "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
+    "       pmlog --help | --version\n"
+    "\n"
+    "info   prints the number of records and, when there is one, the time base.\n"
+    "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
+    "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
+    "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
+    "       TEXT is taken literally, even when it starts with '-'.\n"
+    "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
+    "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
+    "\n"
+    "Exit status: 0 success, 1 the file cannot be read, 2 wrong arguments.\n";
+
+// Reads argv[1..argc). Never fails for --help or --version given as the first argument.
+CommandLineParse ParseCommandLine(int argc, const char* const* argv);
+
+// Reads a plain non-negative decimal (digits only); values past 2^64 - 1 saturate there, which
+// is past the end of any log. False for anything else, an empty text included.
+bool ParseNonNegativeDecimal(std::string_view text, uint64_t& out);
+
+// The field index for a combo text given exactly or for its index "0".."7"; -1 otherwise.
+int ParseSearchField(std::string_view text);
+
+}  // namespace pelmora

@@ -1,0 +1,149 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/block_writer.h"
+#include "cli/log_file_check.h"
+#include "logmodel/export_text.h"
+#include "logmodel/flag_search.h"
+#include "logmodel/flagged_list.h"
+#include "logmodel/open_log.h"
+
+#ifndef PELMORA_VERSION
+#define PELMORA_VERSION "0.0.0"
+#endif
+
+namespace pelmora {
+namespace {
+
+template <typename Integer>
+void AppendNumberLine(std::string& out, Integer value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+  out.push_back('\n');
+}
+
+void Info(const OpenLog& log, BlockWriter& writer) {
+  std::string& text = writer.Buffer();
+  text.append("records: ");
+  AppendNumberLine(text, log.RecordCount());
+  if (log.RecordCount() >= 1) {
+    text.append("time-base: ");
+    AppendNumberLine(text, log.TimeBase());
+  }
+}
+
+void Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& writer) {
+  writer.Append(kExportHeader);
+  const uint64_t recordCount = log.RecordCount();
+  // Saturating: first + count must not wrap round to a small number.
+  const uint64_t end =
+      std::min(recordCount, count > UINT64_MAX - first ? UINT64_MAX : first + count);
+  for (uint64_t i = first; i < end && !writer.Failed(); ++i) {
+    AppendExportLine(writer.Buffer(), log.Records()[i], log.TimeBase());
+    writer.FlushIfFull();
+  }
+}
+
+// The flag searches in order, each merged into the list as one more press of "Flag" would.
+FlaggedList FlagAll(const OpenLog& log, const std::vector<CommandLine::SearchPair>& searches) {
+  FlaggedList flagged;
+  if (log.RecordCount() == 0) {
+    return flagged;  // "Flag" does nothing while no record is loaded
+  }
+  for (const CommandLine::SearchPair& search : searches) {
+    const FlagQuery query = MakeFlagQuery(search.field, search.text);
+    if (const auto matches = FlagSearch(log.Records(), log.RecordCount(), query)) {
+      flagged.Merge(*matches);
+    }
+  }
+  return flagged;
+}
+
+void Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer) {
+  const FlaggedList flagged = FlagAll(log, commandLine.searches);
+  switch (commandLine.flagOutput) {
+    case CommandLine::FlagOutput::kCount:
+      AppendNumberLine(writer.Buffer(), flagged.Count());
+      break;
+    case CommandLine::FlagOutput::kIndices:
+      for (const uint32_t index : flagged.Indices()) {
+        if (writer.Failed()) {
+          break;
+        }
+        AppendNumberLine(writer.Buffer(), index);
+        writer.FlushIfFull();
+      }
+      break;
+    case CommandLine::FlagOutput::kRecords:
+      writer.Append(kExportHeader);
+      for (const uint32_t index : flagged.Indices()) {
+        if (writer.Failed()) {
+          break;
+        }
+        AppendExportLine(writer.Buffer(), log.Records()[index], log.TimeBase());
+        writer.FlushIfFull();
+      }
+      break;
+  }
+}
+
+// Loads the log named on the command line, or explains on `err` why it cannot.
+bool LoadLog(const std::string& path, OpenLog& log, std::FILE* err) {
+  const std::string problem = LogFileProblem(path.c_str());
+  if (!problem.empty()) {
+    std::fprintf(err, "pmlog: %s: %s\n", path.c_str(), problem.c_str());
+    return false;
+  }
+  if (!log.LoadRecords(path.c_str())) {
+    std::fprintf(err, "pmlog: %s: cannot map the file into memory\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+int Finish(BlockWriter& writer, std::FILE* err) {
+  if (writer.Flush() || writer.Error() == EPIPE) {
+    return kExitSuccess;
+  }
+  std::fprintf(err, "pmlog: cannot write the output: %s\n", std::strerror(writer.Error()));
+  return kExitFileError;
+}
+
+}  // namespace
+
+int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
+  BlockWriter writer(out);
+  switch (commandLine.command) {
+    case CommandLine::Command::kHelp:
+      writer.Append(kUsageText);
+      return Finish(writer, err);
+    case CommandLine::Command::kVersion:
+      writer.Append("pmlog " PELMORA_VERSION "\n");
+      return Finish(writer, err);
+    case CommandLine::Command::kInfo:
+    case CommandLine::Command::kDump:
+    case CommandLine::Command::kFlag:
+      break;
+  }
+  OpenLog log;
+  if (!LoadLog(commandLine.path, log, err)) {
+    return kExitFileError;
+  }
+  if (commandLine.command == CommandLine::Command::kInfo) {
+    Info(log, writer);
+  } else if (commandLine.command == CommandLine::Command::kDump) {
+    Dump(log, commandLine.first, commandLine.count, writer);
+  } else {
+    Flag(log, commandLine, writer);
+  }
+  return Finish(writer, err);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace pelmora {
+
+// Makes stdout fit for the tool's output: bytes go out exactly as produced (no newline
+// translation), and a reader that goes away early (`pmlog dump | head`) shows up as a failed
+// write with EPIPE instead of a signal that kills the process. One source file per platform.
+void PrepareStandardOutput();
+
+}  // namespace pelmora
