@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "logmodel/truncation_guard.h"
+
 namespace pelmora {
 
 // Holds one log file mapped into memory. Open, CreateMapping and MapView are three separate steps,
@@ -20,6 +22,8 @@ class MappedLogFile {
   // Creates the mapping object; 0 maps the file at its current size. Fails for an empty file.
   bool CreateMapping(uint32_t maximumSizeLow);
   // Maps the whole mapping; returns the view or null. Any previous view is unmapped first.
+  // On POSIX the view is guarded against the file shrinking under it (truncation_guard.h); a view
+  // that cannot be guarded is not handed out.
   const void* MapView();
   // Releases the view, the mapping and the file, in that order.
   void Close();
@@ -28,6 +32,8 @@ class MappedLogFile {
   // Bytes covered by the current view (0 when nothing is mapped).
   uint64_t ViewSize() const { return viewSize_; }
   bool IsReadOnly() const { return readOnly_; }
+  // True once a read found the file shorter than the view; the missing bytes read as zeros.
+  bool Shrank() const { return view_ != nullptr && GuardedMappingShrank(guardSlot_); }
 
  private:
   void UnmapView();
@@ -36,7 +42,9 @@ class MappedLogFile {
   // a HANDLE on Windows, a file descriptor on POSIX.
   static constexpr intptr_t kNoHandle = -1;
   intptr_t file_ = kNoHandle;
-  intptr_t mapping_ = kNoHandle;  // on POSIX: the file size captured by CreateMapping
+  intptr_t mapping_ = kNoHandle;  // on POSIX: any other value marks a created mapping
+  uint64_t mappingSize_ = 0;      // on POSIX: the file size captured by CreateMapping
+  int guardSlot_ = kNoGuardSlot;
   void* view_ = nullptr;
   uint64_t viewSize_ = 0;
   bool readOnly_ = true;

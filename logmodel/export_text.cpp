@@ -1,0 +1,56 @@
+#include "logmodel/export_text.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "logmodel/open_log.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr char kSeparator[] = ",  ";
+constexpr std::size_t kSeparatorLength = sizeof kSeparator - 1;
+constexpr std::size_t kDecimalWidth = 11;  // "-2147483648"
+
+// The longest line a record can give: time, three numbers, the three text fields at full width,
+// six separators and CR LF.
+constexpr std::size_t kMaxLineLength = 8 + 3 * kDecimalWidth + LogRecord::kIpAddressWidth +
+                                       LogRecord::kMessageIdWidth + LogRecord::kDescriptionWidth +
+                                       6 * kSeparatorLength + 2;
+
+char* PutSeparator(char* at) {
+  std::memcpy(at, kSeparator, kSeparatorLength);
+  return at + kSeparatorLength;
+}
+
+char* PutNumber(char* at, int32_t value) {
+  return std::to_chars(at, at + kDecimalWidth, value).ptr;
+}
+
+char* PutText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+}  // namespace
+
+void AppendExportLine(std::string& out, const LogRecord& record, int64_t timeBase) {
+  // The line is assembled on the stack and appended once, so a long export only pays for the
+  // string's own geometric growth.
+  char line[kMaxLineLength];
+  char time[9];
+  FormatRecordTime(record.time, timeBase, time);
+  char* at = PutText(line, std::string_view(time, 8));
+  at = PutNumber(PutSeparator(at), record.thread);
+  at = PutNumber(PutSeparator(at), record.object);
+  at = PutNumber(PutSeparator(at), record.event);
+  at = PutText(PutSeparator(at), IpAddressText(record));
+  at = PutText(PutSeparator(at), MessageIdText(record));
+  at = PutText(PutSeparator(at), DescriptionText(record));
+  *at++ = '\r';
+  *at++ = '\n';
+  out.append(line, static_cast<std::size_t>(at - line));
+}
+
+}  // namespace pelmora

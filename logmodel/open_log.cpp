@@ -1,0 +1,162 @@
+#include "logmodel/open_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "logmodel/c_number.h"
+#include "logmodel/local_time.h"
+
+namespace pelmora {
+
+namespace {
+
+// "00" to "99", so that a time of day is rendered without formatting calls.
+constexpr std::array<std::array<char, 2>, 100> kTwoDigits = [] {
+  std::array<std::array<char, 2>, 100> table{};
+  for (int i = 0; i < 100; ++i) {
+    table[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  }
+  return table;
+}();
+
+void PutTwoDigits(int value, char* out) {
+  const auto& digits = kTwoDigits[static_cast<unsigned>(value) % 100];
+  out[0] = digits[0];
+  out[1] = digits[1];
+}
+
+struct FileStatus {
+  bool regular = false;
+  uint64_t size = 0;
+};
+
+// The status query that decides whether a load goes ahead at all: it fails only when the path
+// names nothing (or cannot be examined); a directory passes and fails later, at the open or the
+// mapping.
+bool QueryStatus(const char* path, FileStatus& out) {
+  try {
+    const std::filesystem::path fsPath(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fsPath, error);
+    if (error || !std::filesystem::exists(status)) {
+      return false;
+    }
+    out.regular = std::filesystem::is_regular_file(status);
+    if (out.regular) {
+      const uintmax_t size = std::filesystem::file_size(fsPath, error);
+      out.size = error ? 0 : static_cast<uint64_t>(size);
+    }
+    return true;
+  } catch (...) {
+    return false;  // a path the platform cannot even represent
+  }
+}
+
+// The number N that record 0's Description carries: the text after the first space at or after
+// byte 8, read as atoi reads it, or the whole text read that way when there is no such space.
+int32_t TimeBaseNumber(const LogRecord& first) {
+  constexpr std::size_t kSearchStart = 8;
+  std::string_view text = DescriptionText(first);
+  if (text.size() > kSearchStart) {
+    const std::size_t space = text.find(' ', kSearchStart);
+    if (space != std::string_view::npos) {
+      text.remove_prefix(space + 1);
+    }
+  }
+  return ParseCLong(text);
+}
+
+}  // namespace
+
+void FormatRecordTime(uint32_t time, int64_t timeBase, char (&out)[9]) {
+  // Time is unsigned, timeBase comes from a 32-bit number and a zone bias: the difference never
+  // overflows 64 bits.
+  const int64_t t = static_cast<int64_t>(time) - timeBase;
+  TimeOfDay local{};
+  if (!LocalTimeOfDay(t, local)) {
+    std::memcpy(out, "--:--:--", sizeof out);
+    return;
+  }
+  PutTwoDigits(local.hour, out);
+  out[2] = ':';
+  PutTwoDigits(local.minute, out + 3);
+  out[5] = ':';
+  PutTwoDigits(local.second, out + 6);
+  out[8] = '\0';
+}
+
+std::string FormatRecordTime(uint32_t time, int64_t timeBase) {
+  char text[9];
+  FormatRecordTime(time, timeBase, text);
+  return std::string(text, 8);
+}
+
+bool OpenLog::LoadRecords(const char* path) {
+  records_ = nullptr;
+  count_ = 0;
+  cachedIndex_ = -1;
+  cachedRecord_ = nullptr;
+
+  FileStatus status;
+  if (path == nullptr || !QueryStatus(path, status)) {
+    return false;  // the previous mapping stays open, though nothing refers to it any more
+  }
+  file_.Close();
+  uint32_t count = RecordCountForSize(status.size);
+
+  if (!file_.Open(path, /*createIfMissing=*/false, /*readOnly=*/true)) {
+    return false;
+  }
+  if (status.regular && status.size == 0) {
+    // No mapping can be made of an empty file, yet it is a well-formed log: it holds no records.
+    return true;
+  }
+  if (!file_.CreateMapping(0)) {
+    return false;
+  }
+  const void* view = file_.MapView();
+  if (view == nullptr) {
+    return false;
+  }
+  // The file may have changed size between the status query and the mapping; never publish more
+  // records than the view holds.
+  count = std::min(count, RecordCountForSize(file_.ViewSize()));
+
+  records_ = static_cast<const LogRecord*>(view);
+  count_ = count;
+  if (count_ >= 1) {
+    const int64_t bias = ZoneBiasAt(records_[0].time);
+    timeBase_ = static_cast<int64_t>(TimeBaseNumber(records_[0])) - bias;
+  }
+  return true;
+}
+
+const LogRecord* OpenLog::CachedRecord(uint32_t index) {
+  if (index >= count_ || records_ == nullptr) {
+    return nullptr;
+  }
+  if (cachedIndex_ != static_cast<int64_t>(index)) {
+    cachedRecord_ = records_ + index;
+    cachedIndex_ = index;
+    ++cacheLoads_;
+  }
+  return cachedRecord_;
+}
+
+void OpenLog::FormatRecordTime(uint32_t time, char (&out)[9]) const {
+  pelmora::FormatRecordTime(time, timeBase_, out);
+}
+
+std::string OpenLog::FormatRecordTime(uint32_t time) const {
+  return pelmora::FormatRecordTime(time, timeBase_);
+}
+
+bool OpenLog::FileShrank() const {
+  return file_.Shrank();
+}
+
+}  // namespace pelmora

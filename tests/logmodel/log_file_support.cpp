@@ -1,0 +1,109 @@
+#include "logmodel/log_file_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace pelmora::test {
+
+namespace {
+
+void PutText(char* field, std::size_t width, std::string_view text) {
+  std::memcpy(field, text.data(), std::min(width, text.size()));
+}
+
+std::string MakeTempDirectory() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (;;) {
+    const std::filesystem::path candidate = base / ("pelmora-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      return candidate.string();
+    }
+  }
+}
+
+}  // namespace
+
+LogRecord MakeRecord(uint32_t time, int32_t thread, int32_t object, int32_t event,
+                     std::string_view ip, std::string_view messageId,
+                     std::string_view description) {
+  LogRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.time = time;
+  record.thread = thread;
+  record.object = object;
+  record.event = event;
+  PutText(record.ipAddress, LogRecord::kIpAddressWidth, ip);
+  PutText(record.messageId, LogRecord::kMessageIdWidth, messageId);
+  PutText(record.description, LogRecord::kDescriptionWidth, description);
+  return record;
+}
+
+TempLogFile::TempLogFile(std::string_view name)
+    : directory_(MakeTempDirectory()),
+      path_((std::filesystem::path(directory_) / std::string(name)).string()) {}
+
+TempLogFile::~TempLogFile() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void TempLogFile::WriteRecords(const std::vector<LogRecord>& records) const {
+  WriteBytes(std::string_view(reinterpret_cast<const char*>(records.data()),
+                              records.size() * sizeof(LogRecord)));
+}
+
+void TempLogFile::WriteBytes(std::string_view bytes) const {
+  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    throw std::runtime_error("cannot write " + path_);
+  }
+}
+
+void TempLogFile::Resize(uint64_t size) const {
+  std::filesystem::resize_file(path_, size);
+}
+
+}  // namespace pelmora::test
+
+namespace pelmora::test {
+
+namespace {
+
+void SetTimeZone(const char* tz) {
+#ifdef _WIN32
+  _putenv_s("TZ", tz == nullptr ? "" : tz);
+  _tzset();
+#else
+  if (tz == nullptr) {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", tz, 1);
+  }
+  tzset();
+#endif
+}
+
+}  // namespace
+
+ScopedTimeZone::ScopedTimeZone(const char* tz) {
+  if (const char* previous = std::getenv("TZ")) {
+    hadPrevious_ = true;
+    previous_ = previous;
+  }
+  SetTimeZone(tz);
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  SetTimeZone(hadPrevious_ ? previous_.c_str() : nullptr);
+}
+
+}  // namespace pelmora::test
