@@ -1,0 +1,85 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+CommandLineParse Parse(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "pmlog");
+  return ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLineTest, DecimalsArePlainDigitsAndSaturate) {
+  uint64_t value = 7;
+  EXPECT_TRUE(ParseNonNegativeDecimal("0", value));
+  EXPECT_EQ(value, 0u);
+  EXPECT_TRUE(ParseNonNegativeDecimal("18446744073709551615", value));
+  EXPECT_EQ(value, UINT64_MAX);
+  EXPECT_TRUE(ParseNonNegativeDecimal("18446744073709551616", value));
+  EXPECT_EQ(value, UINT64_MAX);
+  EXPECT_TRUE(ParseNonNegativeDecimal("0042", value));
+  EXPECT_EQ(value, 42u);
+  value = 7;
+  for (const char* bad : {"", "-1", "+1", " 1", "1 ", "1e3", "0x10", "１"}) {
+    EXPECT_FALSE(ParseNonNegativeDecimal(bad, value)) << bad;
+  }
+  EXPECT_EQ(value, 7u);
+}
+
+TEST(CommandLineTest, FieldsByExactNameOrSingleDigitIndex) {
+  EXPECT_EQ(ParseSearchField("All Entries"), 0);
+  EXPECT_EQ(ParseSearchField("UbeBlock Reject/Delete"), 7);
+  EXPECT_EQ(ParseSearchField("MessageId"), 5);
+  EXPECT_EQ(ParseSearchField("7"), 7);
+  for (const char* bad : {"8", "-1", "07", "", "description", "Description ", "IP"}) {
+    EXPECT_EQ(ParseSearchField(bad), -1) << bad;
+  }
+}
+
+TEST(CommandLineTest, FlagTakesEveryTextLiterally) {
+  const CommandLineParse parse =
+      Parse({"flag", "f.pmlog", "Thread Id", "-1", "6", "--indices", "0", "", "--count"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  const CommandLine& c = parse.commandLine;
+  EXPECT_EQ(c.command, CommandLine::Command::kFlag);
+  EXPECT_EQ(c.path, "f.pmlog");
+  ASSERT_EQ(c.searches.size(), 3u);
+  EXPECT_EQ(c.searches[0].field, 1);
+  EXPECT_EQ(c.searches[0].text, "-1");
+  EXPECT_EQ(c.searches[1].field, 6);
+  EXPECT_EQ(c.searches[1].text, "--indices");
+  EXPECT_EQ(c.searches[2].text, "");
+  EXPECT_EQ(c.flagOutput, CommandLine::FlagOutput::kCount);
+}
+
+TEST(CommandLineTest, DumpOptionsInEitherFormAndDashDashEndsOptions) {
+  CommandLineParse parse = Parse({"dump", "--count=3", "f", "--first", "9"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.first, 9u);
+  EXPECT_EQ(parse.commandLine.count, 3u);
+  EXPECT_EQ(parse.commandLine.path, "f");
+
+  parse = Parse({"dump", "--", "--first"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.path, "--first");
+  EXPECT_EQ(parse.commandLine.first, 0u);
+  EXPECT_EQ(parse.commandLine.count, UINT64_MAX);
+
+  parse = Parse({"flag", "--", "-log", "0", "x"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.path, "-log");
+}
+
+TEST(CommandLineTest, RejectionsSayWhy) {
+  EXPECT_EQ(Parse({"dump", "f", "--first"}).error, "missing value after --first");
+  EXPECT_EQ(Parse({"flag", "f", "Thread"}).error, "unknown FIELD 'Thread'");
+  EXPECT_EQ(Parse({"flag", "f", "1"}).error, "missing TEXT after FIELD '1'");
+  EXPECT_EQ(Parse({"view", "f"}).error, "unknown command 'view'");
+  EXPECT_FALSE(Parse({"flag", "--indices", "f", "0", "x"}).ok);
+}
+
+}  // namespace
+}  // namespace pelmora
