@@ -1,0 +1,191 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logmodel/export_text.h"
+#include "logmodel/log_file_support.h"
+#include "logmodel/open_log.h"
+#include "logmodel/truncation_guard.h"
+
+namespace pelmora {
+namespace {
+
+using test::MakeRecord;
+using test::ScopedTimeZone;
+using test::TempLogFile;
+
+constexpr uint32_t kRecords = 1000;  // 312,000 bytes: many pages past any truncation point
+
+std::vector<LogRecord> NumberedRecords(uint32_t count) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = 0; i < count; ++i) {
+    records.push_back(MakeRecord(i + 1, static_cast<int32_t>(i + 1), 1, 135, "10.0.0.1", "id",
+                                 "record " + std::to_string(i)));
+  }
+  return records;
+}
+
+bool AllZero(const LogRecord& record) {
+  static const LogRecord zero = MakeRecord();
+  return std::memcmp(&record, &zero, sizeof record) == 0;
+}
+
+class TruncationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_.WriteRecords(NumberedRecords(kRecords));
+    ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+    ASSERT_EQ(log_.RecordCount(), kRecords);
+  }
+
+  ScopedTimeZone utc_{"UTC"};
+  TempLogFile file_;
+  OpenLog log_;
+};
+
+TEST_F(TruncationTest, ReadsOfAVanishedTailGiveZeros) {
+  EXPECT_EQ(log_.Records()[kRecords - 1].thread, static_cast<int32_t>(kRecords));
+  EXPECT_FALSE(log_.FileShrank());
+
+  constexpr uint32_t kKept = 10;
+  file_.Resize(kKept * kRecordSize);
+
+  // Every record is read in full, as an export of the whole file does.
+  std::string text;
+  for (uint32_t i = 0; i < log_.RecordCount(); ++i) {
+    AppendExportLine(text, log_.Records()[i], log_.TimeBase());
+  }
+  for (uint32_t i = 0; i < kKept; ++i) {
+    EXPECT_EQ(log_.Records()[i].thread, static_cast<int32_t>(i + 1));
+    EXPECT_EQ(DescriptionText(log_.Records()[i]), "record " + std::to_string(i));
+  }
+  for (uint32_t i = kKept; i < kRecords; ++i) {
+    ASSERT_TRUE(AllZero(log_.Records()[i])) << "record " << i;
+  }
+  EXPECT_TRUE(log_.FileShrank());
+  EXPECT_NE(text.find("00:00:00,  0,  0,  0,  ,  ,  \r\n"), std::string::npos);
+  // The count stays as loaded until the file is loaded again.
+  EXPECT_EQ(log_.RecordCount(), kRecords);
+
+  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+  EXPECT_EQ(log_.RecordCount(), kKept);
+  EXPECT_FALSE(log_.FileShrank());
+}
+
+TEST_F(TruncationTest, ReadsFromTheEndFirstAreMendedToo) {
+  file_.Resize(0);
+  for (uint32_t i = kRecords; i-- > 0;) {
+    ASSERT_TRUE(AllZero(log_.Records()[i])) << "record " << i;
+  }
+  EXPECT_TRUE(log_.FileShrank());
+}
+
+TEST_F(TruncationTest, SeveralThreadsMayFaultAtOnce) {
+  file_.Resize(kRecordSize);
+  constexpr uint32_t kThreads = 4;
+  std::vector<uint32_t> nonZero(kThreads, 0);
+  std::vector<std::thread> readers;
+  for (uint32_t t = 0; t < kThreads; ++t) {
+    readers.emplace_back([&, t] {
+      // Each thread walks the file from its own starting point, so faults overlap.
+      for (uint32_t step = 0; step < kRecords; ++step) {
+        const uint32_t i = (step + t * kRecords / kThreads) % kRecords;
+        if (i >= 1 && !AllZero(log_.Records()[i])) {
+          ++nonZero[t];
+        }
+      }
+    });
+  }
+  for (std::thread& reader : readers) {
+    reader.join();
+  }
+  for (uint32_t t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(nonZero[t], 0u) << "thread " << t;
+  }
+  EXPECT_EQ(log_.Records()[0].thread, 1);
+  EXPECT_TRUE(log_.FileShrank());
+}
+
+TEST_F(TruncationTest, OnlyTheTruncatedLogIsMarked) {
+  TempLogFile otherFile;
+  otherFile.WriteRecords(NumberedRecords(kRecords));
+  OpenLog other;
+  ASSERT_TRUE(other.LoadRecords(otherFile.path().c_str()));
+
+  file_.Resize(0);
+  EXPECT_TRUE(AllZero(log_.Records()[kRecords - 1]));
+  EXPECT_TRUE(log_.FileShrank());
+  EXPECT_FALSE(other.FileShrank());
+  EXPECT_EQ(other.Records()[kRecords - 1].thread, static_cast<int32_t>(kRecords));
+}
+
+// A bus error that no guarded mapping explains still ends the program, as it would without the
+// guard.
+TEST(TruncationGuardDeathTest, ForeignBusErrorsStillKill) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempLogFile file;
+  file.WriteRecords(NumberedRecords(kRecords));
+  auto readUnguardedMapping = [&file] {
+    OpenLog log;  // installs the guard
+    if (!log.LoadRecords(file.path().c_str())) {
+      _exit(3);
+    }
+    const int fd = ::open(file.path().c_str(), O_RDONLY);
+    const std::size_t length = kRecords * kRecordSize;
+    void* raw = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    if (raw == MAP_FAILED || ::ftruncate(::open(file.path().c_str(), O_RDWR), 0) != 0) {
+      _exit(4);
+    }
+    const volatile char* bytes = static_cast<const char*>(raw);
+    (void)bytes[length - 1];
+    _exit(0);
+  };
+  EXPECT_EXIT(readUnguardedMapping(), ::testing::KilledBySignal(SIGBUS), "");
+  EXPECT_EXIT(
+      {
+        OpenLog log;
+        if (!log.LoadRecords(file.path().c_str())) {
+          _exit(3);
+        }
+        raise(SIGBUS);
+        _exit(0);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}
+
+TEST(TruncationGuard, ViewsAreNotHandedOutUnguarded) {
+  TempLogFile file;
+  file.WriteRecords(NumberedRecords(2));
+  // Occupy every free slot with made-up ranges; nothing ever faults there.
+  std::vector<int> taken;
+  static const char kFakeRange[1] = {};
+  for (int i = 0; i < kGuardSlotCount; ++i) {
+    const int slot = RegisterGuardedMapping(kFakeRange, 1);
+    if (slot == kNoGuardSlot) {
+      break;
+    }
+    taken.push_back(slot);
+  }
+  EXPECT_EQ(RegisterGuardedMapping(kFakeRange, 1), kNoGuardSlot);
+  OpenLog log;
+  EXPECT_FALSE(log.LoadRecords(file.path().c_str()));
+  EXPECT_EQ(log.RecordCount(), 0u);
+  EXPECT_EQ(log.Records(), nullptr);
+
+  for (const int slot : taken) {
+    UnregisterGuardedMapping(slot);
+  }
+  EXPECT_TRUE(log.LoadRecords(file.path().c_str()));
+  EXPECT_EQ(log.RecordCount(), 2u);
+}
+
+}  // namespace
+}  // namespace pelmora
