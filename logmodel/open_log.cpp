@@ -98,6 +98,7 @@ std::string FormatRecordTime(uint32_t time, int64_t timeBase) {
 bool OpenLog::LoadRecords(const char* path) {
   records_ = nullptr;
   count_ = 0;
+  timeBase_ = 0;
   cachedIndex_ = -1;
   cachedRecord_ = nullptr;
 

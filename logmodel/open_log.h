@@ -19,7 +19,13 @@ std::string FormatRecordTime(uint32_t time, int64_t timeBase);
 class OpenLog {
  public:
   // Maps `path` and publishes its records. Returns false (count 0, records null) when the file
-  // cannot be queried, opened or mapped; an empty file also loads as 0 records.
+  // cannot be queried, opened or mapped. A path whose status query fails (it names nothing) leaves
+  // the previously loaded file open, though no longer used, until the next load or destruction;
+  // any other path releases it first. A regular file shorter than one record is a valid log of 0
+  // records and returns true: an empty file with records null (it has nothing to map), a shorter
+  // one with its mapping in place. The count comes from the full 64-bit size, capped at the
+  // 32-bit index range and at the whole records inside the view; the time base is 0 without
+  // records.
   bool LoadRecords(const char* path);
 
   uint32_t RecordCount() const { return count_; }

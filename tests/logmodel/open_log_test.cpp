@@ -22,9 +22,15 @@ class OpenLogTest : public ::testing::Test {
 };
 
 TEST_F(OpenLogTest, ShortFilesHoldWholeRecordsOnly) {
+  file_.WriteRecords({MakeRecord(0, 0, 0, 0, "", "", "abcdefgh 3600")});
+  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+  ASSERT_EQ(log_.TimeBase(), 3600);
+
   file_.WriteBytes(std::string(311, 'a'));
   EXPECT_TRUE(log_.LoadRecords(file_.path().c_str()));
   EXPECT_EQ(log_.RecordCount(), 0u);
+  EXPECT_EQ(log_.CachedRecord(0), nullptr);
+  EXPECT_EQ(log_.TimeBase(), 0);  // no record 0, no time base
 
   file_.WriteRecords({MakeRecord(10, 1), MakeRecord(20, 2)});
   file_.Resize(625);
