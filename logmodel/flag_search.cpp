@@ -1,9 +1,11 @@
 #include "logmodel/flag_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "logmodel/c_number.h"
+#include "logmodel/description_scanner.h"
 #include "logmodel/text_case.h"
 
 namespace pelmora {
@@ -38,6 +40,119 @@ bool LoweredContains(std::string_view text, std::string_view needle) {
 
 bool IsUbeBlockEvent(int32_t event) {
   return event == kUbeRejectEvent || event == kUbeDeleteEvent;
+}
+
+// Tests records [0, count) in blocks, reporting progress between blocks.
+template <typename Test>
+std::optional<std::vector<uint32_t>> ScanRecords(uint32_t count, const SearchProgress& progress,
+                                                 Test&& matches) {
+  std::vector<uint32_t> found;
+  uint64_t begin = 0;
+  while (begin < count) {
+    const uint64_t end = std::min<uint64_t>(count, begin + kProgressInterval);
+    for (uint64_t i = begin; i < end; ++i) {
+      if (matches(i)) {
+        found.push_back(static_cast<uint32_t>(i));
+      }
+    }
+    begin = end;
+    if (progress && !progress(begin)) {
+      return std::nullopt;
+    }
+  }
+  return found;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::optional<std::vector<uint32_t>> SearchIpAddresses(const LogRecord* records, uint32_t count,
+                                                       std::string_view prefix,
+                                                       const SearchProgress& progress) {
+  if (prefix.size() > LogRecord::kIpAddressWidth) {
+    return ScanRecords(count, progress, [](uint64_t) { return false; });
+  }
+  // The first n bytes of the field against the text, as two masked 64-bit compares.
+  std::array<unsigned char, LogRecord::kIpAddressWidth> wantedBytes{};
+  std::array<unsigned char, LogRecord::kIpAddressWidth> maskBytes{};
+  std::memcpy(wantedBytes.data(), prefix.data(), prefix.size());
+  std::memset(maskBytes.data(), 0xFF, prefix.size());
+  uint64_t wanted[2];
+  uint64_t mask[2];
+  std::memcpy(wanted, wantedBytes.data(), sizeof wanted);
+  std::memcpy(mask, maskBytes.data(), sizeof mask);
+  return ScanRecords(count, progress, [&](uint64_t i) {
+    uint64_t stored[2];
+    std::memcpy(stored, records[i].ipAddress, sizeof stored);
+    return (((stored[0] ^ wanted[0]) & mask[0]) | ((stored[1] ^ wanted[1]) & mask[1])) == 0;
+  });
+}
+
+std::optional<std::vector<uint32_t>> SearchMessageIds(const LogRecord* records, uint32_t count,
+                                                      std::string_view text,
+                                                      const SearchProgress& progress) {
+  const LowerCaseTraits traits = CurrentLowerCaseTraits();
+  if (!traits.asciiFoldOnly) {
+    return ScanRecords(count, progress,
+                       [&](uint64_t i) { return LowerCase(MessageIdText(records[i])) == text; });
+  }
+  const char wantedFirst = text.empty() ? '\0' : text.front();
+  std::string lowered;
+  return ScanRecords(count, progress, [&](uint64_t i) {
+    const char* stored = records[i].messageId;
+    // An ASCII first byte is a character of its own and lowers to its fold: a cheap, final no.
+    if (static_cast<unsigned char>(stored[0]) < 0x80 && AsciiFold(stored[0]) != wantedFirst) {
+      return false;
+    }
+    const std::string_view id = MessageIdText(records[i]);
+    if (!traits.highBytesUnchanged && !IsAscii(id)) {
+      lowered.clear();
+      AppendLowerCase(id, lowered);
+      return lowered == text;
+    }
+    return id.size() == text.size() &&
+           std::equal(id.begin(), id.end(), text.begin(),
+                      [](char stored, char wanted) { return AsciiFold(stored) == wanted; });
+  });
+}
+
+std::optional<std::vector<uint32_t>> SearchDescriptions(const LogRecord* records, uint32_t count,
+                                                        std::string_view text, bool ubeBlockOnly,
+                                                        const SearchProgress& progress) {
+  const LowerCaseTraits traits = CurrentLowerCaseTraits();
+  // The ASCII scanner is exact when the locale folds ASCII plainly and the needle cannot meet
+  // bytes that the locale would change; otherwise every record takes the exact path.
+  const bool scannerApplies = traits.asciiFoldOnly && text.size() <= LogRecord::kDescriptionWidth &&
+                              (traits.highBytesUnchanged || IsAscii(text));
+  if (!scannerApplies) {
+    return ScanRecords(count, progress, [&](uint64_t i) {
+      return (!ubeBlockOnly || IsUbeBlockEvent(records[i].event)) &&
+             LoweredContains(DescriptionText(records[i]), text);
+    });
+  }
+  const DescriptionScanner scanner(text);
+  std::string lowered;
+  return ScanRecords(count, progress, [&](uint64_t i) {
+    const LogRecord& record = records[i];
+    if (ubeBlockOnly && !IsUbeBlockEvent(record.event)) {
+      return false;
+    }
+    // Every record but the last is followed by another 312 bytes, more than the scanner's slack.
+    const DescriptionScanner::Result result =
+        i + 1 < count ? scanner.Scan(record.description) : scanner.ScanBounded(record.description);
+    if (result.found) {
+      return true;  // an ASCII needle found among ASCII characters is found after lowering too
+    }
+    if (!result.nonAscii || traits.highBytesUnchanged) {
+      return false;
+    }
+    // A non-ASCII character may lower to ASCII (the Kelvin sign to k): ask the exact rule.
+    lowered.clear();
+    AppendLowerCase(DescriptionText(record), lowered);
+    return lowered.find(text) != std::string::npos;
+  });
 }
 
 }  // namespace
@@ -78,21 +193,34 @@ bool RecordMatches(const LogRecord& record, const FlagQuery& query) {
 std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32_t count,
                                                 const FlagQuery& query,
                                                 const SearchProgress& progress) {
-  std::vector<uint32_t> matches;
-  uint64_t begin = 0;
-  while (begin < count) {
-    const uint64_t end = std::min<uint64_t>(count, begin + kProgressInterval);
-    for (uint64_t i = begin; i < end; ++i) {
-      if (RecordMatches(records[i], query)) {
-        matches.push_back(static_cast<uint32_t>(i));
-      }
-    }
-    begin = end;
-    if (progress && !progress(begin)) {
-      return std::nullopt;
-    }
+  if (count == 0) {
+    return std::vector<uint32_t>{};
   }
-  return matches;
+  const std::string_view text = SearchText(query);
+  const int32_t number = query.number;
+  switch (query.field) {
+    case static_cast<int>(SearchField::kAllEntries):
+      return ScanRecords(count, progress, [](uint64_t) { return true; });
+    case static_cast<int>(SearchField::kThreadId):
+      return ScanRecords(count, progress,
+                         [records, number](uint64_t i) { return records[i].thread == number; });
+    case static_cast<int>(SearchField::kObjectId):
+      return ScanRecords(count, progress,
+                         [records, number](uint64_t i) { return records[i].object == number; });
+    case static_cast<int>(SearchField::kEventId):
+      return ScanRecords(count, progress,
+                         [records, number](uint64_t i) { return records[i].event == number; });
+    case static_cast<int>(SearchField::kIpAddress):
+      return SearchIpAddresses(records, count, text, progress);
+    case static_cast<int>(SearchField::kMessageId):
+      return SearchMessageIds(records, count, text, progress);
+    case static_cast<int>(SearchField::kDescription):
+      return SearchDescriptions(records, count, text, false, progress);
+    case static_cast<int>(SearchField::kUbeBlock):
+      return SearchDescriptions(records, count, text, true, progress);
+    default:
+      return ScanRecords(count, progress, [](uint64_t) { return false; });
+  }
 }
 
 }  // namespace pelmora

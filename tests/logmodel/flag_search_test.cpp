@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "locale_scope.h"
+#include "random_records.h"
 #include "search_test_records.h"
 
 namespace pelmora {
@@ -190,6 +191,49 @@ TEST(FlagSearch, CLocaleLeavesNonAsciiBytesAlone) {
   EXPECT_EQ(Search(records, kField(SearchField::kDescription), "caf\xC3\x89"), (Indices{0}));
   EXPECT_EQ(Search(records, kField(SearchField::kDescription), "caf\xC3\xA9"), Indices{});
   EXPECT_EQ(Search(records, kField(SearchField::kDescription), "300 k"), Indices{});
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+void ExpectFastSearchEqualsPlainRule(uint32_t seed) {
+  testing::RandomRecords random(seed);
+  const std::vector<LogRecord> records = random.Records(3000);
+  int partialRounds = 0;  // rounds that matched some records but not all
+  for (int round = 0; round < 400; ++round) {
+    const int field = static_cast<int>(random.Below(10)) - 1;  // -1 .. 8
+    const std::string text = random.SearchText(records);
+    const FlagQuery query = MakeFlagQuery(field, text);
+    Indices expected;
+    for (uint32_t i = 0; i < records.size(); ++i) {
+      if (RecordMatches(records[i], query)) {
+        expected.push_back(i);
+      }
+    }
+    const std::optional<Indices> found =
+        FlagSearch(records.data(), static_cast<uint32_t>(records.size()), query);
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(*found, expected) << "field " << field << " text '" << text << "'";
+    partialRounds += !expected.empty() && expected.size() < records.size();
+  }
+  EXPECT_GT(partialRounds, 100);
+}
+
+TEST(FlagSearchDifferential, FastSearchEqualsThePlainRuleInTheCLocale) {
+  LocaleScope locale("C");
+  ASSERT_TRUE(locale.Active());
+  ExpectFastSearchEqualsPlainRule(7);
+}
+
+TEST(FlagSearchDifferential, FastSearchEqualsThePlainRuleInAUtf8Locale) {
+  LocaleScope locale("C.UTF-8");
+  if (!locale.Active()) {
+    GTEST_SKIP() << "C.UTF-8 locale not available";
+  }
+  ExpectFastSearchEqualsPlainRule(11);
 }
 
 }  // namespace
