@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "settings/settings_key.h"
+#include "settings/settings_store.h"
+#include "settings/sqlite_broken_database.h"
+#include "settings/sqlite_settings_connection.h"
+#include "settings/temp_config.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs one query on the settings database the way a person with the sqlite3 shell would.
+std::vector<std::string> QueryColumn(const std::string& sql) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(SettingsDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+          static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "NULL");
+          return 0;
+        },
+        &rows, nullptr);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Databases set aside next to the current one (their -wal and -shm files not counted).
+std::vector<fs::path> BrokenCopies() {
+  std::vector<fs::path> found;
+  const fs::path folder = fs::path(SettingsDatabasePath()).parent_path();
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("settings.db.broken-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SettingsDatabaseTest, LivesInTheConfigFolder) {
+  EXPECT_EQ(SettingsDatabasePath(), test::TestConfigHome() + "/pelmoralog/settings.db");
+  const std::string configHome = test::TestConfigHome();
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored
+  EXPECT_EQ(SettingsDatabasePath(),
+            std::string(getenv("HOME")) + "/.config/pelmoralog/settings.db");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsDatabasePath(),
+            std::string(getenv("HOME")) + "/.config/pelmoralog/settings.db");
+  setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+}
+
+TEST(SettingsDatabaseTest, CreatingAKeyMakesEveryMissingKeyOfThePath) {
+  { CSettingsKey key("GUI", true, SettingsHive::kCurrentUser); }
+  EXPECT_EQ(QueryColumn("SELECT path FROM keys ORDER BY path"),
+            (std::vector<std::string>{"Software", "Software\\Pelmora Technology",
+                                      "Software\\Pelmora Technology\\PelmoraLog",
+                                      "Software\\Pelmora Technology\\PelmoraLog\\GUI"}));
+  { CSettingsKey key("opened", true, SettingsHive::kCurrentUser); }
+  EXPECT_EQ(QueryColumn("SELECT count(*) FROM keys").at(0), "5");
+}
+
+TEST(SettingsDatabaseTest, ReadingAnExistingDatabaseAddsNoKey) {
+  { CSettingsKey key("opened", true, SettingsHive::kCurrentUser); }
+  const CSettingsKey gui("GUI");
+  EXPECT_FALSE(gui.HoldsKey());
+  EXPECT_EQ(QueryColumn("SELECT count(*) FROM keys").at(0), "4");
+}
+
+TEST(SettingsDatabaseTest, KeepsTypesAndByteCountsReadably) {
+  {
+    CSettingsKey key("GUI", true, SettingsHive::kCurrentUser);
+    ASSERT_TRUE(key.WriteDword("rt", -5));
+    ASSERT_TRUE(key.WriteString("note", "a/b"));
+  }
+  EXPECT_EQ(QueryColumn("SELECT type || ' ' || value FROM settings ORDER BY name"),
+            (std::vector<std::string>{"text a/b", "dword -5"}));
+  EXPECT_EQ(QueryColumn("SELECT length(data) FROM key_values WHERE name = 'note'").at(0), "4");
+  EXPECT_EQ(QueryColumn("PRAGMA journal_mode").at(0), "wal");
+}
+
+TEST(SettingsDatabaseTest, OnlyTheCurrentUserHiveExists) {
+  EXPECT_FALSE(SettingsStoreKey::Create(SettingsHive::kClassesRoot, ".pmlog").has_value());
+  EXPECT_FALSE(CSettingsKey("GUI", true, SettingsHive::kClassesRoot).HoldsKey());
+  EXPECT_FALSE(fs::exists(SettingsDatabasePath()));
+}
+
+TEST(SettingsDatabaseTest, MalformedKeyPathsAreRefused) {
+  for (const char* path : {"", "\\Software", "Software\\", "Software\\\\X"}) {
+    EXPECT_FALSE(SettingsStoreKey::Create(SettingsHive::kCurrentUser, path).has_value()) << path;
+  }
+}
+
+TEST(SettingsDatabaseTest, GarbageFileIsSetAsideKeptAndReplaced) {
+  const std::string garbage(3000, '\x5a');
+  WriteFile(SettingsDatabasePath(), garbage);
+  WriteFile(SettingsDatabasePath() + "-wal", "old log");
+
+  // A reader finds nothing, moves the broken file aside and creates no fresh one.
+  EXPECT_FALSE(CSettingsKey("GUI").HoldsKey());
+  EXPECT_FALSE(fs::exists(SettingsDatabasePath()));
+  const std::vector<fs::path> aside = BrokenCopies();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), garbage);
+  EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), "old log");  // its log goes with it
+  EXPECT_FALSE(fs::exists(SettingsDatabasePath() + "-wal"));
+
+  // Settings work again.
+  ASSERT_TRUE(CSettingsKey("GUI", true, SettingsHive::kCurrentUser).WriteDword("rt", 9));
+  int32_t value = 0;
+  uint32_t byteCount = sizeof value;
+  EXPECT_TRUE(CSettingsKey("GUI").QueryValue("rt", &value, byteCount));
+  EXPECT_EQ(value, 9);
+}
+
+TEST(SettingsDatabaseTest, WriterReplacesAGarbageFileAndAnEarlierCopyIsNeverOverwritten) {
+  WriteFile(SettingsDatabasePath(), "first garbage, long enough to be no database at all.....");
+  ASSERT_TRUE(CSettingsKey("opened", true, SettingsHive::kCurrentUser).WriteString("0", "/a"));
+  WriteFile(SettingsDatabasePath(), "second garbage, long enough to be no database at all....");
+  fs::remove(SettingsDatabasePath() + "-wal");
+  fs::remove(SettingsDatabasePath() + "-shm");
+  ASSERT_TRUE(CSettingsKey("opened", true, SettingsHive::kCurrentUser).WriteString("0", "/b"));
+
+  const std::vector<fs::path> aside = BrokenCopies();
+  ASSERT_EQ(aside.size(), 2u);
+  std::vector<std::string> contents{ReadFile(aside[0]), ReadFile(aside[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_TRUE(contents[0].starts_with("first garbage"));
+  EXPECT_TRUE(contents[1].starts_with("second garbage"));
+  std::string text;
+  EXPECT_TRUE(CSettingsKey("opened").ReadString("0", text));
+  EXPECT_EQ(text, "/b");
+}
+
+TEST(SettingsDatabaseTest, DatabaseWithDamagedPagesIsSetAside) {
+  {
+    CSettingsKey key("opened", true, SettingsHive::kCurrentUser);
+    for (int slot = 0; slot < 5; ++slot) {
+      ASSERT_TRUE(key.WriteString(std::to_string(slot), "/some/log/file.pmlog"));
+    }
+  }
+  ASSERT_FALSE(fs::exists(SettingsDatabasePath() + "-wal"));  // checkpointed on close
+  const std::string healthy = ReadFile(SettingsDatabasePath());
+  ASSERT_GT(healthy.size(), 8192u);
+  std::string damaged = healthy;
+  std::fill(damaged.begin() + 4096, damaged.end(), '\xff');  // every page after the header's
+  WriteFile(SettingsDatabasePath(), damaged);
+
+  std::string text = "stale";
+  EXPECT_FALSE(CSettingsKey("opened").ReadString("0", text));
+  EXPECT_EQ(text, "");
+  ASSERT_EQ(BrokenCopies().size(), 1u);
+  EXPECT_EQ(ReadFile(BrokenCopies()[0]), damaged);
+  EXPECT_TRUE(CSettingsKey("opened", true, SettingsHive::kCurrentUser).WriteString("0", "/new"));
+}
+
+TEST(SettingsDatabaseTest, SoundOrEmptyFilesAreNeverSetAside) {
+  WriteFile(SettingsDatabasePath(), "");  // an empty file is an empty database
+  EXPECT_FALSE(IsBrokenDatabase(SettingsDatabasePath()));
+  EXPECT_FALSE(CSettingsKey("GUI").HoldsKey());
+  EXPECT_TRUE(CSettingsKey("GUI", true, SettingsHive::kCurrentUser).WriteDword("rt", 1));
+  EXPECT_FALSE(SetAsideBrokenDatabase(SettingsDatabasePath()));
+  EXPECT_TRUE(BrokenCopies().empty());
+  EXPECT_TRUE(CSettingsKey("GUI").HoldsKey());
+}
+
+TEST(SettingsDatabaseTest, UnreadableFileIsSetAside) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "file permissions do not bind the superuser";
+  }
+  { CSettingsKey key("GUI", true, SettingsHive::kCurrentUser); }
+  fs::permissions(SettingsDatabasePath(), fs::perms::none);
+  EXPECT_TRUE(CSettingsKey("GUI", true, SettingsHive::kCurrentUser).WriteDword("rt", 3));
+  EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pelmora
