@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/freedesktop_files.h"
+
+namespace pelmora {
+namespace {
+
+// Reads an Exec value back the way a desktop does: the string escapes of the file format first,
+// then the quoting of the Exec key, then %% as a literal percent sign.
+std::optional<std::vector<std::string>> ParseExec(const std::string& value) {
+  std::string unescaped;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\') {
+      unescaped += value[i];
+      continue;
+    }
+    if (++i == value.size()) {
+      return std::nullopt;
+    }
+    switch (value[i]) {
+      case '\\':
+        unescaped += '\\';
+        break;
+      case 'n':
+        unescaped += '\n';
+        break;
+      case 't':
+        unescaped += '\t';
+        break;
+      case 'r':
+        unescaped += '\r';
+        break;
+      case 's':
+        unescaped += ' ';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < unescaped.size(); ++i) {
+    const char c = unescaped[i];
+    if (c == ' ') {
+      if (inWord) {
+        words.push_back(word);
+      }
+      word.clear();
+      inWord = false;
+    } else if (c == '"') {
+      inWord = true;
+      for (++i; i < unescaped.size() && unescaped[i] != '"'; ++i) {
+        if (unescaped[i] == '\\') {
+          if (++i == unescaped.size() ||
+              std::string("\"`$\\").find(unescaped[i]) == std::string::npos) {
+            return std::nullopt;
+          }
+        }
+        if (unescaped[i] == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
+          ++i;  // %% is a literal percent sign inside quotes too
+        }
+        word += unescaped[i];
+      }
+      if (i == unescaped.size()) {
+        return std::nullopt;  // unterminated quote
+      }
+    } else if (c == '%') {
+      if (i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
+        word += '%';
+        ++i;
+      } else {
+        word += c;  // a field code such as %f
+      }
+      inWord = true;
+    } else if (std::string(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string::npos) {
+      return std::nullopt;  // a reserved character outside quotes
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+TEST(DesktopExecArgument, PlainPathStaysBare) {
+  EXPECT_EQ(DesktopExecArgument("/usr/bin/pelmoralog"), "/usr/bin/pelmoralog");
+}
+
+TEST(DesktopExecArgument, ReservedCharactersQuoteAndEscapeAsTheFormatRequires) {
+  EXPECT_EQ(DesktopExecArgument("/opt/My Apps/pv"), "\"/opt/My Apps/pv\"");
+  // One backslash inside quotes takes four in the file, a dollar sign \\$.
+  EXPECT_EQ(DesktopExecArgument("/opt/a\\b"), "\"/opt/a\\\\\\\\b\"");
+  EXPECT_EQ(DesktopExecArgument("/opt/$HOME/pv"), "\"/opt/\\\\$HOME/pv\"");
+  EXPECT_EQ(DesktopExecArgument("/opt/100%/pv"), "/opt/100%%/pv");
+}
+
+TEST(DesktopExecArgument, EveryAwkwardPathReadsBackUnchanged) {
+  const std::vector<std::string> paths = {
+      "/opt/My Apps/pelmora log",
+      "/opt/say \"hi\"/pv",
+      "/opt/`id`/pv",
+      "/opt/$(id)/pv",
+      "/opt/a\\b\\c/pv",
+      "/opt/100% sure/pv",
+      "/opt/it's/pv",
+      "/opt/a;b&c|d/pv",
+      "/opt/<x>~#*?/pv",
+      "/opt/tab\there/new\nline/pv",
+      "/opt/Zürich ñ/pv",
+      "/opt/%f/pv",
+  };
+  for (const std::string& path : paths) {
+    const auto exec = DesktopExecArgument(path);
+    ASSERT_TRUE(exec) << path;
+    const auto words = ParseExec(*exec + " %f");
+    ASSERT_TRUE(words) << *exec;
+    ASSERT_EQ(words->size(), 2u) << *exec;
+    EXPECT_EQ((*words)[0], path) << *exec;
+    EXPECT_EQ((*words)[1], "%f");
+  }
+}
+
+TEST(DesktopExecArgument, PathsADesktopEntryCannotHoldAreRefused) {
+  EXPECT_FALSE(DesktopExecArgument(""));
+  EXPECT_FALSE(DesktopExecArgument("/opt/\xff\xfe/pv"));           // not UTF-8
+  EXPECT_FALSE(DesktopExecArgument("/opt/\xc0\xaf/pv"));           // overlong form of '/'
+  EXPECT_FALSE(DesktopExecArgument(std::string("/opt/\x01/pv")));  // control character
+}
+
+TEST(DesktopEntryText, NamesTheProgramTheTypeAndTheIcon) {
+  const auto entry = DesktopEntryText("/opt/My Apps/pv", true);
+  ASSERT_TRUE(entry);
+  EXPECT_NE(entry->find("\nExec=\"/opt/My Apps/pv\" %f\n"), std::string::npos);
+  EXPECT_NE(entry->find("\nTryExec=/opt/My Apps/pv\n"), std::string::npos);
+  EXPECT_NE(entry->find("\nMimeType=application/x-pelmoralog;\n"), std::string::npos);
+  EXPECT_NE(entry->find("\nIcon=pelmoralog\n"), std::string::npos);
+  EXPECT_NE(entry->find("\nType=Application\n"), std::string::npos);
+
+  const auto withoutIcon = DesktopEntryText("/usr/bin/pv", false);
+  ASSERT_TRUE(withoutIcon);
+  EXPECT_EQ(withoutIcon->find("Icon="), std::string::npos);
+  EXPECT_FALSE(DesktopEntryText("/opt/\xff/pv", true));
+}
+
+FileAssociation LogAssociation() {
+  return {"pmlog", "PelmoraLog.Document", "", "\"/usr/bin/pv\" \"%1\"", "/usr/bin/pv,0"};
+}
+
+TEST(MimePackageXml, DefinesTheTypeForTheGlobWithCommentClassAndIcon) {
+  const auto xml = MimePackageXml(LogAssociation());
+  ASSERT_TRUE(xml);
+  EXPECT_NE(xml->find("<mime-type type=\"application/x-pelmoralog\">"), std::string::npos);
+  EXPECT_NE(xml->find("<glob pattern=\"*.pmlog\"/>"), std::string::npos);
+  EXPECT_NE(xml->find("<comment>Pelmora Log Files</comment>"), std::string::npos);
+  EXPECT_NE(xml->find("<pelmora:document-class>PelmoraLog.Document</pelmora:document-class>"),
+            std::string::npos);
+  EXPECT_NE(xml->find("xmlns:pelmora=\"urn:pelmoralog:file-type\""), std::string::npos);
+  EXPECT_NE(xml->find("<icon name=\"pelmoralog\"/>"), std::string::npos);
+}
+
+TEST(MimePackageXml, DescriptionBecomesTheCommentEscaped) {
+  FileAssociation association = LogAssociation();
+  association.description = "Logs <mail> & \"more\"";
+  association.iconSource.clear();
+  association.documentClass.clear();
+  const auto xml = MimePackageXml(association);
+  ASSERT_TRUE(xml);
+  EXPECT_NE(xml->find("<comment>Logs &lt;mail&gt; &amp; &quot;more&quot;</comment>"),
+            std::string::npos);
+  EXPECT_EQ(xml->find("<icon"), std::string::npos);
+  EXPECT_EQ(xml->find("document-class>"), std::string::npos);
+}
+
+TEST(MimePackageXml, ExtensionsThatCannotBeAGlobGiveNoPackage) {
+  for (const char* extension : {"", "p*", "a?b", "[x]", "a/b", "a\\b", "\xff", "a\nb"}) {
+    FileAssociation association = LogAssociation();
+    association.extension = extension;
+    EXPECT_FALSE(MimePackageXml(association)) << extension;
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
