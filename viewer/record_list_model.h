@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QPixmap>
 #include <cstdint>
 #include <optional>
 
@@ -38,12 +39,22 @@ class RecordListModel : public QAbstractTableModel {
   // Whether the row gets the flag image; nothing when the row has no image answer at all.
   std::optional<bool> rowFlagged(uint32_t row) const;
 
+  // The image list of the first column: image 0 (blank) for an unflagged row, 1 for a flag.
+  static QPixmap flagImage(bool flagged);
+  // Heading, alignment and initial width of each column of the list.
+  static QString columnHeading(int column);
+  static Qt::Alignment columnAlignment(int column);
+  static int columnWidth(int column);
+
   int rowCount(const QModelIndex& parent = {}) const override;  // itemCount clamped to int
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  // The whole table's cells changed (new sources or a new row mapping).
+  void allCellsChanged();
+
   pelmora::OpenLog* log_ = nullptr;
   const pelmora::FlaggedList* flags_ = nullptr;
   bool flaggedOnly_ = false;

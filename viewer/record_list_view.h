@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPoint>
 #include <cstdint>
 #include <vector>
 
+#include "viewer/row_selection.h"
+#include "viewer/scroll_mapping.h"
+
 class QHeaderView;
+class QPainter;
+class QStandardItemModel;
+class QStyleOptionViewItem;
 class RecordListModel;
 
 // A virtual list that paints only its visible rows, so it costs the same at any row count. The
@@ -13,10 +21,7 @@ class RecordListView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  struct RowRange {
-    uint32_t first;
-    uint32_t last;  // inclusive
-  };
+  using RowRange = ::RowRange;
 
   explicit RecordListView(QWidget* parent = nullptr);
   ~RecordListView() override;
@@ -29,7 +34,7 @@ class RecordListView : public QAbstractScrollArea {
 
   // Selected rows after `row` in ascending order, -1 when there are no more; start with -1.
   int64_t nextSelectedRow(int64_t row) const;
-  const std::vector<RowRange>& selectedRanges() const { return selection_; }
+  const std::vector<RowRange>& selectedRanges() const { return selection_.ranges(); }
   uint64_t selectedRowCount() const;
   bool isRowSelected(uint32_t row) const;
 
@@ -47,6 +52,13 @@ class RecordListView : public QAbstractScrollArea {
   int columnAt(int x) const;
   int rowHeight() const;
 
+  // First row shown at the top of the viewport.
+  uint32_t topRow() const { return topRow_; }
+  // Rows that fit the viewport entirely (at least 1).
+  uint32_t fullyVisibleRowCount() const;
+  // Where a row lies in viewport coordinates (it may lie outside the viewport).
+  QRect visualRowRect(uint32_t row) const;
+
  signals:
   // A double-click on a cell, with -1 for a row or column outside any cell.
   void cellDoubleClicked(int64_t row, int column);
@@ -58,16 +70,52 @@ class RecordListView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
  private:
+  uint32_t itemCount() const;
+  void itemCountChanged();
+  void updateRowHeight();
+  void updateGeometries();
+  void updateScrollBars();
+  void setTopRow(int64_t row);
+  void verticalActionTriggered(int action);
+
+  // Keyboard and mouse selection, as a desktop list view does them.
+  bool navigationTarget(int key, int64_t* target) const;
+  void moveFocusTo(uint32_t row, Qt::KeyboardModifiers modifiers);
+  void clickRow(uint32_t row, Qt::KeyboardModifiers modifiers);
+  void dragTo(QPoint position);
+  void selectOnly(uint32_t row);
+  void selectAll();
+  void afterSelectionChange(bool changed);
+
+  void paintRow(QPainter& painter, uint32_t row, const QRect& rowRect, const QRect& dirty,
+                const QStyleOptionViewItem& base);
+
   RecordListModel* model_ = nullptr;
   QHeaderView* header_ = nullptr;
-  std::vector<RowRange> selection_;
+  QStandardItemModel* headerModel_ = nullptr;
+  RowSelection selection_;
   int64_t focusRow_ = -1;
   int64_t anchorRow_ = -1;
+
+  uint32_t topRow_ = 0;
+  int rowHeight_ = 18;
+  ScrollMapping scroll_;
+  int wheelRemainder_ = 0;
+
+  // A press with the left button starts a drag that extends the range from the anchor.
+  bool dragging_ = false;
+  std::vector<RowRange> selectionBeforeDrag_;
+  QPoint lastDragPosition_;
+  QBasicTimer autoScroll_;
 };
