@@ -191,7 +191,7 @@ std::optional<std::string> DesktopEntryText(const std::string& executable, bool 
     entry += std::string("Icon=") + kDesktopIconName + "\n";
   }
   entry += "Terminal=false\n";
-  entry += "Categories=Network;Email;Utility;\n";
+  entry += "Categories=Network;Email;\n";
   return entry;
 }
 
