@@ -117,8 +117,10 @@ OpenOutcome OpenOnce(const std::string& path, SqliteSettingsConnection::Access a
   if (result != SQLITE_OK) {
     return IsBrokenDatabase(path) ? OpenOutcome::kBroken : OpenOutcome::kFailed;
   }
-  // Until the file has shown itself to be a database, closing must not fold a write-ahead log
-  // into it or delete that log: both belong to what a broken file's owner may want back.
+  // Closing never checkpoints. Every operation opens and closes the database, and a checkpoint
+  // at each close costs two flushes to disk: a window drag stores its rectangle many times a
+  // second. SQLite's automatic checkpoints fold the log in as it grows. It also means that a file
+  // found broken never gets a log folded into it, nor its log deleted: both stay for its owner.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   const int version = ReadSchemaVersion(db, result);
@@ -136,7 +138,10 @@ OpenOutcome OpenOnce(const std::string& path, SqliteSettingsConnection::Access a
       return OpenOutcome::kFailed;
     }
   }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // With the write-ahead log, NORMAL keeps the database sound through any crash; a power loss
+  // can only take back the last few commits. Waiting for the disk at every commit is what made
+  // storing the window rectangle slow.
+  sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   return OpenOutcome::kOpened;
 }
 
@@ -207,9 +212,6 @@ SqliteSettingsConnection::~SqliteSettingsConnection() {
 void SqliteSettingsConnection::Close() {
   if (db_ == nullptr) {
     return;
-  }
-  if (broken_) {
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }
   sqlite3_close_v2(std::exchange(db_, nullptr));
   if (std::exchange(broken_, false)) {

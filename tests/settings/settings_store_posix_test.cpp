@@ -37,6 +37,14 @@ std::vector<std::string> QueryColumn(const std::string& sql) {
   return rows;
 }
 
+void ExecuteSql(const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(SettingsDatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -163,7 +171,7 @@ TEST(SettingsDatabaseTest, DatabaseWithDamagedPagesIsSetAside) {
       ASSERT_TRUE(key.WriteString(std::to_string(slot), "/some/log/file.pmlog"));
     }
   }
-  ASSERT_FALSE(fs::exists(SettingsDatabasePath() + "-wal"));  // checkpointed on close
+  ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");  // everything into the main file
   const std::string healthy = ReadFile(SettingsDatabasePath());
   ASSERT_GT(healthy.size(), 8192u);
   std::string damaged = healthy;
