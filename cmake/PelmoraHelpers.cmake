@@ -22,14 +22,48 @@ function(pelmora_core_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# GoogleTest: the system's package on a native build; on a cross build there is no GoogleTest for
+# the target, so it is built here from Debian's sources (package googletest), never downloaded.
+set(PELMORA_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
+    "GoogleTest sources that a cross build compiles for its target")
+# Natively every test case is its own CTest test. Across an emulator each CTest test costs one
+# start of the emulator, so there a test program is one CTest test instead.
+if(CMAKE_CROSSCOMPILING)
+  set(pelmora_discover_default OFF)
+else()
+  set(pelmora_discover_default ON)
+endif()
+option(PELMORA_GTEST_DISCOVERY "Register every GoogleTest case as its own CTest test"
+       ${pelmora_discover_default})
+
+macro(pelmora_provide_gtest)
+  if(CMAKE_CROSSCOMPILING)
+    if(NOT TARGET gtest)
+      set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+      set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+      add_subdirectory("${PELMORA_GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/googletest"
+                       EXCLUDE_FROM_ALL SYSTEM)
+    endif()
+    foreach(lib IN ITEMS gtest gtest_main gmock gmock_main)
+      if(TARGET ${lib} AND NOT TARGET GTest::${lib})
+        add_library(GTest::${lib} ALIAS ${lib})
+      endif()
+    endforeach()
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endmacro()
+
 # pelmora_gtest_folder(LIBS...): one test program per *_test.cpp in the current folder, so that
 # a fault in one test file never hides the others. Files named *_posix_test.cpp or *_win32_test.cpp
-# are built only on that platform.
+# are built only on that platform. Every *_support.cpp of the folder is linked into each program,
+# *_support_posix.cpp and *_support_win32.cpp only on their own platform.
 function(pelmora_gtest_folder)
-  find_package(GTest REQUIRED)
+  pelmora_provide_gtest()
   include(GoogleTest)
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
-  file(GLOB helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp")
+  file(GLOB helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*_support_${PELMORA_PLATFORM}.cpp")
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   foreach(src IN LISTS tests)
     if(src MATCHES "_(posix|win32)_test\\.cpp$" AND NOT src MATCHES "_${PELMORA_PLATFORM}_test\\.cpp$")
@@ -40,7 +74,25 @@ function(pelmora_gtest_folder)
     add_executable(${target} "${src}" ${helpers})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${folder}")
+    if(PELMORA_GTEST_DISCOVERY)
+      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           PROPERTIES LABELS "${folder}")
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES LABELS "${folder}")
+    endif()
+  endforeach()
+endfunction()
+
+# pelmora_gtest_under_zones(TARGET ZONES...): runs a test program once more per time zone, with
+# TZ set before the process starts (a Windows program under Wine takes its zone from the TZ that
+# Wine was started with; changing it inside the process changes nothing).
+function(pelmora_gtest_under_zones target)
+  foreach(zone IN LISTS ARGN)
+    string(MAKE_C_IDENTIFIER "${zone}" zone_id)
+    add_test(NAME ${target}_${zone_id} COMMAND ${target})
+    get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set_tests_properties(${target}_${zone_id} PROPERTIES ENVIRONMENT "TZ=${zone}"
+                         LABELS "${folder}")
   endforeach()
 endfunction()

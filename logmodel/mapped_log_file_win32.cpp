@@ -1,0 +1,125 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "logmodel/mapped_log_file.h"
+
+namespace pelmora {
+
+namespace {
+
+HANDLE AsHandle(intptr_t value) {
+  return reinterpret_cast<HANDLE>(value);
+}
+
+intptr_t FromHandle(HANDLE handle) {
+  return reinterpret_cast<intptr_t>(handle);
+}
+
+bool FileSize(HANDLE file, uint64_t& out) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+    return false;
+  }
+  out = static_cast<uint64_t>(size.QuadPart);
+  return true;
+}
+
+}  // namespace
+
+// kNoHandle is -1, which is INVALID_HANDLE_VALUE: a failed CreateFileA result can be stored as it
+// is. CreateFileMappingA reports failure with a null handle instead, which is kept as kNoHandle.
+
+MappedLogFile::~MappedLogFile() {
+  Close();
+}
+
+bool MappedLogFile::Open(const char* path, bool createIfMissing, bool readOnly) {
+  // A holder holds one file; reopening must not leak the handles of the previous one.
+  Close();
+  readOnly_ = readOnly;
+  if (path == nullptr) {
+    return false;
+  }
+  const HANDLE file =
+      CreateFileA(path, readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  (!readOnly && createIfMissing) ? OPEN_ALWAYS : OPEN_EXISTING, 0, nullptr);
+  file_ = FromHandle(file);
+  return file != INVALID_HANDLE_VALUE;
+}
+
+bool MappedLogFile::CreateMapping(uint32_t maximumSizeLow) {
+  if (file_ == kNoHandle || mapping_ != kNoHandle) {
+    return false;
+  }
+  const HANDLE file = AsHandle(file_);
+  uint64_t sizeBefore = 0;
+  if (maximumSizeLow == 0 && !FileSize(file, sizeBefore)) {
+    return false;
+  }
+  const HANDLE mapping = CreateFileMappingA(
+      file, nullptr, readOnly_ ? PAGE_READONLY : PAGE_READWRITE, 0, maximumSizeLow, nullptr);
+  if (mapping == nullptr) {
+    return false;
+  }
+  mapping_ = FromHandle(mapping);
+  if (maximumSizeLow != 0) {
+    mappingSize_ = maximumSizeLow;
+    return true;
+  }
+  // A mapping of size 0 takes the file's size at the moment it is made. Once it exists the file
+  // can no longer shrink below it, but a writer may have changed the size just before or may grow
+  // it just after; the smaller of the two sizes seen around the call never exceeds the mapping.
+  uint64_t sizeAfter = 0;
+  mappingSize_ = FileSize(file, sizeAfter) ? std::min(sizeBefore, sizeAfter) : 0;
+  return true;
+}
+
+const void* MappedLogFile::MapView() {
+  UnmapView();
+  if (mapping_ == kNoHandle) {
+    return nullptr;
+  }
+  void* view =
+      MapViewOfFile(AsHandle(mapping_), readOnly_ ? FILE_MAP_READ : FILE_MAP_ALL_ACCESS, 0, 0, 0);
+  if (view == nullptr) {
+    return nullptr;
+  }
+  // The view covers the whole mapping, rounded up to pages; what the count may rely on is the
+  // smaller of that region and the size captured with the mapping.
+  MEMORY_BASIC_INFORMATION region{};
+  uint64_t readable = mappingSize_;
+  if (VirtualQuery(view, &region, sizeof region) == sizeof region) {
+    readable = std::min<uint64_t>(readable, region.RegionSize);
+  } else {
+    readable = 0;
+  }
+  view_ = view;
+  viewSize_ = readable;
+  return view_;
+}
+
+void MappedLogFile::UnmapView() {
+  if (view_ != nullptr) {
+    UnmapViewOfFile(view_);
+  }
+  view_ = nullptr;
+  viewSize_ = 0;
+  guardSlot_ = kNoGuardSlot;
+}
+
+void MappedLogFile::Close() {
+  UnmapView();
+  if (mapping_ != kNoHandle) {
+    CloseHandle(AsHandle(mapping_));
+  }
+  mapping_ = kNoHandle;
+  mappingSize_ = 0;
+  if (file_ != kNoHandle) {
+    CloseHandle(AsHandle(file_));
+  }
+  file_ = kNoHandle;
+}
+
+}  // namespace pelmora
