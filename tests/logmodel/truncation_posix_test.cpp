@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,38 +128,53 @@ TEST_F(TruncationTest, OnlyTheTruncatedLogIsMarked) {
   EXPECT_EQ(other.Records()[kRecords - 1].thread, static_cast<int32_t>(kRecords));
 }
 
+// The death-test child never returns to destroy its objects, so it removes its temporary
+// directories itself before the fatal step.
+void RemoveTemporaries(const TempLogFile& a, const TempLogFile& b) {
+  std::error_code ignored;
+  std::filesystem::remove_all(a.directory(), ignored);
+  std::filesystem::remove_all(b.directory(), ignored);
+}
+
+void ReadTruncatedUnguardedMapping() {
+  TempLogFile guardedFile;
+  guardedFile.WriteRecords(NumberedRecords(1));
+  OpenLog log;  // installs the guard
+  TempLogFile file;
+  file.WriteRecords(NumberedRecords(kRecords));
+  const int fd = ::open(file.path().c_str(), O_RDWR);
+  const std::size_t length = kRecords * kRecordSize;
+  void* raw = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+  const bool ready =
+      log.LoadRecords(guardedFile.path().c_str()) && raw != MAP_FAILED && ::ftruncate(fd, 0) == 0;
+  RemoveTemporaries(guardedFile, file);
+  if (!ready) {
+    _exit(3);
+  }
+  const volatile char* bytes = static_cast<const char*>(raw);
+  (void)bytes[length - 1];
+  _exit(0);
+}
+
+void RaiseBusErrorWithGuard() {
+  TempLogFile guardedFile;
+  guardedFile.WriteRecords(NumberedRecords(1));
+  OpenLog log;
+  const bool ready = log.LoadRecords(guardedFile.path().c_str());
+  RemoveTemporaries(guardedFile, guardedFile);
+  if (!ready) {
+    _exit(3);
+  }
+  raise(SIGBUS);
+  _exit(0);
+}
+
 // A bus error that no guarded mapping explains still ends the program, as it would without the
 // guard.
 TEST(TruncationGuardDeathTest, ForeignBusErrorsStillKill) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  TempLogFile file;
-  file.WriteRecords(NumberedRecords(kRecords));
-  auto readUnguardedMapping = [&file] {
-    OpenLog log;  // installs the guard
-    if (!log.LoadRecords(file.path().c_str())) {
-      _exit(3);
-    }
-    const int fd = ::open(file.path().c_str(), O_RDONLY);
-    const std::size_t length = kRecords * kRecordSize;
-    void* raw = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-    if (raw == MAP_FAILED || ::ftruncate(::open(file.path().c_str(), O_RDWR), 0) != 0) {
-      _exit(4);
-    }
-    const volatile char* bytes = static_cast<const char*>(raw);
-    (void)bytes[length - 1];
-    _exit(0);
-  };
-  EXPECT_EXIT(readUnguardedMapping(), ::testing::KilledBySignal(SIGBUS), "");
-  EXPECT_EXIT(
-      {
-        OpenLog log;
-        if (!log.LoadRecords(file.path().c_str())) {
-          _exit(3);
-        }
-        raise(SIGBUS);
-        _exit(0);
-      },
-      ::testing::KilledBySignal(SIGBUS), "");
+  EXPECT_EXIT(ReadTruncatedUnguardedMapping(), ::testing::KilledBySignal(SIGBUS), "");
+  EXPECT_EXIT(RaiseBusErrorWithGuard(), ::testing::KilledBySignal(SIGBUS), "");
 }
 
 TEST(TruncationGuard, ViewsAreNotHandedOutUnguarded) {
