@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-#include "settings/sqlite_settings_connection.h"
 
 namespace pelmora {
 namespace {
@@ -33,9 +30,7 @@ TEST(SettingsKeyTest, ReadingOnAFreshProfileCreatesNothingAndFails) {
   std::string text = "before";
   EXPECT_FALSE(key.ReadString("0", text));
   EXPECT_EQ(text, "");
-  EXPECT_FALSE(std::filesystem::exists(SettingsDatabasePath()));
-  EXPECT_FALSE(
-      std::filesystem::exists(std::filesystem::path(SettingsDatabasePath()).parent_path()));
+  EXPECT_FALSE(CSettingsKey("").HoldsKey());
 }
 
 TEST(SettingsKeyTest, CreatingFormMakesTheWholePathInOneCall) {
@@ -50,7 +45,7 @@ TEST(SettingsKeyTest, CreatingFormMakesTheWholePathInOneCall) {
 
 TEST(SettingsKeyTest, CreatingFormWithoutCreateOnlyOpens) {
   EXPECT_FALSE(CSettingsKey("GUI", false, SettingsHive::kCurrentUser).HoldsKey());
-  EXPECT_FALSE(std::filesystem::exists(SettingsDatabasePath()));
+  EXPECT_FALSE(CSettingsKey("").HoldsKey());
   { CSettingsKey key = CreateKey("GUI"); }
   EXPECT_TRUE(CSettingsKey("GUI", false, SettingsHive::kCurrentUser).HoldsKey());
 }
@@ -208,7 +203,7 @@ TEST(SettingsKeyTest, ObjectWithoutKeyFailsEveryOperation) {
   EXPECT_FALSE(key.WriteString("0", "x"));
   EXPECT_FALSE(key.WriteDword("rt", 1));
   EXPECT_FALSE(key.DeleteValue("rt"));
-  EXPECT_FALSE(std::filesystem::exists(SettingsDatabasePath()));
+  EXPECT_FALSE(CSettingsKey("").HoldsKey());
 }
 
 }  // namespace

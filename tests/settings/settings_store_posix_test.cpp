@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "settings/recent_files.h"
 #include "settings/settings_key.h"
 #include "settings/settings_store.h"
 #include "settings/sqlite_broken_database.h"
 #include "settings/sqlite_settings_connection.h"
 #include "settings/temp_config.h"
+#include "settings/window_placement.h"
 
 namespace pelmora {
 namespace {
@@ -80,6 +82,17 @@ TEST(SettingsDatabaseTest, LivesInTheConfigFolder) {
   EXPECT_EQ(SettingsDatabasePath(),
             std::string(getenv("HOME")) + "/.config/pelmoralog/settings.db");
   setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+}
+
+TEST(SettingsDatabaseTest, ReadingOnAFreshProfileCreatesNoFileOrFolder) {
+  std::string text;
+  EXPECT_FALSE(CSettingsKey("opened").ReadString("0", text));
+  EXPECT_FALSE(CSettingsKey("GUI", false, SettingsHive::kCurrentUser).HoldsKey());
+  CSettingsKey none("GUI");
+  EXPECT_FALSE(none.WriteDword("rt", 1));
+  EXPECT_EQ(ReadRecentFileSlot(0), "");
+  EXPECT_FALSE(ReadStoredPlacement().has_value());
+  EXPECT_FALSE(fs::exists(test::TestConfigHome()));
 }
 
 TEST(SettingsDatabaseTest, CreatingAKeyMakesEveryMissingKeyOfThePath) {
