@@ -384,7 +384,10 @@ void RecordListView::paintRow(QPainter& painter, uint32_t row, const QRect& rowR
       continue;
     }
     const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+    // Eliding shapes the text once more; a text too short to overflow even in the widest
+    // characters is drawn as it is.
+    const bool fits = int64_t{text.size()} * metrics.maxWidth() <= textRect.width();
+    const QString shown = fits ? text : metrics.elidedText(text, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, RecordListModel::columnAlignment(column) | Qt::TextSingleLine,
                      shown);
   }

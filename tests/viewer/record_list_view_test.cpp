@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -327,6 +328,42 @@ class RecordListViewTest : public QObject {
     QCOMPARE(view_->focusRow(), int64_t{UINT32_MAX - 1});
     QCOMPARE(view_->rowAt(view_->visualRowRect(UINT32_MAX - 1).center().y()),
              int64_t{UINT32_MAX - 1});
+  }
+
+  void paintedFlagOnlyOnFlaggedRows() {
+    flags_->Merge({1, 3});
+    view_->repaintRows();
+    const QImage shot = view_->viewport()->grab().toImage();
+    auto blueInFlagCell = [&](uint32_t row) {
+      const QRect cell = view_->visualRowRect(row).intersected(QRect(0, 0, 20, 10000));
+      int blue = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          blue += (c.blue() > 200 && c.red() < 80 && c.green() < 80) ? 1 : 0;
+        }
+      }
+      return blue;
+    };
+    QVERIFY(blueInFlagCell(1) > 0);
+    QVERIFY(blueInFlagCell(3) > 0);
+    QCOMPARE(blueInFlagCell(0), 0);
+    QCOMPARE(blueInFlagCell(2), 0);
+  }
+
+  void wheelScrollsByLines() {
+    const QPoint at(50, 50);
+    QWheelEvent notch(at, view_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->viewport(), &notch);
+    QCOMPARE(view_->topRow(), uint32_t(QApplication::wheelScrollLines()));
+    // Half notches (touchpads) add up to a whole one.
+    QWheelEvent half(at, view_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 60), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->viewport(), &half);
+    QCOMPARE(view_->topRow(), uint32_t(QApplication::wheelScrollLines()));
+    QApplication::sendEvent(view_->viewport(), &half);
+    QCOMPARE(view_->topRow(), 0u);
   }
 
   // With "show selection always", a selected row keeps its highlight when the list has no focus.
