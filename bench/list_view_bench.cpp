@@ -130,7 +130,15 @@ bool writeSparseLog(const std::string& path, uint64_t bytes) {
 }
 
 void runOn(const char* label, const std::string& path, int repeats) {
+  // The window and its backing store come first, so that the memory change is the log's and
+  // the list's own.
+  RecordListView view;
+  view.resize(1000, 700);
+  view.show();
+  QApplication::processEvents();
+  QWidget* viewport = view.viewport();
   const uint64_t rssBefore = residentKiB();
+
   pelmora::OpenLog log;
   if (!log.LoadRecords(path.c_str())) {
     std::printf("%s: cannot load %s\n", label, path.c_str());
@@ -141,11 +149,6 @@ void runOn(const char* label, const std::string& path, int repeats) {
   flags.Merge({0, count / 2, count - 1});
   RecordListModel model;
   model.setSources(&log, &flags);
-  RecordListView view;
-  view.resize(1000, 700);
-  view.show();
-  QApplication::processEvents();
-  QWidget* viewport = view.viewport();
 
   const Timing firstPaint = timeRepeated(
       repeats,
@@ -215,7 +218,7 @@ int main(int argc, char** argv) {
       repeats);
   std::printf(
       "| log | rows | row count to first paint | scroll to the end | count to 3 and back | "
-      "cache loads per paint | VmRSS after | VmRSS change |\n");
+      "cache loads per paint | VmRSS after | VmRSS change from load to end |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   runOn("1,000 records", small, repeats);
   runOn("100 GiB sparse", huge, repeats);
