@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,14 +27,25 @@ class DescriptionScanner {
   static Kernel BestKernel();
   static bool KernelSupported(Kernel kernel);
 
+  // Bits of the results ScanMany writes.
+  static constexpr uint8_t kFoundBit = 1;     // Result::found
+  static constexpr uint8_t kNonAsciiBit = 2;  // Result::nonAscii
+
   // Scans the field at `field`; may read up to ReadSlack() bytes after the field's end.
-  Result Scan(const char* field) const { return scan_(field, *this); }
+  Result Scan(const char* field) const;
+  // Scans `count` fields `stride` bytes apart, writing one result per field into `results`; may
+  // read up to ReadSlack() bytes after each field.
+  void ScanMany(const char* firstField, std::size_t stride, std::size_t count,
+                uint8_t* results) const {
+    scanMany_(firstField, stride, count, results, *this);
+  }
   // Scans the field without reading past it (for the last record of a mapping).
   Result ScanBounded(const char* field) const;
   std::size_t ReadSlack() const { return needle_.empty() ? 0 : needle_.size() - 1; }
 
  private:
-  using ScanFunction = Result (*)(const char* field, const DescriptionScanner& scanner);
+  using ScanManyFunction = void (*)(const char* firstField, std::size_t stride, std::size_t count,
+                                    uint8_t* results, const DescriptionScanner& scanner);
   friend struct DescriptionScanKernels;
 
   bool VerifyAt(const char* start) const;
@@ -43,7 +55,7 @@ class DescriptionScanner {
   char firstUpper_ = 0;
   char last_ = 0;
   char lastUpper_ = 0;
-  ScanFunction scan_ = nullptr;
+  ScanManyFunction scanMany_ = nullptr;
 };
 
 }  // namespace pelmora

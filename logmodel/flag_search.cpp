@@ -42,25 +42,41 @@ bool IsUbeBlockEvent(int32_t event) {
   return event == kUbeRejectEvent || event == kUbeDeleteEvent;
 }
 
-// Tests records [0, count) in blocks, reporting progress between blocks.
-template <typename Test>
-std::optional<std::vector<uint32_t>> ScanRecords(uint32_t count, const SearchProgress& progress,
-                                                 Test&& matches) {
+// Runs `testBlock(begin, end, found)` over records [0, count) in blocks, reporting progress
+// between blocks.
+template <typename BlockTest>
+std::optional<std::vector<uint32_t>> ScanBlocks(uint32_t count, const SearchProgress& progress,
+                                                BlockTest&& testBlock, bool expectAll = false) {
   std::vector<uint32_t> found;
+  if (expectAll) {
+    found.reserve(count);
+  }
   uint64_t begin = 0;
   while (begin < count) {
     const uint64_t end = std::min<uint64_t>(count, begin + kProgressInterval);
-    for (uint64_t i = begin; i < end; ++i) {
-      if (matches(i)) {
-        found.push_back(static_cast<uint32_t>(i));
-      }
-    }
+    testBlock(begin, end, found);
     begin = end;
     if (progress && !progress(begin)) {
       return std::nullopt;
     }
   }
   return found;
+}
+
+// Tests records [0, count) one by one with `matches(index)`.
+template <typename Test>
+std::optional<std::vector<uint32_t>> ScanRecords(uint32_t count, const SearchProgress& progress,
+                                                 Test&& matches, bool expectAll = false) {
+  return ScanBlocks(
+      count, progress,
+      [&matches](uint64_t begin, uint64_t end, std::vector<uint32_t>& found) {
+        for (uint64_t i = begin; i < end; ++i) {
+          if (matches(i)) {
+            found.push_back(static_cast<uint32_t>(i));
+          }
+        }
+      },
+      expectAll);
 }
 
 bool IsAscii(std::string_view text) {
@@ -134,25 +150,49 @@ std::optional<std::vector<uint32_t>> SearchDescriptions(const LogRecord* records
   }
   const DescriptionScanner scanner(text);
   std::string lowered;
-  return ScanRecords(count, progress, [&](uint64_t i) {
-    const LogRecord& record = records[i];
-    if (ubeBlockOnly && !IsUbeBlockEvent(record.event)) {
+  // A miss in a text with non-ASCII bytes is final only where the locale leaves those bytes
+  // alone; elsewhere a non-ASCII character may lower to ASCII (the Kelvin sign to k).
+  const auto exactlyContains = [&](const LogRecord& record) {
+    if (traits.highBytesUnchanged) {
       return false;
     }
-    // Every record but the last is followed by another 312 bytes, more than the scanner's slack.
-    const DescriptionScanner::Result result =
-        i + 1 < count ? scanner.Scan(record.description) : scanner.ScanBounded(record.description);
-    if (result.found) {
-      return true;  // an ASCII needle found among ASCII characters is found after lowering too
-    }
-    if (!result.nonAscii || traits.highBytesUnchanged) {
-      return false;
-    }
-    // A non-ASCII character may lower to ASCII (the Kelvin sign to k): ask the exact rule.
     lowered.clear();
     AppendLowerCase(DescriptionText(record), lowered);
     return lowered.find(text) != std::string::npos;
-  });
+  };
+  // A hit is final: an ASCII needle found among ASCII characters is found after lowering too.
+  const auto scanOne = [&](uint64_t i) {
+    // Every record but the last is followed by another 312 bytes, more than the scanner's slack.
+    const DescriptionScanner::Result result = i + 1 < count
+                                                  ? scanner.Scan(records[i].description)
+                                                  : scanner.ScanBounded(records[i].description);
+    return result.found || (result.nonAscii && exactlyContains(records[i]));
+  };
+  if (ubeBlockOnly) {
+    return ScanRecords(count, progress,
+                       [&](uint64_t i) { return IsUbeBlockEvent(records[i].event) && scanOne(i); });
+  }
+  return ScanBlocks(
+      count, progress, [&](uint64_t begin, uint64_t end, std::vector<uint32_t>& found) {
+        constexpr uint64_t kBatch = 4096;
+        std::array<uint8_t, kBatch> results;
+        const uint64_t scannedEnd = std::min<uint64_t>(end, count - 1);
+        for (uint64_t batch = begin; batch < scannedEnd; batch += kBatch) {
+          const uint64_t size = std::min(kBatch, scannedEnd - batch);
+          scanner.ScanMany(records[batch].description, kRecordSize, size, results.data());
+          for (uint64_t k = 0; k < size; ++k) {
+            const uint8_t bits = results[k];
+            if ((bits & DescriptionScanner::kFoundBit) ||
+                ((bits & DescriptionScanner::kNonAsciiBit) &&
+                 exactlyContains(records[batch + k]))) {
+              found.push_back(static_cast<uint32_t>(batch + k));
+            }
+          }
+        }
+        if (end == count && scanOne(count - 1)) {
+          found.push_back(count - 1);
+        }
+      });
 }
 
 }  // namespace
@@ -200,7 +240,8 @@ std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32
   const int32_t number = query.number;
   switch (query.field) {
     case static_cast<int>(SearchField::kAllEntries):
-      return ScanRecords(count, progress, [](uint64_t) { return true; });
+      return ScanRecords(
+          count, progress, [](uint64_t) { return true; }, true);
     case static_cast<int>(SearchField::kThreadId):
       return ScanRecords(count, progress,
                          [records, number](uint64_t i) { return records[i].thread == number; });

@@ -1,6 +1,7 @@
 #include "logmodel/flagged_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pelmora {
 
@@ -53,10 +54,14 @@ void FlaggedList::Merge(const std::vector<uint32_t>& ascendingNew) {
     return;
   }
 
+  const std::size_t unionSize = UnionSize(indices_, ascendingNew);
+  if (unionSize == indices_.size()) {
+    return;  // every index is flagged already
+  }
   // Grow once to the final size and merge from the back, so that every index moves at most once
   // and no memory beyond the result is needed.
   const std::size_t oldSize = indices_.size();
-  indices_.resize(UnionSize(indices_, ascendingNew));
+  indices_.resize(unionSize);
   std::size_t write = indices_.size();
   std::size_t old = oldSize;
   std::size_t fresh = ascendingNew.size();
@@ -73,6 +78,14 @@ void FlaggedList::Merge(const std::vector<uint32_t>& ascendingNew) {
     }
   }
   // What is left of the old entries already sits where it belongs.
+}
+
+void FlaggedList::Merge(std::vector<uint32_t>&& ascendingNew) {
+  if (indices_.empty() && StrictlyAscending(ascendingNew)) {
+    indices_ = std::move(ascendingNew);
+    return;
+  }
+  Merge(static_cast<const std::vector<uint32_t>&>(ascendingNew));
 }
 
 bool FlaggedList::Contains(uint32_t recordIndex) const {

@@ -11,6 +11,8 @@ class FlaggedList {
   // Makes the list the ascending union of itself and `ascendingNew` (ascending, unique), in time
   // linear in both sizes.
   void Merge(const std::vector<uint32_t>& ascendingNew);
+  // The same; takes over the new list's memory when the flagged list is empty.
+  void Merge(std::vector<uint32_t>&& ascendingNew);
   bool Contains(uint32_t recordIndex) const;
   void Clear();
 

@@ -94,6 +94,23 @@ TEST_P(DescriptionScannerKernels, AgreesWithAFoldedSubstringSearch) {
   }
 }
 
+TEST_P(DescriptionScannerKernels, ScanManyGivesTheResultsOfSingleScans) {
+  testing::RandomRecords random(5);
+  const std::vector<LogRecord> records = random.Records(500);
+  for (const std::string_view needle : {"s", "spam", "a k", "\xC3\xA4", "."}) {
+    const DescriptionScanner scanner(needle, GetParam());
+    std::vector<uint8_t> results(records.size() - 1);
+    scanner.ScanMany(records[0].description, kRecordSize, results.size(), results.data());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const DescriptionScanner::Result single = scanner.Scan(records[i].description);
+      ASSERT_EQ((results[i] & DescriptionScanner::kFoundBit) != 0, single.found) << i;
+      if (!single.found) {
+        ASSERT_EQ((results[i] & DescriptionScanner::kNonAsciiBit) != 0, single.nonAscii) << i;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKernels, DescriptionScannerKernels,
                          ::testing::Values(Kernel::kScalar, Kernel::kSse2, Kernel::kAvx2),
                          [](const ::testing::TestParamInfo<Kernel>& info) {

@@ -49,6 +49,14 @@ TEST(FlaggedList, UnsortedInputStillLeavesAnAscendingUniqueList) {
   EXPECT_EQ(list.Indices(), (Indices{2, 4, 8, 9}));
 }
 
+TEST(FlaggedList, MergingATemporaryGivesTheSameUnion) {
+  FlaggedList list;
+  list.Merge(Indices{5, 9});
+  list.Merge(Indices{3, 5, 7});
+  list.Merge(Indices{9, 1});  // not ascending: sorted first
+  EXPECT_EQ(list.Indices(), (Indices{1, 3, 5, 7, 9}));
+}
+
 TEST(FlaggedList, ContainsAndClear) {
   FlaggedList list;
   list.Merge({4, 10, 25});
