@@ -1,0 +1,126 @@
+// The application's start-up: the command line, "/r", and the About box it wires to the window.
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+
+#include "app/about_dialog.h"
+#include "app/pelmora_log_app.h"
+#include "pelmora_log_dlg_test_support.h"
+
+using namespace dlg_test;
+
+class AppStartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(environment_.isValid());
+    UsePrivateEnvironment(environment_);
+  }
+
+  void argumentsAreJoinedByBlanks() {
+    const char* const none[] = {"pelmoralog"};
+    QCOMPARE(CPelmoraLogApp::CommandLine(1, none), std::string());
+    const char* const two[] = {"pelmoralog", "\"/logs/a", "b.pmlog\""};
+    QCOMPARE(CPelmoraLogApp::CommandLine(3, two), std::string("\"/logs/a b.pmlog\""));
+    const char* const blank[] = {"pelmoralog", "/r", ""};
+    QCOMPARE(CPelmoraLogApp::CommandLine(3, blank), std::string("/r "));
+  }
+
+  void onlyExactlySlashRRegisters() {
+    QVERIFY(CPelmoraLogApp::IsRegisterOnly("/r"));
+    QVERIFY(!CPelmoraLogApp::IsRegisterOnly("/r "));
+    QVERIFY(!CPelmoraLogApp::IsRegisterOnly(" /r"));
+    QVERIFY(!CPelmoraLogApp::IsRegisterOnly("/R"));
+    QVERIFY(!CPelmoraLogApp::IsRegisterOnly(""));
+  }
+
+  void slashRRegistersAndEndsWithoutAWindow() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", QDir(home.path()).filePath("config"));
+    environment.insert("XDG_DATA_HOME", QDir(home.path()).filePath("data"));
+    environment.insert("HOME", home.path());
+    // No display at all: the switch must not need one.
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PELMORALOG_PATH), {"/r"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(program.readAllStandardError().isEmpty(), "no window system was asked for");
+    // The registration ran: the per-user data folder received the association.
+    QVERIFY(!QDir(QDir(home.path()).filePath("data"))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                 .isEmpty());
+  }
+
+  void aboutCommandShowsTheAboutBox() {
+    const std::unique_ptr<CPelmoraLogDlg> dlg = CPelmoraLogApp::CreateMainWindow("");
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    QString title;
+    QStringList texts;
+    bool okIsDefault = false;
+    ModalCloser closer([&](QWidget* modal) {
+      title = modal->windowTitle();
+      for (const QLabel* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+          texts << label->text();
+        }
+      }
+      auto* ok = modal->findChild<QPushButton*>();
+      okIsDefault = ok != nullptr && ok->text() == "OK" && ok->isDefault();
+      QTest::keyClick(modal, Qt::Key_Return);
+    });
+    dlg->command(command_id::kAbout)->trigger();
+    QVERIFY(closer.seen());
+    QCOMPARE(title, QString("About PelmoraLog"));
+    QVERIFY(texts.contains("PelmoraLog Version 4.1"));
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(okIsDefault);
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  void systemCommandsSixteenToThirtyOneOpenAbout() {
+    const std::unique_ptr<CPelmoraLogDlg> dlg = CPelmoraLogApp::CreateMainWindow("");
+    dlg->show();
+    int opened = 0;
+    for (const int id : {16, 31, 32, 0}) {
+      ModalCloser closer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+      dlg->onSysCommand(id);
+      QTest::qWait(30);
+      opened += closer.seen() ? 1 : 0;
+    }
+    QCOMPARE(opened, 2);
+  }
+
+  void f1WithoutAHelpFileSaysSo() {
+    CAboutDlg about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QString message;
+    ModalCloser closer([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      message = box->text();
+      box->accept();
+    });
+    QTest::keyClick(&about, Qt::Key_F1);
+    QVERIFY(closer.seen());
+    QCOMPARE(message, QString("Failed to launch help."));
+  }
+
+ private:
+  QTemporaryDir environment_;
+};
+
+QTEST_MAIN(AppStartTest)
+#include "app_start_test.moc"

@@ -1,0 +1,250 @@
+// The main window's controls and layout, and every way of opening a file that does not go through
+// the recent-files menu.
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "pelmora_log_dlg_test_support.h"
+#include "settings/recent_files.h"
+
+using namespace dlg_test;
+
+class PelmoraLogDlgOpenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(environment_.isValid());
+    UsePrivateEnvironment(environment_);
+    QVERIFY(logs_.isValid());
+    samplePath_ = QDir(logs_.path()).filePath("a b.pmlog");
+    QVERIFY(WriteLog(samplePath_, SampleRecords()));
+    secondPath_ = QDir(logs_.path()).filePath("second.pmlog");
+    QVERIFY(WriteLog(secondPath_, {SampleRecords()[0], SampleRecords()[1]}));
+  }
+
+  void controlsHaveTheirTextsAndNumbers() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
+    QVERIFY(qobject_cast<RecordListView*>(Control(*dlg, control_id::kRecordList)));
+    const std::vector<std::pair<int, QString>> buttons = {
+        {control_id::kFlagButton, "Flag"},
+        {control_id::kFlaggedOnlyCheck, "Show Flagged Items Only"},
+        {control_id::kFirstFlagged, "|<"},
+        {control_id::kPreviousFlagged, "<"},
+        {control_id::kNextFlagged, ">"},
+        {control_id::kLastFlagged, ">|"},
+        {control_id::kClearFlags, "Clear Flags"}};
+    for (const auto& [id, text] : buttons) {
+      QAbstractButton* button = Button(*dlg, id);
+      QVERIFY2(button, qPrintable(QString::number(id)));
+      QCOMPARE(button->text(), text);
+    }
+    QVERIFY(qobject_cast<QPushButton*>(Button(*dlg, control_id::kFlagButton))->isDefault());
+    QVERIFY(qobject_cast<QCheckBox*>(Button(*dlg, control_id::kFlaggedOnlyCheck)));
+    QStringList labels;
+    for (const QLabel* label : dlg->findChildren<QLabel*>()) {
+      labels << label->text();
+    }
+    QVERIFY(labels.contains("Flag :"));
+    QVERIFY(labels.contains("Containing"));
+
+    QComboBox* combo = FieldCombo(*dlg);
+    QCOMPARE(combo->count(), 8);
+    const QStringList fields = {
+        "All Entries", "Thread Id", "Object Id",   "Event Id",
+        "IP Address",  "MessageId", "Description", "UbeBlock Reject/Delete"};
+    for (int i = 0; i < fields.size(); ++i) {
+      QCOMPARE(combo->itemText(i), fields[i]);
+    }
+    QCOMPARE(combo->currentIndex(), 6);
+    QVERIFY(ContainingEdit(*dlg)->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Control(*dlg, control_id::kRecordList));
+  }
+
+  void menusCarryTheirCommands() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QMenuBar* bar = dlg->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    QStringList titles;
+    for (const QAction* menu : bar->actions()) {
+      titles << menu->text();
+    }
+    QCOMPARE(titles, QStringList({"File", "Edit", "Help"}));
+    QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("Open ..."));
+    QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("Copy"));
+    QCOMPARE(dlg->command(command_id::kAbout)->text(), QString("&About PelmoraLog..."));
+    // A fresh installation: "Open ..." and the separator only.
+    QCOMPARE(dlg->fileMenu()->actions().size(), 2);
+    QVERIFY(dlg->fileMenu()->actions()[1]->isSeparator());
+    QVERIFY(dlg->command(command_id::kEditCopy)->shortcut().isEmpty());
+  }
+
+  void tabOrderStartsWithTheList() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    const std::vector<int> order = {control_id::kRecordList,       control_id::kFieldCombo,
+                                    control_id::kContainingEdit,   control_id::kFlagButton,
+                                    control_id::kFlaggedOnlyCheck, control_id::kFirstFlagged,
+                                    control_id::kPreviousFlagged,  control_id::kNextFlagged,
+                                    control_id::kLastFlagged,      control_id::kClearFlags};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      QWidget* from = Control(*dlg, order[i - 1]);
+      QWidget* to = Control(*dlg, order[i]);
+      QWidget* next = from->nextInFocusChain();
+      while (next != to && next != from && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+      }
+      QVERIFY2(next == to, qPrintable(QString("after %1").arg(order[i - 1])));
+    }
+  }
+
+  void controlsArePlacedInDialogUnits() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    const DialogUnits& units = dlg->dialogUnits();
+    QCOMPARE(Control(*dlg, control_id::kFlagButton)->geometry(), units.toPixels(343, 7, 50, 14));
+    QCOMPARE(Control(*dlg, control_id::kLastFlagged)->geometry(), units.toPixels(339, 23, 20, 14));
+    QCOMPARE(Control(*dlg, control_id::kContainingEdit)->geometry(),
+             units.toPixels(158, 7, 180, 14));
+    // The template is 606 x 314 units below the menu bar; the list keeps its left and top.
+    const QWidget* list = Control(*dlg, control_id::kRecordList);
+    QCOMPARE(list->parentWidget()->size(), units.toPixels(QSize(606, 314)));
+    QCOMPARE(list->pos(), units.toPixels(7, 45, 1, 1).topLeft());
+  }
+
+  void listKeepsEqualMarginsWhenResized() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    for (const QSize size : {QSize(900, 700), QSize(1300, 500), QSize(30, 20)}) {
+      dlg->resize(size);
+      QTRY_COMPARE(dlg->size(), size);
+      const QWidget* list = Control(*dlg, control_id::kRecordList);
+      const QWidget* client = list->parentWidget();
+      const int left = list->x();
+      if (client->width() > 2 * left) {
+        QCOMPARE(client->width() - (list->x() + list->width()), left);
+      } else {
+        QCOMPARE(list->width(), 0);  // no minimum size: the list simply vanishes
+      }
+      if (client->height() > list->y() + left) {
+        QCOMPARE(client->height() - (list->y() + list->height()), left);
+      } else {
+        QCOMPARE(list->height(), 0);
+      }
+    }
+  }
+
+  void quotedCommandLineWithABlankOpensThePath() {
+    const auto dlg = ShowWindow(('"' + samplePath_ + '"').toStdString());
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(dlg->recordModel()->cellText(12, RecordListModel::kDescription),
+             QString("Delivered to box"));
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
+  }
+
+  void missingPathShowsAnEmptyListAndIsRemembered() {
+    const QString missing = QDir(logs_.path()).filePath("gone.pmlog");
+    const auto dlg = ShowWindow(missing.toStdString());
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString("gone.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 0u);
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), missing);
+    QCOMPARE(dlg->fileMenu()->actions().at(2)->text(), QString("gone.pmlog"));
+  }
+
+  void twoQuotesOpenTheEmptyPath() {
+    pelmora::AddRecentFile(samplePath_.toStdString());
+    const auto dlg = ShowWindow("\"\"");
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString(" PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 0u);
+    QCOMPARE(pelmora::ReadRecentFileSlot(0), std::string());
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(1)), samplePath_);
+  }
+
+  void emptyCommandLineOpensNothing() {
+    pelmora::AddRecentFile(samplePath_.toStdString());
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
+  }
+
+  void openingAnotherFileLeavesFlaggedOnlyMode() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 3, "135");
+    QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
+    QVERIFY(dlg->flaggedOnly());
+    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    FieldCombo(*dlg)->setCurrentIndex(2);
+    ContainingEdit(*dlg)->setText("kept");
+
+    dlg->OpenLogFile(secondPath_.toStdString());
+    QVERIFY(!dlg->flaggedOnly());
+    QVERIFY(!Button(*dlg, control_id::kFlaggedOnlyCheck)->isChecked());
+    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    QVERIFY(dlg->flaggedList().Empty());
+    QCOMPARE(dlg->flagCursor(), -1);
+    QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
+    // The search controls keep what they show.
+    QCOMPARE(FieldCombo(*dlg)->currentIndex(), 2);
+    QCOMPARE(ContainingEdit(*dlg)->text(), QString("kept"));
+  }
+
+  void fileOpenDialogOpensTheChosenFile() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QStringList filters;
+    ModalCloser chooser([&](QWidget* modal) {
+      auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(fileDialog);
+      filters = fileDialog->nameFilters();
+      QCOMPARE(fileDialog->fileMode(), QFileDialog::ExistingFile);
+      fileDialog->selectFile(secondPath_);
+      static_cast<QDialog*>(fileDialog)->accept();  // QFileDialog hides it
+    });
+    dlg->command(command_id::kFileOpen)->trigger();
+    QVERIFY(chooser.seen());
+    QCOMPARE(filters, QStringList({"Pelmora Log Files (*.pmlog)", "All Files (*)"}));
+    QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+  }
+
+  void cancelledFileOpenChangesNothing() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 3, "135");
+    ModalCloser canceller([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    dlg->command(command_id::kFileOpen)->trigger();
+    QVERIFY(canceller.seen());
+    QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10}));
+  }
+
+  void escapeEndsTheWindow() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(dlg->result(), int(QDialog::Rejected));
+  }
+
+ private:
+  QTemporaryDir environment_;
+  QTemporaryDir logs_;
+  QString samplePath_;
+  QString secondPath_;
+};
+
+QTEST_MAIN(PelmoraLogDlgOpenTest)
+#include "pelmora_log_dlg_open_test.moc"

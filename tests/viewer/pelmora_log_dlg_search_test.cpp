@@ -1,0 +1,193 @@
+// The flag search through the window's controls, and the double-click that fills them.
+
+#include <QHeaderView>
+#include <QProgressDialog>
+
+#include "pelmora_log_dlg_test_support.h"
+
+using namespace dlg_test;
+
+class PelmoraLogDlgSearchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(environment_.isValid());
+    UsePrivateEnvironment(environment_);
+    samplePath_ = QDir(environment_.path()).filePath("sample.pmlog");
+    QVERIFY(WriteLog(samplePath_, SampleRecords()));
+  }
+
+  void eachFieldFlagsItsMatches_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::vector<uint32_t>>("expected");
+    std::vector<uint32_t> all(30);
+    for (uint32_t i = 0; i < 30; ++i) {
+      all[i] = i;
+    }
+    QTest::newRow("all entries") << 0 << "whatever" << all;
+    QTest::newRow("thread") << 1 << "2"
+                            << std::vector<uint32_t>{2, 5, 8, 11, 14, 17, 20, 23, 26, 29};
+    QTest::newRow("thread from text is 0")
+        << 1 << "abc" << std::vector<uint32_t>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27};
+    QTest::newRow("object") << 2 << "1017" << std::vector<uint32_t>{17};
+    QTest::newRow("event") << 3 << "135" << std::vector<uint32_t>{4, 10};
+    QTest::newRow("event beyond 32 bits") << 3 << "99999999999" << std::vector<uint32_t>{};
+    QTest::newRow("ip prefix") << 4 << "192." << std::vector<uint32_t>{29};
+    QTest::newRow("ip prefix matches both") << 4 << "10.1" << [] {
+      std::vector<uint32_t> v;
+      for (uint32_t i = 0; i < 29; ++i) {
+        v.push_back(i);
+      }
+      return v;
+    }();
+    QTest::newRow("message id ignores case") << 5 << "ABC" << std::vector<uint32_t>{7, 8};
+    QTest::newRow("description substring") << 6 << "spam" << std::vector<uint32_t>{4, 10, 25};
+    QTest::newRow("description empty") << 6 << "" << all;
+    QTest::newRow("ubeblock") << 7 << "" << std::vector<uint32_t>{4, 10, 25};
+    QTest::newRow("ubeblock with text") << 7 << "MAILER" << std::vector<uint32_t>{4, 25};
+  }
+
+  void eachFieldFlagsItsMatches() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(std::vector<uint32_t>, expected);
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, field, text);
+    QCOMPARE(Flags(*dlg), expected);
+    QCOMPARE(dlg->flagCursor(), -1);
+    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    for (const uint32_t row : expected) {
+      QCOMPARE(dlg->recordModel()->rowFlagged(row), std::optional<bool>(true));
+    }
+  }
+
+  void searchesAccumulate() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 3, "136");
+    Search(*dlg, 2, "1003");
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({3, 25}));
+    // Flagging {4, 10, 25} when {3, 25} are flagged keeps 25 once.
+    Search(*dlg, 7, "");
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({3, 4, 10, 25}));
+  }
+
+  void searchLeavesSelectionAndRowCountAlone() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 3, "135");
+    QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
+    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    dlg->recordList()->selectAndFocusRow(1);
+    Search(*dlg, 3, "136");
+    // The flagged-only list keeps the row count it had when the mode was chosen.
+    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10, 25}));
+    QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({1}));
+  }
+
+  void flagWithoutAFileDoesNothing() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    Search(*dlg, 0, "");
+    QVERIFY(dlg->flaggedList().Empty());
+  }
+
+  void enterOnTheWindowPressesFlag() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    FieldCombo(*dlg)->setCurrentIndex(3);
+    ContainingEdit(*dlg)->setText("136");
+    dlg->recordList()->setFocus();
+    QTest::keyClick(dlg->recordList(), Qt::Key_Return);
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({25}));
+  }
+
+  void cancelledSearchKeepsTheFlags() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 3, "135");
+    dlg->setProgressDelay(std::chrono::milliseconds(0));
+    bool progressShown = false;
+    QTimer::singleShot(0, dlg.get(), [&] {
+      if (auto* progress = dlg->findChild<QProgressDialog*>()) {
+        progressShown = true;
+        progress->cancel();
+      }
+    });
+    Search(*dlg, 0, "");
+    QVERIFY(progressShown);
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10}));
+    QVERIFY(!dlg->findChild<QProgressDialog*>());
+  }
+
+  void doubleClickFillsTheSearchControls_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("thread") << int(RecordListModel::kThread) << 1 << "1";
+    QTest::newRow("object") << int(RecordListModel::kObject) << 2 << "1004";
+    QTest::newRow("event") << int(RecordListModel::kEvent) << 3 << "135";
+    QTest::newRow("ip") << int(RecordListModel::kIpAddress) << 4 << "10.1.2.3";
+    QTest::newRow("message id") << int(RecordListModel::kMessageId) << 5 << "m4";
+    QTest::newRow("description") << int(RecordListModel::kDescription) << 6 << "Spam from mailer";
+  }
+
+  void doubleClickFillsTheSearchControls() {
+    QFETCH(int, column);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    dlg->resize(2400, 800);  // every column on screen
+    FieldCombo(*dlg)->setCurrentIndex(0);
+    DoubleClickCell(*dlg, 4, column);
+    QCOMPARE(FieldCombo(*dlg)->currentIndex(), field);
+    QCOMPARE(ContainingEdit(*dlg)->text(), text);
+    QVERIFY(dlg->flaggedList().Empty());  // the search itself is not run
+  }
+
+  void doubleClickInFlaggedOnlyModeTakesTheFlaggedRecord() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 7, "");
+    QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
+    DoubleClickCell(*dlg, 2, RecordListModel::kObject);
+    QCOMPARE(FieldCombo(*dlg)->currentIndex(), 2);
+    QCOMPARE(ContainingEdit(*dlg)->text(), QString("1025"));
+  }
+
+  void doubleClickOnTimeFlagOrNowhereChangesNothing() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    FieldCombo(*dlg)->setCurrentIndex(0);
+    ContainingEdit(*dlg)->setText("before");
+    DoubleClickCell(*dlg, 4, RecordListModel::kTime);
+    DoubleClickCell(*dlg, 4, RecordListModel::kFlag);
+    dlg->onCellDoubleClicked(-1, RecordListModel::kEvent);
+    dlg->onCellDoubleClicked(4, -1);
+    QCOMPARE(FieldCombo(*dlg)->currentIndex(), 0);
+    QCOMPARE(ContainingEdit(*dlg)->text(), QString("before"));
+  }
+
+ private:
+  // A real double-click in the middle of the cell.
+  static void DoubleClickCell(CPelmoraLogDlg& dlg, int row, int column) {
+    RecordListView* list = dlg.recordList();
+    const QHeaderView* header = list->header();
+    const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                       row * list->rowHeight() + list->rowHeight() / 2);
+    QCOMPARE(list->rowAt(point.y()), row);
+    QCOMPARE(list->columnAt(point.x()), column);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  }
+
+  QTemporaryDir environment_;
+  QString samplePath_;
+};
+
+QTEST_MAIN(PelmoraLogDlgSearchTest)
+#include "pelmora_log_dlg_search_test.moc"

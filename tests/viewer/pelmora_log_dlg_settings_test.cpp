@@ -1,0 +1,193 @@
+// The recent files of the File menu and the saved window placement, each against a settings folder
+// of its own.
+
+#include <QScreen>
+
+#include "pelmora_log_dlg_test_support.h"
+#include "settings/recent_files.h"
+#include "settings/window_placement.h"
+
+using namespace dlg_test;
+
+class PelmoraLogDlgSettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(logs_.isValid()); }
+
+  // Every test starts like a fresh installation.
+  void init() {
+    environment_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(environment_->isValid());
+    UsePrivateEnvironment(*environment_);
+  }
+
+  void sixOpensKeepTheNewestFive() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+      dlg->OpenLogFile(PathOf(name));
+    }
+    QCOMPARE(MenuLabels(*dlg),
+             QStringList({"F.pmlog", "E.pmlog", "D.pmlog", "C.pmlog", "B.pmlog"}));
+    QCOMPARE(MenuCommands(*dlg), std::vector<int>({32778, 32779, 32780, 32781, 32782}));
+    dlg->OpenLogFile(PathOf("C"));
+    QCOMPARE(MenuLabels(*dlg),
+             QStringList({"C.pmlog", "F.pmlog", "E.pmlog", "D.pmlog", "B.pmlog"}));
+  }
+
+  void startUpShowsTheStoredList() {
+    pelmora::AddRecentFile(PathOf("old"));
+    pelmora::AddRecentFile("relative.pmlog");  // no separator: stored, but no menu item
+    pelmora::AddRecentFile(PathOf("new&improved"));
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QCOMPARE(MenuLabels(*dlg), QStringList({"new&&improved.pmlog", "old.pmlog"}));
+    QCOMPARE(MenuCommands(*dlg), std::vector<int>({32778, 32780}));
+  }
+
+  void clickingAnEntryOpensItsFile() {
+    const QString first = QString::fromStdString(PathOf("first"));
+    const QString second = QString::fromStdString(PathOf("second"));
+    QVERIFY(WriteLog(first, SampleRecords()));
+    QVERIFY(WriteLog(second, {SampleRecords()[0]}));
+    const auto dlg = ShowWindow(first.toStdString());
+    QVERIFY(dlg);
+    dlg->OpenLogFile(second.toStdString());
+    dlg->command(command_id::kFirstRecentFile + 1)->trigger();
+    QCOMPARE(dlg->windowTitle(), QString("first.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(MenuLabels(*dlg), QStringList({"first.pmlog", "second.pmlog"}));
+  }
+
+  void aClickReadsTheSlotAtThatMoment() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+      dlg->OpenLogFile(PathOf(name));
+    }
+    QAction* third = dlg->command(command_id::kFirstRecentFile + 2);
+    QCOMPARE(third->text(), QString("C.pmlog"));
+    // Another running copy changes the list; this menu still shows the old one.
+    pelmora::AddRecentFile(PathOf("X"));
+    QCOMPARE(third->text(), QString("C.pmlog"));
+    third->trigger();
+    // Slot 2 now held D: that is what opened.
+    QCOMPARE(dlg->windowTitle(), QString("D.pmlog PelmoraLog"));
+    QCOMPARE(MenuLabels(*dlg),
+             QStringList({"D.pmlog", "X.pmlog", "E.pmlog", "C.pmlog", "B.pmlog"}));
+  }
+
+  void aVanishedSlotOpensTheEmptyPath() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    for (const char* name : {"A", "B", "C"}) {
+      dlg->OpenLogFile(PathOf(name));
+    }
+    QAction* last = dlg->command(command_id::kFirstRecentFile + 2);
+    // The list is cut short behind the menu's back (a fresh settings folder stands in for the
+    // deleted value).
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    UsePrivateEnvironment(other);
+    pelmora::AddRecentFile(PathOf("C"));
+    pelmora::AddRecentFile(PathOf("B"));
+    last->trigger();
+    QCOMPARE(dlg->windowTitle(), QString(" PelmoraLog"));
+    QCOMPARE(pelmora::ReadRecentFileSlot(0), std::string());
+    QCOMPARE(MenuLabels(*dlg), QStringList({"B.pmlog", "C.pmlog"}));
+  }
+
+  void firstStartIsCentredAndStoresNothing() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QVERIFY(!pelmora::ReadStoredPlacement());
+  }
+
+  void resizingStoresTheRectangleThatFits() {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    dlg->move(40, 30);
+    dlg->resize(300, 200);
+    const QRect frame = dlg->frameGeometry();
+    QTRY_VERIFY(pelmora::ReadStoredPlacement().has_value());
+    const pelmora::WindowRect stored = *pelmora::ReadStoredPlacement();
+    QCOMPARE(stored.left, frame.left());
+    QCOMPARE(stored.top, frame.top());
+    QCOMPARE(stored.right, frame.left() + frame.width());
+    QCOMPARE(stored.bottom, frame.top() + frame.height());
+
+    // Touching the top edge or reaching the right edge stores nothing new.
+    dlg->move(40, 0);
+    dlg->resize(310, 200);
+    dlg->move(screen.width() - 200, 30);
+    dlg->resize(320, 200);
+    QCOMPARE(pelmora::ReadStoredPlacement()->right, stored.right);
+    QCOMPARE(pelmora::ReadStoredPlacement()->top, stored.top);
+
+    // Moving without resizing stores nothing either.
+    dlg->move(60, 50);
+    QCOMPARE(pelmora::ReadStoredPlacement()->left, stored.left);
+  }
+
+  void minimisedWindowStoresNothing() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    dlg->showMinimized();
+    dlg->resize(333, 222);
+    QVERIFY(!pelmora::ReadStoredPlacement());
+  }
+
+  void theStoredRectangleIsRestored() {
+    pelmora::StorePlacement({50, 60, 450, 360});
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QTRY_COMPARE(dlg->frameGeometry(), QRect(50, 60, 400, 300));
+    // The list fits the restored size.
+    const QWidget* list = Control(*dlg, control_id::kRecordList);
+    QCOMPARE(list->parentWidget()->width() - (list->x() + list->width()), list->x());
+  }
+
+  void aRectangleOffTheScreenIsNotRestored() {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    pelmora::StorePlacement({50, 0, 450, 300});
+    auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QVERIFY(dlg->frameGeometry() != QRect(50, 0, 400, 300));
+    dlg.reset();
+    pelmora::StorePlacement({50, 60, screen.width(), 300});
+    dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QVERIFY(dlg->frameGeometry().topLeft() != QPoint(50, 60));
+  }
+
+ private:
+  std::string PathOf(const char* name) const {
+    return QDir(logs_.path()).filePath(QString(name) + ".pmlog").toStdString();
+  }
+
+  static QStringList MenuLabels(const CPelmoraLogDlg& dlg) {
+    QStringList labels;
+    const QList<QAction*> actions = dlg.fileMenu()->actions();
+    for (qsizetype i = 2; i < actions.size(); ++i) {
+      labels << actions[i]->text();
+    }
+    return labels;
+  }
+
+  static std::vector<int> MenuCommands(const CPelmoraLogDlg& dlg) {
+    std::vector<int> commands;
+    const QList<QAction*> actions = dlg.fileMenu()->actions();
+    for (qsizetype i = 2; i < actions.size(); ++i) {
+      commands.push_back(actions[i]->property(kCommandIdProperty).toInt());
+    }
+    return commands;
+  }
+
+  QTemporaryDir logs_;
+  std::unique_ptr<QTemporaryDir> environment_;
+};
+
+QTEST_MAIN(PelmoraLogDlgSettingsTest)
+#include "pelmora_log_dlg_settings_test.moc"

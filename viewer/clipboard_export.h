@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class RecordListModel;
+class RecordListView;
+namespace pelmora {
+class OpenLog;
+}
+
+enum class CopyOutcome { kDone, kCancelled, kTooLarge, kOutOfMemory };
+
+struct CopyText {
+  CopyOutcome outcome = CopyOutcome::kDone;
+  std::string text;  // complete only when the outcome is kDone
+};
+
+// Reports the number of selected rows handled so far; returning false cancels.
+using CopyProgress = std::function<bool(uint64_t rowsDone)>;
+
+// The header line, then one line per selected row in ascending row order for every row that has a
+// record behind it. Stops with kTooLarge before the text would exceed `maxBytes`, so a huge
+// selection never takes the memory it would need.
+CopyText BuildCopyText(const pelmora::OpenLog& log, const RecordListView& view,
+                       const RecordListModel& model, uint64_t maxBytes,
+                       const CopyProgress& progress);

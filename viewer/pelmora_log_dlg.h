@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDialog>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "logmodel/flagged_list.h"
+#include "logmodel/open_log.h"
+#include "viewer/dialog_layout.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class RecordListModel;
+class RecordListView;
+
+// The viewer's one window: the record list of the open log, the flag search, the flagged-only
+// view with its navigation, the clipboard copy, the recent files and the saved placement. All of
+// its work runs in its handlers on the user-interface thread.
+class CPelmoraLogDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `commandLine` is what the program was started with (its arguments joined by blanks); when not
+  // empty it is opened, without its double quotes, at the end of the initialisation.
+  explicit CPelmoraLogDlg(std::string commandLine, QWidget* parent = nullptr);
+  ~CPelmoraLogDlg() override;
+
+  // Builds the window's content; runs once, before the window is first shown.
+  void initDialog();
+  bool initialised() const { return initialised_; }
+
+  // The one way every file is opened: from the command line, File > Open and the recent files.
+  void OpenLogFile(const std::string& path);
+
+  // Command and control handlers.
+  void onFileOpen();
+  void onFlag();
+  void onFlaggedOnlyClicked();
+  void onFirstFlagged();
+  void onPreviousFlagged();
+  void onNextFlagged();
+  void onLastFlagged();
+  void onClearFlags();
+  void onCopy();
+  void onRecentFile(int slot);
+  void onSysCommand(int commandId);
+  void onCellDoubleClicked(int64_t row, int column);
+
+  // The control with this id (the "controlId" property), or null.
+  QWidget* control(int controlId) const;
+  // The menu command with this id (the "commandId" property), or null.
+  QAction* command(int commandId) const;
+  QMenu* fileMenu() const { return fileMenu_; }
+  RecordListView* recordList() const { return list_; }
+  RecordListModel* recordModel() const { return model_; }
+  const pelmora::OpenLog& openLog() const { return log_; }
+  const pelmora::FlaggedList& flaggedList() const { return flags_; }
+  int64_t flagCursor() const { return flagCursor_; }
+  bool flaggedOnly() const;
+  const DialogUnits& dialogUnits() const { return units_; }
+
+  // What the About command opens (the application supplies its About box).
+  void setAboutHandler(std::function<void()> handler) { aboutHandler_ = std::move(handler); }
+  // How long a search or copy runs before its progress dialog appears.
+  void setProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
+  // The largest clipboard text a copy builds before it gives up with a message.
+  void setCopyLimit(uint64_t bytes) { copyLimit_ = bytes; }
+
+  void setVisible(bool visible) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildMenus();
+  void createControls();
+  void fillFieldCombo();
+  void RestoreWindowPlacement();
+  void SaveWindowPlacement();
+  void RebuildRecentMenu();
+  void correctRestoredSize();
+  void layoutFrame();
+  void stretchList();
+  void goToFlagged();
+  QSize fullScreenSize() const;
+  template <typename Widget>
+  Widget* addControl(int controlId, QRect duRect, const QString& text = {});
+
+  std::string commandLine_;
+  DialogUnits units_;
+  bool initialised_ = false;
+  bool busy_ = false;
+
+  pelmora::OpenLog log_;
+  pelmora::FlaggedList flags_;
+  int64_t flagCursor_ = -1;
+
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  QWidget* client_ = nullptr;
+  RecordListModel* model_ = nullptr;
+  RecordListView* list_ = nullptr;
+  QComboBox* fieldCombo_ = nullptr;
+  QLineEdit* containingEdit_ = nullptr;
+  QCheckBox* flaggedOnlyCheck_ = nullptr;
+
+  std::optional<QRect> restoredFrame_;
+  std::function<void()> aboutHandler_;
+  std::chrono::milliseconds progressDelay_{500};
+  uint64_t copyLimit_;
+};
