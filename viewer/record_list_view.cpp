@@ -8,22 +8,18 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
-#include <QStyleOptionViewItem>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <optional>
 
+#include "viewer/list_navigation.h"
 #include "viewer/record_list_model.h"
+#include "viewer/record_row_painter.h"
 
 namespace {
 
-// Room between a cell's edge and its text, as list controls leave it.
-constexpr int kCellPadding = 6;
-constexpr int kFlagLeft = 2;
 constexpr int kAutoScrollIntervalMs = 50;
 constexpr int kWheelStep = 120;
 
@@ -323,121 +319,16 @@ void RecordListView::paintEvent(QPaintEvent* event) {
   const int64_t first = int64_t{topRow_} + std::max(dirty.top(), 0) / rowHeight_;
   const int64_t last = std::min<int64_t>(
       int64_t{topRow_} + std::max(dirty.bottom(), 0) / rowHeight_, int64_t{count} - 1);
-
-  QStyleOptionViewItem base;
-  base.initFrom(this);
-  base.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-  // The selection stays visible without the focus, in the inactive highlight.
-  if (hasFocus()) {
-    base.state |= QStyle::State_Active;
-  } else {
-    base.state &= ~QStyle::State_Active;
-  }
-  base.showDecorationSelected = true;
-  base.viewItemPosition = QStyleOptionViewItem::OnlyOne;
-
+  const bool active = hasFocus();
+  const RecordRowPainter rows(this, *header_, *model_, active);
   for (int64_t row = first; row <= last; ++row) {
     const auto r = static_cast<uint32_t>(row);
-    paintRow(painter, r, visualRowRect(r), dirty, base);
-  }
-}
-
-void RecordListView::paintRow(QPainter& painter, uint32_t row, const QRect& rowRect,
-                              const QRect& dirty, const QStyleOptionViewItem& base) {
-  const bool selected = selection_.contains(row);
-  QStyleOptionViewItem option = base;
-  option.rect = rowRect;
-  if (selected) {
-    option.state |= QStyle::State_Selected;
-  }
-  QStyle* const style = this->style();
-  style->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-  if (selected) {
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
-  }
-
-  const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
-                                     : hasFocus() ? QPalette::Active
-                                                  : QPalette::Inactive;
-  painter.setPen(
-      option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-  const QFontMetrics metrics = fontMetrics();
-  for (int column = 0; column < RecordListModel::kColumnCount; ++column) {
-    const int width = header_->sectionSize(column);
-    const QRect cell(header_->sectionViewportPosition(column), rowRect.top(), width,
-                     rowRect.height());
-    if (width <= 0 || !cell.intersects(dirty)) {
-      continue;
-    }
-    if (column == RecordListModel::kFlag) {
-      const std::optional<bool> flagged = model_->rowFlagged(row);
-      if (flagged.value_or(false)) {
-        const QPixmap image = RecordListModel::flagImage(true);
-        const QSize size = image.deviceIndependentSize().toSize();
-        painter.drawPixmap(cell.left() + kFlagLeft,
-                           cell.top() + (cell.height() - size.height()) / 2, image);
-      }
-      continue;
-    }
-    const QString text = model_->cellText(row, column);
-    if (text.isEmpty()) {
-      continue;
-    }
-    const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-    // Eliding shapes the text once more; a text too short to overflow even in the widest
-    // characters is drawn as it is.
-    const bool fits = int64_t{text.size()} * metrics.maxWidth() <= textRect.width();
-    const QString shown = fits ? text : metrics.elidedText(text, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, RecordListModel::columnAlignment(column) | Qt::TextSingleLine,
-                     shown);
-  }
-
-  if (hasFocus() && focusRow_ == int64_t{row}) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rowRect;
-    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-    focus.backgroundColor =
-        option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    rows.paint(painter, r, visualRowRect(r), dirty, selection_.contains(r),
+               active && focusRow_ == row);
   }
 }
 
 // ---- Keyboard ----
-
-bool RecordListView::navigationTarget(int key, int64_t* target) const {
-  const int64_t count = itemCount();
-  const int64_t current = focusRow_;
-  const int64_t page = fullyVisibleRowCount();
-  const int64_t top = topRow_;
-  const int64_t bottom = std::min(top + page - 1, count - 1);
-  switch (key) {
-    case Qt::Key_Up:
-      *target = current < 0 ? 0 : std::max<int64_t>(current - 1, 0);
-      return true;
-    case Qt::Key_Down:
-      *target = current < 0 ? 0 : std::min(current + 1, count - 1);
-      return true;
-    case Qt::Key_Home:
-      *target = 0;
-      return true;
-    case Qt::Key_End:
-      *target = count - 1;
-      return true;
-    case Qt::Key_PageUp:
-      // First to the top of the page, then a page further.
-      *target =
-          current > top ? top : std::max<int64_t>(current - std::max<int64_t>(page - 1, 1), 0);
-      return true;
-    case Qt::Key_PageDown:
-      *target = (current < 0 || current < bottom)
-                    ? bottom
-                    : std::min(current + std::max<int64_t>(page - 1, 1), count - 1);
-      return true;
-    default:
-      return false;
-  }
-}
 
 void RecordListView::moveFocusTo(uint32_t row, Qt::KeyboardModifiers modifiers) {
   const bool shift = modifiers.testFlag(Qt::ShiftModifier);
@@ -469,9 +360,10 @@ void RecordListView::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool control = modifiers.testFlag(Qt::ControlModifier);
 
-  int64_t target = -1;
-  if (count > 0 && navigationTarget(event->key(), &target)) {
-    moveFocusTo(static_cast<uint32_t>(target), modifiers);
+  const std::optional<uint32_t> target =
+      NavigationTarget(event->key(), focusRow_, topRow_, fullyVisibleRowCount(), count);
+  if (target) {
+    moveFocusTo(*target, modifiers);
     event->accept();
     return;
   }

@@ -10,9 +10,7 @@
 #include "viewer/scroll_mapping.h"
 
 class QHeaderView;
-class QPainter;
 class QStandardItemModel;
-class QStyleOptionViewItem;
 class RecordListModel;
 
 // A virtual list that paints only its visible rows, so it costs the same at any row count. The
@@ -90,16 +88,12 @@ class RecordListView : public QAbstractScrollArea {
   void verticalActionTriggered(int action);
 
   // Keyboard and mouse selection, as a desktop list view does them.
-  bool navigationTarget(int key, int64_t* target) const;
   void moveFocusTo(uint32_t row, Qt::KeyboardModifiers modifiers);
   void clickRow(uint32_t row, Qt::KeyboardModifiers modifiers);
   void dragTo(QPoint position);
   void selectOnly(uint32_t row);
   void selectAll();
   void afterSelectionChange(bool changed);
-
-  void paintRow(QPainter& painter, uint32_t row, const QRect& rowRect, const QRect& dirty,
-                const QStyleOptionViewItem& base);
 
   RecordListModel* model_ = nullptr;
   QHeaderView* header_ = nullptr;

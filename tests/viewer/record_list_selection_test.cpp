@@ -1,9 +1,11 @@
 #include <QTest>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "viewer/list_navigation.h"
 #include "viewer/row_selection.h"
 #include "viewer/scroll_mapping.h"
 
@@ -178,6 +180,32 @@ class RecordListSelectionTest : public QObject {
         QCOMPARE(s.contains(probe), expected.count(probe) == 1);
       }
     }
+  }
+
+  void navigationKeysMoveTheFocusAsDesktopListsDo() {
+    using Target = std::optional<uint32_t>;
+    // 100 rows, rows 10..19 shown (a page of 10), focus at 12.
+    QCOMPARE(NavigationTarget(Qt::Key_Up, 12, 10, 10, 100), Target(11));
+    QCOMPARE(NavigationTarget(Qt::Key_Down, 12, 10, 10, 100), Target(13));
+    QCOMPARE(NavigationTarget(Qt::Key_Up, 0, 0, 10, 100), Target(0));
+    QCOMPARE(NavigationTarget(Qt::Key_Down, 99, 90, 10, 100), Target(99));
+    QCOMPARE(NavigationTarget(Qt::Key_Home, 12, 10, 10, 100), Target(0));
+    QCOMPARE(NavigationTarget(Qt::Key_End, 12, 10, 10, 100), Target(99));
+    // Page Down: to the bottom of the page, then a page (less one row) further.
+    QCOMPARE(NavigationTarget(Qt::Key_PageDown, 12, 10, 10, 100), Target(19));
+    QCOMPARE(NavigationTarget(Qt::Key_PageDown, 19, 10, 10, 100), Target(28));
+    QCOMPARE(NavigationTarget(Qt::Key_PageDown, 95, 90, 10, 100), Target(99));
+    QCOMPARE(NavigationTarget(Qt::Key_PageUp, 12, 10, 10, 100), Target(10));
+    QCOMPARE(NavigationTarget(Qt::Key_PageUp, 10, 10, 10, 100), Target(1));
+    QCOMPARE(NavigationTarget(Qt::Key_PageUp, 3, 0, 10, 100), Target(0));
+    // No focus yet: the arrows start at row 0, Page Down at the bottom of the page.
+    QCOMPARE(NavigationTarget(Qt::Key_Down, -1, 0, 10, 100), Target(0));
+    QCOMPARE(NavigationTarget(Qt::Key_PageDown, -1, 0, 10, 100), Target(9));
+    // A page of one row still moves; no rows or another key: nothing.
+    QCOMPARE(NavigationTarget(Qt::Key_PageDown, 5, 5, 1, 100), Target(6));
+    QCOMPARE(NavigationTarget(Qt::Key_Down, -1, 0, 10, 0), Target());
+    QCOMPARE(NavigationTarget(Qt::Key_A, 5, 0, 10, 100), Target());
+    QCOMPARE(NavigationTarget(Qt::Key_End, 0, 0, 10, UINT32_MAX), Target(UINT32_MAX - 1));
   }
 
   void scrollMappingIsTheIdentityUpToTheUnitLimit() {

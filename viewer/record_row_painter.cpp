@@ -1,0 +1,99 @@
+#include "viewer/record_row_painter.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWidget>
+#include <optional>
+
+#include "viewer/record_list_model.h"
+
+namespace {
+
+// Room between a cell's edge and its text, as list controls leave it.
+constexpr int kCellPadding = 6;
+constexpr int kFlagLeft = 2;
+
+}  // namespace
+
+RecordRowPainter::RecordRowPainter(QWidget* list, const QHeaderView& header,
+                                   const RecordListModel& model, bool active)
+    : list_(list),
+      header_(header),
+      model_(model),
+      group_(!list->isEnabled() ? QPalette::Disabled
+             : active           ? QPalette::Active
+                                : QPalette::Inactive),
+      metrics_(list->fontMetrics()) {
+  base_.initFrom(list);
+  base_.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+  if (active) {
+    base_.state |= QStyle::State_Active;
+  } else {
+    base_.state &= ~QStyle::State_Active;
+  }
+  base_.showDecorationSelected = true;  // full-row selection
+  base_.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+}
+
+void RecordRowPainter::paint(QPainter& painter, uint32_t row, const QRect& rowRect,
+                             const QRect& dirty, bool selected, bool focused) const {
+  QStyleOptionViewItem option = base_;
+  option.rect = rowRect;
+  if (selected) {
+    option.state |= QStyle::State_Selected;
+  }
+  QStyle* const style = list_->style();
+  style->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, list_);
+  if (selected) {
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, list_);
+  }
+  painter.setPen(
+      base_.palette.color(group_, selected ? QPalette::HighlightedText : QPalette::Text));
+  paintCells(painter, row, rowRect, dirty);
+
+  if (focused) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(list_);
+    focus.rect = rowRect;
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    focus.backgroundColor =
+        base_.palette.color(group_, selected ? QPalette::Highlight : QPalette::Base);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, list_);
+  }
+}
+
+void RecordRowPainter::paintCells(QPainter& painter, uint32_t row, const QRect& rowRect,
+                                  const QRect& dirty) const {
+  for (int column = 0; column < RecordListModel::kColumnCount; ++column) {
+    const int width = header_.sectionSize(column);
+    const QRect cell(header_.sectionViewportPosition(column), rowRect.top(), width,
+                     rowRect.height());
+    if (width <= 0 || !cell.intersects(dirty)) {
+      continue;
+    }
+    if (column == RecordListModel::kFlag) {
+      const std::optional<bool> flagged = model_.rowFlagged(row);
+      if (flagged.value_or(false)) {
+        const QPixmap image = RecordListModel::flagImage(true);
+        const QSize size = image.deviceIndependentSize().toSize();
+        painter.drawPixmap(cell.left() + kFlagLeft,
+                           cell.top() + (cell.height() - size.height()) / 2, image);
+      }
+      continue;
+    }
+    // Every text cell of the row goes through the model's one-record cache.
+    const QString text = model_.cellText(row, column);
+    if (text.isEmpty()) {
+      continue;
+    }
+    const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    // Eliding shapes the text once more; a text too short to overflow even in the widest
+    // characters is drawn as it is.
+    const bool fits = int64_t{text.size()} * metrics_.maxWidth() <= textRect.width();
+    const QString shown = fits ? text : metrics_.elidedText(text, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, RecordListModel::columnAlignment(column) | Qt::TextSingleLine,
+                     shown);
+  }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <QStyleOptionViewItem>
+#include <cstdint>
+
+class QHeaderView;
+class QPainter;
+class QRect;
+class QWidget;
+class RecordListModel;
+
+// Draws one row of the record list in the platform style: the selection panel, the flag image,
+// the texts of the columns that meet the area being painted, and the focus rectangle. Made once
+// per paint event, so that what is the same for every row is worked out once.
+class RecordRowPainter {
+ public:
+  // `active` is whether the list has the focus: without it the selection shows in the
+  // inactive highlight, as a list that always shows its selection does.
+  RecordRowPainter(QWidget* list, const QHeaderView& header, const RecordListModel& model,
+                   bool active);
+
+  void paint(QPainter& painter, uint32_t row, const QRect& rowRect, const QRect& dirty,
+             bool selected, bool focused) const;
+
+ private:
+  void paintCells(QPainter& painter, uint32_t row, const QRect& rowRect, const QRect& dirty) const;
+
+  QWidget* list_;
+  const QHeaderView& header_;
+  const RecordListModel& model_;
+  QStyleOptionViewItem base_;
+  QPalette::ColorGroup group_;
+  QFontMetrics metrics_;
+};
