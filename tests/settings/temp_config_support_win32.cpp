@@ -1,54 +1,35 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "scratch_registry_key_win32.h"
 #include "settings/temp_config.h"
 
 namespace pelmora::test {
 namespace {
 
-// Each test sees HKEY_CURRENT_USER through a fresh key of its own: RegOverridePredefKey makes the
-// process's HKEY_CURRENT_USER name that key, so nothing a test writes reaches the user's settings.
-// The key lies below the real HKEY_CURRENT_USER and is deleted with everything in it afterwards.
-constexpr char kScratchParent[] = "Software\\PelmoraLog Test Profiles";
-
-std::string& CurrentProfile() {
-  static std::string profile;
+// Each test sees HKEY_CURRENT_USER as a fresh key of its own, so nothing a test writes reaches
+// the user's settings (see ScratchRegistryKey).
+std::optional<ScratchRegistryKey>& CurrentProfile() {
+  static std::optional<ScratchRegistryKey> profile;
   return profile;
 }
 
 class TempProfileListener : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override {
-    static unsigned counter = 0;
-    const std::string profile = std::string(kScratchParent) + "\\" +
-                                std::to_string(GetCurrentProcessId()) + "-" +
-                                std::to_string(++counter);
-    HKEY key = nullptr;
-    DWORD disposition = 0;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, profile.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS ||
-        RegOverridePredefKey(HKEY_CURRENT_USER, key) != ERROR_SUCCESS) {
-      if (key != nullptr) {
-        RegCloseKey(key);
-      }
-      ADD_FAILURE() << "cannot give the test a registry profile of its own";
-      return;
+  void OnTestStart(const testing::TestInfo& test) override {
+    CurrentProfile().emplace(HKEY_CURRENT_USER, test.name());
+    if (!CurrentProfile()->Active()) {
+      // Going on would let the test write to the user's own settings.
+      std::fprintf(stderr, "cannot give %s a registry profile of its own\n", test.name());
+      std::abort();
     }
-    RegCloseKey(key);  // the override holds its own handle
-    CurrentProfile() = profile;
   }
 
-  void OnTestEnd(const testing::TestInfo&) override {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    if (!CurrentProfile().empty()) {
-      RegDeleteTreeA(HKEY_CURRENT_USER, CurrentProfile().c_str());
-      RegDeleteKeyA(HKEY_CURRENT_USER, kScratchParent);  // fails while other runs still use it
-    }
-    CurrentProfile().clear();
-  }
+  void OnTestEnd(const testing::TestInfo&) override { CurrentProfile().reset(); }
 };
 
 const bool kRegistered = [] {
@@ -60,7 +41,7 @@ const bool kRegistered = [] {
 }  // namespace
 
 std::string TestConfigHome() {
-  return "HKEY_CURRENT_USER\\" + CurrentProfile();
+  return CurrentProfile() ? "HKEY_CURRENT_USER\\" + CurrentProfile()->Path() : std::string();
 }
 
 }  // namespace pelmora::test
