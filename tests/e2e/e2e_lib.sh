@@ -114,7 +114,8 @@ e2e_start_x() {
     [ "$tries" -lt 300 ] || e2e_fail "Xvfb gave no display number within 30 s"
     sleep 0.1
   done
-  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  export DISPLAY
   if [ -n "$cookie" ]; then
     xauth -q -f "$authority" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
     export XAUTHORITY="$authority"
@@ -187,6 +188,7 @@ e2e_focus() {
 
 # Window-relative geometry of window $1 as "X Y WIDTH HEIGHT".
 e2e_geometry() {
+  # shellcheck disable=SC2034  # WINDOW and SCREEN come with the others; kept local
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$1")"
   printf '%s %s %s %s\n' "$X" "$Y" "$WIDTH" "$HEIGHT"
