@@ -1,186 +1,23 @@
-// Runs the built pmlog as a child process (TZ=UTC, LC_ALL=C) and checks its exact output and
-// exit status.
+// The parts of pmlog's behaviour that only POSIX systems have: FIFOs, ENOTDIR, SIGPIPE and
+// /dev/full.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "cli/process_runner.h"
-#include "logmodel/log_file_support.h"
+#include "pmlog_fixture.h"
 
 namespace pelmora::test {
 namespace {
 
-constexpr const char* kHeader = "Time,Thread,Object,Event,IP,MessageId,Description\r\n";
-
-ProcessResult Pmlog(const std::vector<std::string>& arguments, const ProcessOptions& options = {}) {
-  return RunProcess(PMLOG_PATH, arguments, options);
-}
-
-// Record 0's Description "x" gives a time base of 0, so under TZ=UTC a Time shows as itself.
-std::vector<LogRecord> SampleRecords() {
-  return {
-      MakeRecord(59, 7, -1, 135, "10.0.0.1", "", "x"),
-      MakeRecord(3725, INT32_MIN, INT32_MAX, 136, "192.168.1.1", "AbC", "Spam, rejected"),
-      MakeRecord(86399, -1, 0, 3, "10.10.0.1", "msg-1", "no match here"),
-      MakeRecord(0, 12, 5, 135, "10.1.2.3", "ABC", "SPAM deleted"),
-  };
-}
-
-const std::vector<std::string> kSampleLines = {
-    "00:00:59,  7,  -1,  135,  10.0.0.1,  ,  x\r\n",
-    "01:02:05,  -2147483648,  2147483647,  136,  192.168.1.1,  AbC,  Spam, rejected\r\n",
-    "23:59:59,  -1,  0,  3,  10.10.0.1,  msg-1,  no match here\r\n",
-    "00:00:00,  12,  5,  135,  10.1.2.3,  ABC,  SPAM deleted\r\n",
-};
-
-std::string ExportOf(const std::vector<int>& indices) {
-  std::string text = kHeader;
-  for (const int i : indices) {
-    text += kSampleLines[i];
-  }
-  return text;
-}
-
-class PmlogPosixTest : public ::testing::Test {
- protected:
-  void SetUp() override { log_.WriteRecords(SampleRecords()); }
-  void ExpectOutput(const std::vector<std::string>& arguments, const std::string& expected) {
-    const ProcessResult r = Pmlog(arguments);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, expected);
-    EXPECT_EQ(r.err, "");
-  }
-  const std::string& path() const { return log_.path(); }
-
-  TempLogFile log_;
-};
-
-TEST_F(PmlogPosixTest, InfoCountsWholeRecordsOnly) {
-  LogRecord record = MakeRecord(0, 0, 0, 0, "", "", "abcdefgh 3600 rest");
-  const std::string one(reinterpret_cast<const char*>(&record), sizeof record);
-  const struct {
-    std::string bytes;
-    std::string expected;
-  } cases[] = {
-      {"", "records: 0\n"},
-      {one.substr(0, 311), "records: 0\n"},
-      {one, "records: 1\ntime-base: 3600\n"},
-      {one + one + "z", "records: 2\ntime-base: 3600\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes.size());
-    log_.WriteBytes(c.bytes);
-    ExpectOutput({"info", path()}, c.expected);
-  }
-}
-
-TEST_F(PmlogPosixTest, DumpWritesTheExportTextByteForByte) {
-  ExpectOutput({"dump", path()}, ExportOf({0, 1, 2, 3}));
-}
-
-TEST_F(PmlogPosixTest, DumpWritesTextBytesAsStoredAndFullWidthFieldsWhole) {
-  const std::string ip(LogRecord::kIpAddressWidth, '9');
-  const std::string id(LogRecord::kMessageIdWidth, 'M');
-  std::string description(LogRecord::kDescriptionWidth, 'd');
-  description.replace(0, 4, "\xE9t\xC3\xA9");
-  log_.WriteRecords({MakeRecord(1, 2, 3, 4, ip, id, description)});
-  ExpectOutput({"dump", path()}, std::string(kHeader) + "00:00:01,  2,  3,  4,  " + ip + ",  " +
-                                     id + ",  " + description + "\r\n");
-}
-
-TEST_F(PmlogPosixTest, DumpRangeIsClampedToTheFile) {
-  ExpectOutput({"dump", path(), "--first", "1", "--count", "2"}, ExportOf({1, 2}));
-  ExpectOutput({"dump", path(), "--first=2"}, ExportOf({2, 3}));
-  ExpectOutput({"dump", path(), "--count", "1"}, ExportOf({0}));
-  ExpectOutput({"dump", path(), "--count", "0"}, ExportOf({}));
-  ExpectOutput({"dump", path(), "--first", "4"}, ExportOf({}));
-  ExpectOutput({"dump", "--first", "3", path()}, ExportOf({3}));
-  // first + count would wrap round in 64 bits; beyond 2^64 - 1 the numbers saturate.
-  ExpectOutput({"dump", path(), "--first", "3", "--count", "18446744073709551615"}, ExportOf({3}));
-  ExpectOutput(
-      {"dump", path(), "--first", "18446744073709551615", "--count", "18446744073709551615"},
-      ExportOf({}));
-  ExpectOutput({"dump", path(), "--first", "99999999999999999999999"}, ExportOf({}));
-}
-
-TEST_F(PmlogPosixTest, FlagAcceptsTheFieldByNameOrIndex) {
-  ExpectOutput({"flag", path(), "Event Id", "135"}, ExportOf({0, 3}));
-  ExpectOutput({"flag", path(), "3", "135"}, ExportOf({0, 3}));
-  ExpectOutput({"flag", path(), "MessageId", "abc"}, ExportOf({1, 3}));
-  ExpectOutput({"flag", path(), "IP Address", "10.1"}, ExportOf({2, 3}));
-  ExpectOutput({"flag", path(), "UbeBlock Reject/Delete", "spam"}, ExportOf({1, 3}));
-  ExpectOutput({"flag", path(), "All Entries", ""}, ExportOf({0, 1, 2, 3}));
-}
-
-TEST_F(PmlogPosixTest, FlagAccumulatesThePairsAndTakesDashTextsAsText) {
-  // Thread -1 is record 2; the union with Event 135 keeps each index once, ascending.
-  ExpectOutput({"flag", path(), "Thread Id", "-1", "3", "135", "Event Id", "135"},
-               ExportOf({0, 2, 3}));
-  ExpectOutput({"flag", path(), "6", "--count", "Thread Id", "-1"}, ExportOf({2}));
-  ExpectOutput({"flag", path(), "1", "-1", "2", "2147483647", "--indices"}, "1\n2\n");
-  ExpectOutput({"flag", path(), "1", "-1", "2", "2147483647", "--count"}, "2\n");
-  ExpectOutput({"flag", path(), "Description", "nothing like it", "--count"}, "0\n");
-  ExpectOutput({"flag", path(), "Description", "nothing like it", "--indices"}, "");
-}
-
-TEST_F(PmlogPosixTest, FlagOnAnEmptyLogFlagsNothing) {
-  log_.WriteBytes("");
-  ExpectOutput({"flag", path(), "0", "", "--count"}, "0\n");
-  ExpectOutput({"flag", path(), "0", ""}, kHeader);
-}
-
-TEST_F(PmlogPosixTest, UsageErrorsExitTwoWithTheUsageOnStderrOnly) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"bogus", path()},
-      {"--bogus"},
-      {"info"},
-      {"info", path(), "extra"},
-      {"info", path(), "--first", "1"},
-      {"dump", path(), "--bogus"},
-      {"dump", path(), "--first"},
-      {"dump", path(), "--count", "many"},
-      {"dump", path(), "--first", "-1"},
-      {"dump", path(), "--first", "+1"},
-      {"dump", path(), "--first", " 1"},
-      {"dump", path(), "--count="},
-      {"flag", path()},
-      {"flag", path(), "Thread Id"},
-      {"flag", path(), "thread id", "1"},
-      {"flag", path(), "8", "1"},
-      {"flag", path(), "-1", "1"},
-      {"flag", path(), "3", "135", "--indices", "--count"},
-      {"flag", path(), "3", "135", "--indices", "1", "2"},
-      {"flag", path(), "3", "135", "--bogus"},
-      // Usage is checked before the file, so even a missing file gives exit 2 here.
-      {"dump", "/nonexistent/log.pmlog", "--count", "x"},
-  };
-  for (const auto& arguments : cases) {
-    SCOPED_TRACE(::testing::PrintToString(arguments));
-    const ProcessResult r = Pmlog(arguments);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Usage: pmlog info FILE"), std::string::npos) << r.err;
-  }
-}
-
-TEST_F(PmlogPosixTest, UnreadableFilesExitOneNamingThePathAndReason) {
-  const std::string missing = log_.directory() + "/missing.pmlog";
+TEST_F(PmlogTest, FifoOrPathThroughAFileExitsOneNamingThePathAndReason) {
   mkfifo((log_.directory() + "/fifo").c_str(), 0600);
   const struct {
     std::string path;
     std::string reason;
   } cases[] = {
-      {missing, "No such file or directory"},
-      {log_.directory(), "Is a directory"},
       {log_.directory() + "/fifo", "not a regular file"},
       {path() + "/inside", "Not a directory"},
   };
@@ -196,44 +33,8 @@ TEST_F(PmlogPosixTest, UnreadableFilesExitOneNamingThePathAndReason) {
   }
 }
 
-TEST_F(PmlogPosixTest, RelativePathIsReportedAsGiven) {
-  const ProcessResult r = Pmlog({"info", "./no/such.pmlog"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "pmlog: ./no/such.pmlog: No such file or directory\n");
-}
-
-TEST_F(PmlogPosixTest, HelpAndVersionGoToStdout) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"-h"}, {"dump", "--help"}, {"flag", "--help"}}) {
-    const ProcessResult r = Pmlog(arguments);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.rfind("Usage: pmlog info FILE\n", 0), 0u) << r.out;
-    EXPECT_EQ(r.err, "");
-  }
-  const ProcessResult version = Pmlog({"--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "pmlog 4.1.0\n");
-}
-
-TEST_F(PmlogPosixTest, LargeDumpArrivesWhole) {
-  // Several output blocks' worth of lines, to cover the flushes between blocks.
-  std::vector<LogRecord> records(60000, MakeRecord(0, 1, 2, 3, "10.0.0.1", "id", "x"));
-  const std::string prefix = "00:00:00,  1,  2,  3,  10.0.0.1,  id,  ";
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::string description = "line " + std::to_string(i) + std::string(60, '.');
-    std::memcpy(records[i].description, description.c_str(), description.size() + 1);
-  }
-  log_.WriteRecords(records);
-  const ProcessResult r = Pmlog({"dump", path()});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::string expected = kHeader;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    expected += prefix + "line " + std::to_string(i) + std::string(60, '.') + "\r\n";
-  }
-  EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
-}
-
-TEST_F(PmlogPosixTest, ClosedOutputPipeEndsQuietly) {
+// A reader that goes away early ends pmlog quietly instead of by SIGPIPE.
+TEST_F(PmlogTest, ClosedOutputPipeEndsQuietly) {
   ProcessOptions options;
   options.closeOutputEarly = true;
   const ProcessResult r = Pmlog({"dump", path()}, options);
@@ -241,7 +42,7 @@ TEST_F(PmlogPosixTest, ClosedOutputPipeEndsQuietly) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(PmlogPosixTest, FailedWriteIsReported) {
+TEST_F(PmlogTest, FailedWriteIsReported) {
   if (access("/dev/full", W_OK) != 0) {
     GTEST_SKIP() << "no /dev/full";
   }

@@ -20,7 +20,8 @@ struct ProcessOptions {
   std::string outputPath;
 };
 
-// Runs `program` with `arguments`, stdin from /dev/null, and waits for it to end.
+// Runs `program` with `arguments`, stdin from the null device, and waits for it to end.
+// One source file per platform: process_runner_support_posix.cpp, process_runner_support_win32.cpp.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
 

@@ -28,7 +28,7 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(PmlogDemoPosixTest, WritesALogThatPmlogReads) {
+TEST(PmlogDemoTest, WritesALogThatPmlogReads) {
   const TempLogFile log("demo.pmlog");
   const ProcessResult made = Demo({"--out", log.path(), "--records", "3000", "--seed", "7"});
   ASSERT_EQ(made.exitCode, 0) << made.err;
@@ -58,7 +58,7 @@ TEST(PmlogDemoPosixTest, WritesALogThatPmlogReads) {
   EXPECT_GT(std::stoul(sessions.out), 100u);
 }
 
-TEST(PmlogDemoPosixTest, SameSeedSameFileAndSizeInMiB) {
+TEST(PmlogDemoTest, SameSeedSameFileAndSizeInMiB) {
   const TempLogFile a("a.pmlog");
   const TempLogFile b("b.pmlog");
   const TempLogFile c("c.pmlog");
@@ -71,13 +71,13 @@ TEST(PmlogDemoPosixTest, SameSeedSameFileAndSizeInMiB) {
   EXPECT_FALSE(bytesA == ReadAll(c.path()));
 }
 
-TEST(PmlogDemoPosixTest, DefaultsToFiveThousandRecords) {
+TEST(PmlogDemoTest, DefaultsToFiveThousandRecords) {
   const TempLogFile log("demo.pmlog");
   ASSERT_EQ(Demo({"--out", log.path()}).exitCode, 0);
   EXPECT_EQ(Pmlog({"info", log.path()}).out, "records: 5000\ntime-base: 1700006400\n");
 }
 
-TEST(PmlogDemoPosixTest, RejectsBadArguments) {
+TEST(PmlogDemoTest, RejectsBadArguments) {
   const TempLogFile log("demo.pmlog");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{},

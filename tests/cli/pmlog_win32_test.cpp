@@ -1,0 +1,68 @@
+// pmlog on Windows: paths in the system's own form, and logs that another program holds open.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "pmlog_fixture.h"
+
+namespace pelmora::test {
+namespace {
+
+std::string Backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') {
+      c = '\\';
+    }
+  }
+  return path;
+}
+
+TEST_F(PmlogTest, BackslashPathsWithBlanksArePassedWhole) {
+  const std::string folder = Backslashed(log_.directory()) + "\\logs with blanks";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string copy = folder + "\\mail log.pmlog";
+  ASSERT_TRUE(CopyFileA(path().c_str(), copy.c_str(), TRUE));
+  ExpectOutput({"dump", copy}, ExportOf({0, 1, 2, 3}));
+  ExpectOutput({"flag", copy, "Event Id", "135", "--indices"}, "0\n3\n");
+  ASSERT_TRUE(DeleteFileA(copy.c_str()));
+  RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(PmlogTest, LogWrittenWithReadSharingIsRead) {
+  const HANDLE server = CreateFileA(path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  ExpectOutput({"info", path()}, "records: 4\ntime-base: 0\n");
+  CloseHandle(server);
+}
+
+TEST_F(PmlogTest, LogHeldWithoutReadSharingExitsOne) {
+  const HANDLE holder = CreateFileA(path().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"info", path()}, {"dump", path()}, {"flag", path(), "0", ""}}) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ProcessResult r = Pmlog(arguments);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "pmlog: " + path() + ": Permission denied\n");
+  }
+  CloseHandle(holder);
+  ExpectOutput({"info", path()}, "records: 4\ntime-base: 0\n");
+}
+
+// Windows knows no SIGPIPE: a write into a pipe whose reader has gone fails like any other
+// failed write, and pmlog says so instead of ending quietly as it does on POSIX.
+TEST_F(PmlogTest, ClosedOutputPipeIsAFailedWrite) {
+  ProcessOptions options;
+  options.closeOutputEarly = true;
+  const ProcessResult r = Pmlog({"dump", path()}, options);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind("pmlog: cannot write the output: ", 0), 0u) << r.err;
+}
+
+}  // namespace
+}  // namespace pelmora::test
