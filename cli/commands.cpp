@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/block_writer.h"
@@ -59,8 +60,8 @@ FlaggedList FlagAll(const OpenLog& log, const std::vector<CommandLine::SearchPai
   }
   for (const CommandLine::SearchPair& search : searches) {
     const FlagQuery query = MakeFlagQuery(search.field, search.text);
-    if (const auto matches = FlagSearch(log.Records(), log.RecordCount(), query)) {
-      flagged.Merge(*matches);
+    if (auto matches = FlagSearch(log.Records(), log.RecordCount(), query)) {
+      flagged.Merge(std::move(*matches));
     }
   }
   return flagged;

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "logmodel/flag_search.h"
 #include "settings/recent_files.h"
@@ -195,9 +196,6 @@ void CPelmoraLogDlg::createControls() {
   model_->setSources(&log_, &flags_);
   list_->setModel(model_);
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
-  // Beyond the menu command, Ctrl+C in the list copies the selected rows as well.
-  auto* copyKey = new QShortcut(QKeySequence::Copy, list_, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(copyKey, &QShortcut::activated, this, &CPelmoraLogDlg::onCopy);
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
       ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -330,13 +328,13 @@ void CPelmoraLogDlg::onFlag() {
   }
   const pelmora::FlagQuery query = pelmora::MakeFlagQuery(
       fieldCombo_->currentIndex(), containingEdit_->text().toLocal8Bit().toStdString());
-  const std::optional<std::vector<uint32_t>> found =
+  std::optional<std::vector<uint32_t>> found =
       RunFlagSearch(this, log_, query, progressDelay_);
   if (!found) {
     return;  // cancelled: the flags stay as they were
   }
   flagCursor_ = -1;
-  flags_.Merge(*found);
+  flags_.Merge(std::move(*found));
   list_->repaintRows();
 }
 

@@ -73,11 +73,13 @@ class PelmoraLogDlgCopyTest : public QObject {
     QCOMPARE(ClipboardBytes(), kHeader);
   }
 
-  void ctrlCInTheListCopiesToo() {
+  // The window binds no accelerator: copying goes through Edit > Copy only.
+  void ctrlCInTheListLeavesTheClipboardAlone() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     dlg_->recordList()->setFocus();
     dlg_->recordList()->selectAndFocusRow(4);
     QTest::keyClick(dlg_->recordList(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(ClipboardBytes(), kHeader + kRecord4);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
   }
 
   void extremeFieldValuesAreWrittenInFull() {
