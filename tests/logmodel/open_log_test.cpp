@@ -21,24 +21,31 @@ class OpenLogTest : public ::testing::Test {
   OpenLog log_;
 };
 
+// Each content has a file of its own: Windows cannot cut a file short while a view of it is
+// mapped, so a loaded file is never rewritten in these tests.
 TEST_F(OpenLogTest, ShortFilesHoldWholeRecordsOnly) {
-  file_.WriteRecords({MakeRecord(0, 0, 0, 0, "", "", "abcdefgh 3600")});
-  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  ASSERT_EQ(log_.TimeBase(), 3600);
+  TempLogFile oneRecord;
+  TempLogFile tooShort;
+  TempLogFile twoAndAByte;
+  oneRecord.WriteRecords({MakeRecord(0, 0, 0, 0, "", "", "abcdefgh 3600")});
+  tooShort.WriteBytes(std::string(311, 'a'));
+  twoAndAByte.WriteRecords({MakeRecord(10, 1), MakeRecord(20, 2)});
+  twoAndAByte.Resize(625);
 
-  file_.WriteBytes(std::string(311, 'a'));
-  EXPECT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  EXPECT_EQ(log_.RecordCount(), 0u);
-  EXPECT_EQ(log_.CachedRecord(0), nullptr);
-  EXPECT_EQ(log_.TimeBase(), 0);  // no record 0, no time base
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(oneRecord.path().c_str()));
+  ASSERT_EQ(log.TimeBase(), 3600);
 
-  file_.WriteRecords({MakeRecord(10, 1), MakeRecord(20, 2)});
-  file_.Resize(625);
-  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  ASSERT_EQ(log_.RecordCount(), 2u);
-  ASSERT_NE(log_.Records(), nullptr);
-  EXPECT_EQ(log_.Records()[0].thread, 1);
-  EXPECT_EQ(log_.Records()[1].thread, 2);
+  EXPECT_TRUE(log.LoadRecords(tooShort.path().c_str()));
+  EXPECT_EQ(log.RecordCount(), 0u);
+  EXPECT_EQ(log.CachedRecord(0), nullptr);
+  EXPECT_EQ(log.TimeBase(), 0);  // no record 0, no time base
+
+  ASSERT_TRUE(log.LoadRecords(twoAndAByte.path().c_str()));
+  ASSERT_EQ(log.RecordCount(), 2u);
+  ASSERT_NE(log.Records(), nullptr);
+  EXPECT_EQ(log.Records()[0].thread, 1);
+  EXPECT_EQ(log.Records()[1].thread, 2);
 }
 
 TEST_F(OpenLogTest, OneRecordFileTakesTheTimeBaseFromItself) {
@@ -68,9 +75,11 @@ TEST_F(OpenLogTest, TimeBaseNumberFollowsTheFirstSpaceAtOrAfterByteEight) {
       {"", 0},
   };
   for (const TimeBaseCase& c : cases) {
-    file_.WriteRecords({MakeRecord(0, 0, 0, 0, "", "", c.description)});
-    ASSERT_TRUE(log_.LoadRecords(file_.path().c_str())) << c.description;
-    EXPECT_EQ(log_.TimeBase(), c.expected) << '"' << c.description << '"';
+    TempLogFile file;
+    file.WriteRecords({MakeRecord(0, 0, 0, 0, "", "", c.description)});
+    OpenLog log;
+    ASSERT_TRUE(log.LoadRecords(file.path().c_str())) << c.description;
+    EXPECT_EQ(log.TimeBase(), c.expected) << '"' << c.description << '"';
   }
 }
 
@@ -123,30 +132,38 @@ TEST_F(OpenLogTest, ReloadPublishesTheNewFile) {
   ASSERT_EQ(log_.RecordCount(), 1u);
   EXPECT_EQ(log_.Records()[0].thread, 99);
   EXPECT_EQ(log_.TimeBase(), 5);
+
+  // And back, which also lets go of `other` before it is removed.
+  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+  EXPECT_EQ(log_.RecordCount(), 3u);
+  EXPECT_EQ(log_.TimeBase(), 0);
 }
 
 TEST_F(OpenLogTest, CachedRecordComputesEachAddressOnce) {
-  file_.WriteRecords({MakeRecord(1, 11), MakeRecord(2, 22), MakeRecord(3, 33)});
-  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  const uint64_t before = log_.CacheLoads();
+  TempLogFile first;
+  TempLogFile second;
+  first.WriteRecords({MakeRecord(1, 11), MakeRecord(2, 22), MakeRecord(3, 33)});
+  second.WriteRecords({MakeRecord(1, 44), MakeRecord(2, 55)});
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(first.path().c_str()));
+  const uint64_t before = log.CacheLoads();
 
-  ASSERT_NE(log_.CachedRecord(1), nullptr);
-  EXPECT_EQ(log_.CachedRecord(1)->thread, 22);
-  EXPECT_EQ(log_.CachedRecord(1), log_.Records() + 1);
-  EXPECT_EQ(log_.CacheLoads(), before + 1);
-  EXPECT_EQ(log_.CachedRecord(2)->thread, 33);
-  EXPECT_EQ(log_.CachedRecord(1)->thread, 22);
-  EXPECT_EQ(log_.CacheLoads(), before + 3);
-  EXPECT_EQ(log_.CachedRecord(3), nullptr);
-  EXPECT_EQ(log_.CachedRecord(UINT32_MAX), nullptr);
-  EXPECT_EQ(log_.CacheLoads(), before + 3);
+  ASSERT_NE(log.CachedRecord(1), nullptr);
+  EXPECT_EQ(log.CachedRecord(1)->thread, 22);
+  EXPECT_EQ(log.CachedRecord(1), log.Records() + 1);
+  EXPECT_EQ(log.CacheLoads(), before + 1);
+  EXPECT_EQ(log.CachedRecord(2)->thread, 33);
+  EXPECT_EQ(log.CachedRecord(1)->thread, 22);
+  EXPECT_EQ(log.CacheLoads(), before + 3);
+  EXPECT_EQ(log.CachedRecord(3), nullptr);
+  EXPECT_EQ(log.CachedRecord(UINT32_MAX), nullptr);
+  EXPECT_EQ(log.CacheLoads(), before + 3);
 
   // A reload forgets the cached record even when the same index is asked for again.
-  file_.WriteRecords({MakeRecord(1, 44), MakeRecord(2, 55)});
-  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  ASSERT_NE(log_.CachedRecord(1), nullptr);
-  EXPECT_EQ(log_.CachedRecord(1)->thread, 55);
-  EXPECT_EQ(log_.CacheLoads(), before + 4);
+  ASSERT_TRUE(log.LoadRecords(second.path().c_str()));
+  ASSERT_NE(log.CachedRecord(1), nullptr);
+  EXPECT_EQ(log.CachedRecord(1)->thread, 55);
+  EXPECT_EQ(log.CacheLoads(), before + 4);
 }
 
 TEST_F(OpenLogTest, FreshLogHoldsNothing) {

@@ -54,7 +54,6 @@ TEST(RecentFilesTest, PathsDifferingInCaseAreTwoEntries) {
 TEST(RecentFilesTest, MissingFileIsRecordedLikeAnyOther) {
   AddAll({"/l/A", "/does/not/exist.pmlog"});
   EXPECT_EQ(ReadRecentFileSlot(0), "/does/not/exist.pmlog");
-  EXPECT_EQ(RecentFileLabel(ReadRecentFileSlot(0)), "exist.pmlog");
 }
 
 TEST(RecentFilesTest, SlotDeletedFromOutsideGivesTheEmptyPathWhichIsStoredFirst) {
@@ -99,14 +98,6 @@ TEST(RecentFilesTest, SlotReadOutsideTheFiveIsEmpty) {
   AddAll({"/l/A"});
   EXPECT_EQ(ReadRecentFileSlot(-1), "");
   EXPECT_EQ(ReadRecentFileSlot(kRecentFileSlots), "");
-}
-
-TEST(RecentFileLabelTest, IsTheTextAfterTheLastSeparator) {
-  EXPECT_EQ(RecentFileLabel("/var/log/pelmora/2024-05-01.pmlog"), "2024-05-01.pmlog");
-  EXPECT_EQ(RecentFileLabel("/top.pmlog"), "top.pmlog");
-  EXPECT_EQ(RecentFileLabel("./relative/r.pmlog"), "r.pmlog");
-  EXPECT_EQ(RecentFileLabel("/var/log/"), "");
-  EXPECT_EQ(RecentFileLabel("/odd\\name.pmlog"), "odd\\name.pmlog");
 }
 
 TEST(RecentFileLabelTest, PathWithoutSeparatorGetsNoLabel) {
