@@ -1,11 +1,15 @@
+#include <windows.h>
+
+#include <clocale>
+
 #include "logmodel/locale_encoding.h"
 
 namespace pelmora {
 
-// The Windows C run-time offers no portable query for its code page here; answering false only
-// keeps multibyte code pages on the exact (slower) lower-casing path.
+// The code page of the C run-time's current locale; CP_UTF8 only where the run-time offers UTF-8
+// locales at all. Any other multibyte code page stays on the exact lower-casing path.
 bool LocaleIsUtf8() {
-  return false;
+  return ___lc_codepage_func() == CP_UTF8;
 }
 
 }  // namespace pelmora

@@ -50,6 +50,12 @@ bool IsHeldOpen(const std::string& path) {
   return !probe.IsOpen() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Whether the address lies in a part of the address space that nothing occupies.
+bool IsUnmapped(const void* address) {
+  MEMORY_BASIC_INFORMATION region{};
+  return VirtualQuery(address, &region, sizeof region) == sizeof region && region.State == MEM_FREE;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   const FileHandle file(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
   std::string bytes(GetFileSize(file.Get(), nullptr), '\0');
@@ -81,10 +87,20 @@ TEST(MappedLogFileWin32, MapsTheWholeFileForReadingWithReadAndWriteSharing) {
   EXPECT_FALSE(DeleteFileA(file.path().c_str()));
   EXPECT_NE(GetFileAttributesA(file.path().c_str()), INVALID_FILE_ATTRIBUTES);
 
+  // Mapping again unmaps the previous view first.
+  const void* again = mapped.MapView();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(IsUnmapped(again));
+  if (again != view) {
+    EXPECT_TRUE(IsUnmapped(view));
+  }
+
   mapped.Close();
   EXPECT_EQ(mapped.View(), nullptr);
   EXPECT_EQ(mapped.ViewSize(), 0u);
+  EXPECT_TRUE(IsUnmapped(again));
   EXPECT_FALSE(IsHeldOpen(file.path()));
+  EXPECT_TRUE(DeleteFileA(file.path().c_str()));
 }
 
 TEST(MappedLogFileWin32, FileThatAnotherHandleKeepsAppendingToStaysReadable) {
