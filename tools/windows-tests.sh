@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 build_dir=${PELMORA_WINDOWS_BUILD_DIR:-$source_dir/build-win}
 
-step() { printf '== %s\n' "$*"; }
+step() { printf '== [%ss] %s\n' "$SECONDS" "$*"; }
 
 # --- what the build needs -------------------------------------------------------------------
 packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest cmake ninja-build)
@@ -72,5 +72,5 @@ if [ -z "$summary" ]; then
   echo "windows tests: CTest gave no summary" >&2
   exit 1
 fi
-echo "windows tests: $summary"
+echo "windows tests: $summary (after ${SECONDS}s)"
 exit "$status"
