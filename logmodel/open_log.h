@@ -31,6 +31,8 @@ class OpenLog {
   uint32_t RecordCount() const { return count_; }
   const LogRecord* Records() const { return records_; }
   int64_t TimeBase() const { return timeBase_; }
+  // The file the records come from, for reading them without touching the mapping.
+  const MappedLogFile& File() const { return file_; }
 
   // Record `index` through the one-record cache; null at or beyond the count.
   const LogRecord* CachedRecord(uint32_t index);

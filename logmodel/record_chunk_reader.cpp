@@ -1,0 +1,42 @@
+#include "logmodel/record_chunk_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pelmora {
+
+RecordChunkReader::RecordChunkReader(const MappedLogFile& file, const LogRecord* mapped,
+                                     uint32_t chunkRecords)
+    : handle_(file.NativeHandle()),
+      mapped_(mapped),
+      chunkRecords_(std::max<uint32_t>(chunkRecords, 1)),
+      buffer_(static_cast<std::size_t>(chunkRecords_) + 1) {
+  AdviseSequential(true);
+}
+
+RecordChunkReader::~RecordChunkReader() {
+  AdviseSequential(false);
+}
+
+const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
+  size = std::min(size, chunkRecords_);
+  const uint64_t wanted = static_cast<uint64_t>(size) * kRecordSize;
+  auto* bytes = reinterpret_cast<char*>(buffer_.data());
+  const int64_t got = ReadAt(bytes, wanted, first * kRecordSize);
+  if (got < 0) {
+    sawReadError_ = true;
+    if (mapped_ != nullptr) {
+      std::memcpy(bytes, mapped_ + first, wanted);
+    } else {
+      std::memset(bytes, 0, wanted);
+    }
+  } else if (static_cast<uint64_t>(got) < wanted) {
+    sawShortRead_ = true;
+    std::memset(bytes + got, 0, wanted - static_cast<uint64_t>(got));
+  }
+  // The padding after the records: the one record of zeros beyond the chunk, or, for a shorter
+  // chunk, records that an earlier read left; either is readable, which is all a scanner needs.
+  return buffer_.data();
+}
+
+}  // namespace pelmora

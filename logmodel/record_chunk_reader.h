@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "logmodel/log_record.h"
+#include "logmodel/mapped_log_file.h"
+
+namespace pelmora {
+
+// Reads a log's records in large chunks with positioned reads into one buffer, on the handle the
+// mapping holds. A whole-file scan through the mapping pays for every page it touches for the
+// first time and leaves the file's pages counted as the process's resident memory; a copy into a
+// reused buffer costs neither. One source file per platform implements the read itself.
+class RecordChunkReader {
+ public:
+  // About 1 MiB: the calls cost nothing beside the copy (chunks of 0.3 to 4 MiB measure the same),
+  // and a multiple of 512 records, so that every chunk starts on a 4 KiB boundary of the file.
+  static constexpr uint32_t kDefaultChunkRecords = 7 * 512;
+
+  // Reads from `file`; `mapped` (the same file's view, or null) stands in for a chunk whose read
+  // fails. `chunkRecords` is at least 1.
+  RecordChunkReader(const MappedLogFile& file, const LogRecord* mapped,
+                    uint32_t chunkRecords = kDefaultChunkRecords);
+  ~RecordChunkReader();
+  RecordChunkReader(const RecordChunkReader&) = delete;
+  RecordChunkReader& operator=(const RecordChunkReader&) = delete;
+
+  uint32_t ChunkRecords() const { return chunkRecords_; }
+
+  // Records [first, first + size), size <= ChunkRecords(), valid until the next call. Bytes that
+  // the file no longer holds (another process truncated it) read as zeros, as the mapping shows
+  // them; a chunk the system cannot read is copied from the mapping instead (whose vanished pages
+  // read as zeros too), or zeros without a mapping. At least kRecordSize readable bytes follow
+  // the last record, so that scanners may read past a field's end.
+  const LogRecord* Read(uint64_t first, uint32_t size);
+
+  // Whether any read so far ended before the requested records (the file shrank) or failed.
+  bool SawShortRead() const { return sawShortRead_; }
+  bool SawReadError() const { return sawReadError_; }
+
+ private:
+  // Platform part: reads up to `size` bytes at `offset` into `buffer`, repeating partial reads;
+  // returns the bytes read (fewer only at the end of the file) or -1 on an error.
+  int64_t ReadAt(void* buffer, uint64_t size, uint64_t offset) const;
+  // Platform part: tells the system that the file is about to be read front to back, and back.
+  void AdviseSequential(bool sequential) const;
+
+  intptr_t handle_;
+  const LogRecord* mapped_;
+  uint32_t chunkRecords_;
+  std::vector<LogRecord> buffer_;  // chunkRecords_ records and one record of zeros after them
+  bool sawShortRead_ = false;
+  bool sawReadError_ = false;
+};
+
+}  // namespace pelmora
