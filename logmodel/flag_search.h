@@ -12,6 +12,8 @@
 
 namespace pelmora {
 
+class OpenLog;
+
 // The field combo's entries; the index is the search field.
 enum class SearchField : int {
   kAllEntries = 0,
@@ -47,6 +49,13 @@ using SearchProgress = std::function<bool(uint64_t recordsTested)>;
 // `progress` cancelled the search.
 std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32_t count,
                                                 const FlagQuery& query,
+                                                const SearchProgress& progress = {});
+
+// The same search over the records of an open log, read from its file in chunks rather than
+// through the mapping (record_chunk_reader.h), with the same result as the search over
+// log.Records(). Only the records counted at load are tested, even if the file has grown since;
+// records that the file has lost since read as zeros. Progress comes after every chunk.
+std::optional<std::vector<uint32_t>> FlagSearch(const OpenLog& log, const FlagQuery& query,
                                                 const SearchProgress& progress = {});
 
 }  // namespace pelmora
