@@ -60,7 +60,7 @@ FlaggedList FlagAll(const OpenLog& log, const std::vector<CommandLine::SearchPai
   }
   for (const CommandLine::SearchPair& search : searches) {
     const FlagQuery query = MakeFlagQuery(search.field, search.text);
-    if (auto matches = FlagSearch(log.Records(), log.RecordCount(), query)) {
+    if (auto matches = FlagSearch(log, query)) {
       flagged.Merge(std::move(*matches));
     }
   }

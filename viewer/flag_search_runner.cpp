@@ -9,6 +9,6 @@ std::optional<std::vector<uint32_t>> RunFlagSearch(QWidget* parent, const pelmor
   const uint32_t count = log.RecordCount();
   ProgressGate progress(parent, QStringLiteral("Flagging matching records..."), count,
                         showProgressAfter);
-  return pelmora::FlagSearch(log.Records(), count, query,
+  return pelmora::FlagSearch(log, query,
                              [&progress](uint64_t tested) { return progress.update(tested); });
 }
