@@ -14,9 +14,11 @@ namespace pelmora {
 // reused buffer costs neither. One source file per platform implements the read itself.
 class RecordChunkReader {
  public:
-  // About 1 MiB: the calls cost nothing beside the copy (chunks of 0.3 to 4 MiB measure the same),
-  // and a multiple of 512 records, so that every chunk starts on a 4 KiB boundary of the file.
-  static constexpr uint32_t kDefaultChunkRecords = 7 * 512;
+  // 624 KiB: chunks from 0.3 to 4 MiB search within a few per cent of each other, the smaller
+  // ones slightly faster as the copy is still in the core's cache when it is scanned; the calls
+  // cost nothing beside the copy. A multiple of 512 records, so that every chunk starts on a
+  // 4 KiB boundary of the file.
+  static constexpr uint32_t kDefaultChunkRecords = 4 * 512;
 
   // Reads from `file`; `mapped` (the same file's view, or null) stands in for a chunk whose read
   // fails. `chunkRecords` is at least 1.
