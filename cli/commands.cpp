@@ -10,6 +10,7 @@
 
 #include "cli/block_writer.h"
 #include "cli/log_file_check.h"
+#include "cli/standard_output.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
@@ -110,7 +111,7 @@ bool LoadLog(const std::string& path, OpenLog& log, std::FILE* err) {
 }
 
 int Finish(BlockWriter& writer, std::FILE* err) {
-  if (writer.Flush() || writer.Error() == EPIPE) {
+  if (writer.Flush() || ReaderWentAway(writer.Error())) {
     return kExitSuccess;
   }
   std::fprintf(err, "pmlog: cannot write the output: %s\n", std::strerror(writer.Error()));

@@ -7,4 +7,8 @@ namespace pelmora {
 // write with EPIPE instead of a signal that kills the process. One source file per platform.
 void PrepareStandardOutput();
 
+// Whether a failed write's error means that the reader of stdout has gone away, which ends the
+// tool quietly: the reader asked for no more.
+bool ReaderWentAway(int writeError);
+
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace pelmora {
@@ -10,6 +11,12 @@ namespace pelmora {
 void PrepareStandardOutput() {
   // Text mode would turn every LF of the CR LF line ends into a second CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
+}
+
+bool ReaderWentAway(int writeError) {
+  // The run-time reports a write into a pipe whose reader has closed (ERROR_NO_DATA) as EINVAL,
+  // a broken pipe as EPIPE; stdout gives no other cause of EINVAL once it is open.
+  return writeError == EPIPE || writeError == EINVAL;
 }
 
 }  // namespace pelmora

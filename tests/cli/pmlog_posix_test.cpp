@@ -33,15 +33,6 @@ TEST_F(PmlogTest, FifoOrPathThroughAFileExitsOneNamingThePathAndReason) {
   }
 }
 
-// A reader that goes away early ends pmlog quietly instead of by SIGPIPE.
-TEST_F(PmlogTest, ClosedOutputPipeEndsQuietly) {
-  ProcessOptions options;
-  options.closeOutputEarly = true;
-  const ProcessResult r = Pmlog({"dump", path()}, options);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "");
-}
-
 TEST_F(PmlogTest, FailedWriteIsReported) {
   if (access("/dev/full", W_OK) != 0) {
     GTEST_SKIP() << "no /dev/full";

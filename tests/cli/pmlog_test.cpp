@@ -178,5 +178,15 @@ TEST_F(PmlogTest, LargeDumpArrivesWhole) {
   EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
 }
 
+// A reader that goes away early (`pmlog dump FILE | head`) ends pmlog quietly: no signal on
+// POSIX, no write error on Windows.
+TEST_F(PmlogTest, ClosedOutputPipeEndsQuietly) {
+  ProcessOptions options;
+  options.closeOutputEarly = true;
+  const ProcessResult r = Pmlog({"dump", path()}, options);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
 }  // namespace pelmora::test

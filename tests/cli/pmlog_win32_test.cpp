@@ -54,15 +54,5 @@ TEST_F(PmlogTest, LogHeldWithoutReadSharingExitsOne) {
   ExpectOutput({"info", path()}, "records: 4\ntime-base: 0\n");
 }
 
-// Windows knows no SIGPIPE: a write into a pipe whose reader has gone fails like any other
-// failed write, and pmlog says so instead of ending quietly as it does on POSIX.
-TEST_F(PmlogTest, ClosedOutputPipeIsAFailedWrite) {
-  ProcessOptions options;
-  options.closeOutputEarly = true;
-  const ProcessResult r = Pmlog({"dump", path()}, options);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err.rfind("pmlog: cannot write the output: ", 0), 0u) << r.err;
-}
-
 }  // namespace
 }  // namespace pelmora::test
