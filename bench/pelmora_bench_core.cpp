@@ -1,4 +1,5 @@
-// Core benchmarks: loading, flag search per field and the flagged list's merge.
+// Core benchmarks: loading, flag search per field (through the mapping, by reading the file in
+// chunks, in heap memory) and the flagged list's merge.
 // Environment: PELMORA_BENCH_MIB (size of the generated demo log, default 1024),
 // PELMORA_BENCH_LOG (use this log instead), PELMORA_BENCH_DIR (where generated logs live).
 
@@ -64,6 +65,38 @@ void SearchRecords(benchmark::State& state, const LogRecord* records, uint32_t c
 
 void BM_FlagSearchMapped(benchmark::State& state, int field, const char* text) {
   SearchRecords(state, DemoLog().Records(), DemoLog().RecordCount(), field, text);
+}
+
+// The first search of a freshly loaded log, as `pmlog flag` and a new window run it: a new
+// OpenLog per iteration (its 0.25 ms load counts), searched through the mapping or by reading the
+// file in chunks.
+void SearchFreshLog(benchmark::State& state, bool throughMapping, int field, const char* text) {
+  const std::string path = DemoLogPath(DemoMebibytes());
+  const FlagQuery query = MakeFlagQuery(field, text);
+  std::size_t matches = 0;
+  uint32_t count = 0;
+  for (auto _ : state) {
+    OpenLog log;
+    if (!log.LoadRecords(path.c_str())) {
+      state.SkipWithError("LoadRecords failed");
+      return;
+    }
+    count = log.RecordCount();
+    const auto found =
+        throughMapping ? FlagSearch(log.Records(), count, query) : FlagSearch(log, query);
+    matches = found ? found->size() : 0;
+    benchmark::DoNotOptimize(matches);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * count * kRecordSize);
+  state.counters["matches"] = static_cast<double>(matches);
+}
+
+void BM_FlagSearchFile(benchmark::State& state, int field, const char* text) {
+  SearchFreshLog(state, false, field, text);
+}
+
+void BM_FlagSearchMappedFresh(benchmark::State& state, int field, const char* text) {
+  SearchFreshLog(state, true, field, text);
 }
 
 void BM_FlagSearchInMemory(benchmark::State& state, int field, const char* text) {
@@ -193,6 +226,19 @@ void RegisterAll() {
     const int field = static_cast<int>(c.field);
     benchmark::RegisterBenchmark((std::string("FlagSearchMapped/") + c.name).c_str(),
                                  BM_FlagSearchMapped, field, c.text)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+  }
+  for (const Case& c : cases) {
+    benchmark::RegisterBenchmark((std::string("FlagSearchFile/") + c.name).c_str(),
+                                 BM_FlagSearchFile, static_cast<int>(c.field), c.text)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+  }
+  for (const SearchField field : {SearchField::kEventId, SearchField::kDescription}) {
+    const Case& c = cases[static_cast<int>(field)];
+    benchmark::RegisterBenchmark((std::string("FlagSearchMappedFresh/") + c.name).c_str(),
+                                 BM_FlagSearchMappedFresh, static_cast<int>(c.field), c.text)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2);
   }
