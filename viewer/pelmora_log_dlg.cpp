@@ -208,12 +208,11 @@ void CPelmoraLogDlg::createControls() {
   flag->setDefault(true);
   flaggedOnlyCheck_ = addControl<QCheckBox>(control_id::kFlaggedOnlyCheck, kFlaggedOnlyDu,
                                             QStringLiteral("Show Flagged Items Only"));
-  // The desktop's font may need more room for the text than the design gives; the box may grow
-  // up to the navigation buttons but never under them.
+  // The desktop's font may need more room for the text than the design gives, and the text's
+  // width is known only once the style has polished the box; so the box takes all the room up to
+  // the navigation buttons (never under them), which nothing else uses.
   const int room = units_.toPixelsX(kFirstFlaggedDu.x() - 2) - flaggedOnlyCheck_->x();
-  flaggedOnlyCheck_->resize(
-      std::min(std::max(flaggedOnlyCheck_->width(), flaggedOnlyCheck_->sizeHint().width()), room),
-      flaggedOnlyCheck_->height());
+  flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room), flaggedOnlyCheck_->height());
   auto* first = addControl<QPushButton>(control_id::kFirstFlagged, kFirstFlaggedDu, "|<");
   auto* previous = addControl<QPushButton>(control_id::kPreviousFlagged, kPreviousFlaggedDu, "<");
   auto* next = addControl<QPushButton>(control_id::kNextFlagged, kNextFlaggedDu, ">");
