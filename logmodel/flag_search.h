@@ -27,13 +27,13 @@ enum class SearchField : int {
 };
 
 inline constexpr std::array<std::string_view, 8> kSearchFieldNames = {
-    "All Entries", "Thread Id",   "Object Id",   "Event Id",
-    "IP Address",  "MessageId",   "Description", "UbeBlock Reject/Delete"};
+    "All Entries", "Thread Id", "Object Id",   "Event Id",
+    "IP Address",  "MessageId", "Description", "UbeBlock Reject/Delete"};
 
 // What one press of "Flag" searches for.
 struct FlagQuery {
   int field = static_cast<int>(SearchField::kDescription);  // 0..7; anything else never matches
-  std::string text;    // the containing text in lower case
+  std::string text;                                         // the containing text in lower case
   int32_t number = 0;  // the containing text read as atol reads it
 };
 

@@ -15,7 +15,7 @@ struct LogRecord {
   static constexpr std::size_t kMessageIdWidth = 20;
   static constexpr std::size_t kDescriptionWidth = 256;
 
-  uint32_t time;      // seconds; rendered relative to the file's time base
+  uint32_t time;  // seconds; rendered relative to the file's time base
   int32_t thread;
   int32_t object;
   int32_t event;

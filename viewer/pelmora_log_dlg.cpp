@@ -212,7 +212,8 @@ void CPelmoraLogDlg::createControls() {
   // width is known only once the style has polished the box; so the box takes all the room up to
   // the navigation buttons (never under them), which nothing else uses.
   const int room = units_.toPixelsX(kFirstFlaggedDu.x() - 2) - flaggedOnlyCheck_->x();
-  flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room), flaggedOnlyCheck_->height());
+  flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room),
+                            flaggedOnlyCheck_->height());
   auto* first = addControl<QPushButton>(control_id::kFirstFlagged, kFirstFlaggedDu, "|<");
   auto* previous = addControl<QPushButton>(control_id::kPreviousFlagged, kPreviousFlaggedDu, "<");
   auto* next = addControl<QPushButton>(control_id::kNextFlagged, kNextFlaggedDu, ">");
@@ -327,8 +328,7 @@ void CPelmoraLogDlg::onFlag() {
   }
   const pelmora::FlagQuery query = pelmora::MakeFlagQuery(
       fieldCombo_->currentIndex(), containingEdit_->text().toLocal8Bit().toStdString());
-  std::optional<std::vector<uint32_t>> found =
-      RunFlagSearch(this, log_, query, progressDelay_);
+  std::optional<std::vector<uint32_t>> found = RunFlagSearch(this, log_, query, progressDelay_);
   if (!found) {
     return;  // cancelled: the flags stay as they were
   }
