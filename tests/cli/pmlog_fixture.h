@@ -55,6 +55,18 @@ class PmlogTest : public ::testing::Test {
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
   }
+  // Every command on an unreadable `file` exits 1 with nothing on stdout and the path as given
+  // and the reason on stderr.
+  void ExpectUnreadable(const std::string& file, const std::string& reason) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info", file}, {"dump", file}, {"flag", file, "0", ""}}) {
+      SCOPED_TRACE(::testing::PrintToString(arguments));
+      const ProcessResult r = Pmlog(arguments);
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "pmlog: " + file + ": " + reason + "\n");
+    }
+  }
   const std::string& path() const { return log_.path(); }
 
   TempLogFile log_;

@@ -130,14 +130,7 @@ TEST_F(PmlogTest, MissingFileOrFolderExitsOneNamingThePathAndReason) {
       {log_.directory(), "Is a directory"},
   };
   for (const auto& c : cases) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"info", c.path}, {"dump", c.path}, {"flag", c.path, "0", ""}}) {
-      SCOPED_TRACE(::testing::PrintToString(arguments));
-      const ProcessResult r = Pmlog(arguments);
-      EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, "pmlog: " + c.path + ": " + c.reason + "\n");
-    }
+    ExpectUnreadable(c.path, c.reason);
   }
 }
 

@@ -42,14 +42,7 @@ TEST_F(PmlogTest, LogHeldWithoutReadSharingExitsOne) {
   const HANDLE holder = CreateFileA(path().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"info", path()}, {"dump", path()}, {"flag", path(), "0", ""}}) {
-    SCOPED_TRACE(::testing::PrintToString(arguments));
-    const ProcessResult r = Pmlog(arguments);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "pmlog: " + path() + ": Permission denied\n");
-  }
+  ExpectUnreadable(path(), "Permission denied");
   CloseHandle(holder);
   ExpectOutput({"info", path()}, "records: 4\ntime-base: 0\n");
 }
