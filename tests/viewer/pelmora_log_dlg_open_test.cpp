@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -209,17 +210,34 @@ class PelmoraLogDlgOpenTest : public QObject {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
     QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
     ModalCloser chooser([&](QWidget* modal) {
       auto* fileDialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(fileDialog);
+      if (fileDialog == nullptr) {
+        modal->close();  // a failed check must not leave the test waiting on a modal window
+        QFAIL("the modal window is not a file dialog");
+      }
       filters = fileDialog->nameFilters();
-      QCOMPARE(fileDialog->fileMode(), QFileDialog::ExistingFile);
-      fileDialog->selectFile(secondPath_);
-      static_cast<QDialog*>(fileDialog)->accept();  // QFileDialog hides it
+      mode = fileDialog->fileMode();
+      // selectFile() leaves the file-name box alone while it has the focus, and the dialog then
+      // takes its directory for the choice; typing the name, as a user does, avoids that race.
+      fileDialog->setDirectory(QFileInfo(secondPath_).absolutePath());
+      auto* nameEdit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (nameEdit == nullptr) {
+        fileDialog->reject();
+        QFAIL("the file dialog has no file-name box");
+      }
+      nameEdit->setText(QFileInfo(secondPath_).fileName());
+      static_cast<QDialog*>(fileDialog)->accept();  // public there; runs the file dialog's checks
+      if (fileDialog->isVisible()) {
+        fileDialog->reject();  // never leave the test waiting on an open dialog
+        QFAIL("the file dialog did not accept the typed file name");
+      }
     });
     dlg->command(command_id::kFileOpen)->trigger();
     QVERIFY(chooser.seen());
     QCOMPARE(filters, QStringList({"Pelmora Log Files (*.pmlog)", "All Files (*)"}));
+    QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
     QCOMPARE(dlg->recordModel()->itemCount(), 2u);
   }
