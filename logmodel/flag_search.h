@@ -1,46 +1,16 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "logmodel/flag_query.h"
 #include "logmodel/log_record.h"
 
 namespace pelmora {
 
 class OpenLog;
-
-// The field combo's entries; the index is the search field.
-enum class SearchField : int {
-  kAllEntries = 0,
-  kThreadId = 1,
-  kObjectId = 2,
-  kEventId = 3,
-  kIpAddress = 4,
-  kMessageId = 5,
-  kDescription = 6,
-  kUbeBlock = 7,
-};
-
-inline constexpr std::array<std::string_view, 8> kSearchFieldNames = {
-    "All Entries", "Thread Id", "Object Id",   "Event Id",
-    "IP Address",  "MessageId", "Description", "UbeBlock Reject/Delete"};
-
-// What one press of "Flag" searches for.
-struct FlagQuery {
-  int field = static_cast<int>(SearchField::kDescription);  // 0..7; anything else never matches
-  std::string text;                                         // the containing text in lower case
-  int32_t number = 0;  // the containing text read as atol reads it
-};
-
-FlagQuery MakeFlagQuery(int field, std::string_view containingText);
-
-// The plain rule for one record; the reference the fast search must agree with.
-bool RecordMatches(const LogRecord& record, const FlagQuery& query);
 
 // Reports progress (records tested so far); returning false cancels the search.
 using SearchProgress = std::function<bool(uint64_t recordsTested)>;
