@@ -27,6 +27,9 @@ struct CommandLine {
   // flag: the searches in the order given and what to print about the result.
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
+  // flag: how many threads search (0: every hardware thread).
+  static constexpr unsigned kMaxThreads = 256;
+  unsigned threads = 0;
 };
 
 struct CommandLineParse {
@@ -38,14 +41,15 @@ struct CommandLineParse {
 inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
-    "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
+    "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count] [--threads N]\n"
     "       pmlog --help | --version\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
     "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
-    "       TEXT is taken literally, even when it starts with '-'.\n"
+    "       TEXT is taken literally, even when it starts with '-'. --threads N searches\n"
+    "       with N threads (default: one per hardware thread).\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"

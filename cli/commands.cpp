@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,44 +55,41 @@ void Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& write
 }
 
 // The flag searches in order, each merged into the list as one more press of "Flag" would.
-FlaggedList FlagAll(const OpenLog& log, const std::vector<CommandLine::SearchPair>& searches) {
+FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
   FlaggedList flagged;
   if (log.RecordCount() == 0) {
     return flagged;  // "Flag" does nothing while no record is loaded
   }
-  for (const CommandLine::SearchPair& search : searches) {
+  for (const CommandLine::SearchPair& search : commandLine.searches) {
     const FlagQuery query = MakeFlagQuery(search.field, search.text);
-    if (auto matches = FlagSearch(log, query)) {
-      flagged.Merge(std::move(*matches));
+    if (const std::optional<FlaggedList> matches =
+            FlagSearchSet(log, query, {}, commandLine.threads)) {
+      flagged.MergeList(*matches);
     }
   }
   return flagged;
 }
 
 void Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer) {
-  const FlaggedList flagged = FlagAll(log, commandLine.searches);
+  const FlaggedList flagged = FlagAll(log, commandLine);
   switch (commandLine.flagOutput) {
     case CommandLine::FlagOutput::kCount:
       AppendNumberLine(writer.Buffer(), flagged.Count());
       break;
     case CommandLine::FlagOutput::kIndices:
-      for (const uint32_t index : flagged.Indices()) {
-        if (writer.Failed()) {
-          break;
-        }
+      flagged.ForEach([&writer](uint32_t index) {
         AppendNumberLine(writer.Buffer(), index);
         writer.FlushIfFull();
-      }
+        return !writer.Failed();
+      });
       break;
     case CommandLine::FlagOutput::kRecords:
       writer.Append(kExportHeader);
-      for (const uint32_t index : flagged.Indices()) {
-        if (writer.Failed()) {
-          break;
-        }
+      flagged.ForEach([&log, &writer](uint32_t index) {
         AppendExportLine(writer.Buffer(), log.Records()[index], log.TimeBase());
         writer.FlushIfFull();
-      }
+        return !writer.Failed();
+      });
       break;
   }
 }

@@ -1,10 +1,12 @@
 #include "logmodel/flag_search.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <thread>
 
 #include "logmodel/block_search.h"
 #include "logmodel/open_log.h"
-#include "logmodel/record_chunk_reader.h"
+#include "logmodel/parallel_scan.h"
 
 namespace pelmora {
 
@@ -44,27 +46,94 @@ std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32
 }
 
 std::optional<std::vector<uint32_t>> FlagSearch(const OpenLog& log, const FlagQuery& query,
-                                                const SearchProgress& progress) {
+                                                const SearchProgress& progress, unsigned threads) {
   const uint32_t count = log.RecordCount();
-  BlockSearch search = MakeBlockSearch(query);
+  const BlockSearch search = MakeBlockSearch(query);
   if (count == 0 || !search.readsRecords) {
     return FlagSearch(log.Records(), count, query, progress);
   }
-  std::vector<uint32_t> found = EmptyResult(search, count);
-  RecordChunkReader reader(log.File(), log.Records());
-  uint64_t begin = 0;
-  while (begin < count) {
-    const uint32_t size =
-        static_cast<uint32_t>(std::min<uint64_t>(count - begin, reader.ChunkRecords()));
-    // Progress after every chunk rather than every kProgressInterval records: from a cold disk
-    // a chunk takes milliseconds, and Cancel must answer promptly.
-    search.test(reader.Read(begin, size), size, begin, /*slackAfter=*/true, found);
-    begin += size;
-    if (progress && !progress(begin)) {
+  ScanRanges ranges = ScanRanges::Split(count, threads == 0 ? DefaultSearchThreads() : threads);
+  for (;;) {
+    std::vector<std::vector<uint32_t>> parts(ranges.Size());
+    const ScanOutcome outcome =
+        ScanLogFile(log, search.test, ranges, progress,
+                    [&parts](std::size_t range, const std::vector<uint32_t>& matches) {
+                      parts[range].insert(parts[range].end(), matches.begin(), matches.end());
+                    });
+    if (outcome == ScanOutcome::kCancelled) {
       return std::nullopt;
     }
+    if (outcome == ScanOutcome::kNoThreads) {
+      ranges = ScanRanges::Split(count, 1);
+      continue;
+    }
+    // The ranges follow each other, so their matches in range order are ascending.
+    std::size_t total = 0;
+    for (const std::vector<uint32_t>& part : parts) {
+      total += part.size();
+    }
+    std::vector<uint32_t> found = std::move(parts.front());
+    found.reserve(total);
+    for (std::size_t r = 1; r < parts.size(); ++r) {
+      found.insert(found.end(), parts[r].begin(), parts[r].end());
+      std::vector<uint32_t>().swap(parts[r]);
+    }
+    return found;
   }
-  return found;
+}
+
+std::optional<FlaggedList> FlagSearchSet(const OpenLog& log, const FlagQuery& query,
+                                         const SearchProgress& progress, unsigned threads) {
+  const uint32_t count = log.RecordCount();
+  const BlockSearch search = MakeBlockSearch(query);
+  FlaggedList found;
+  if (count == 0) {
+    return found;
+  }
+  if (!search.readsRecords) {
+    if (search.matchesAll) {
+      found.AddRange(0, count);
+    }
+    if (progress && !progress(count)) {
+      return std::nullopt;
+    }
+    return found;
+  }
+  ScanRanges ranges = ScanRanges::Split(count, threads == 0 ? DefaultSearchThreads() : threads);
+  for (;;) {
+    std::vector<FlaggedList> parts(ranges.Size());
+    const ScanOutcome outcome =
+        ScanLogFile(log, search.test, ranges, progress,
+                    [&parts](std::size_t range, const std::vector<uint32_t>& matches) {
+                      parts[range].AppendAscending(matches);
+                    });
+    if (outcome == ScanOutcome::kCancelled) {
+      return std::nullopt;
+    }
+    if (outcome == ScanOutcome::kNoThreads) {
+      ranges = ScanRanges::Split(count, 1);
+      continue;
+    }
+    // Ranges end on group boundaries: each part adds whole groups after the ones before.
+    found = std::move(parts.front());
+    for (std::size_t r = 1; r < parts.size(); ++r) {
+      found.MergeList(parts[r]);
+      parts[r].Clear();
+    }
+    return found;
+  }
+}
+
+unsigned DefaultSearchThreads() {
+  constexpr unsigned long kMaxThreads = 256;
+  if (const char* value = std::getenv(kSearchThreadsVariable)) {
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(value, &end, 10);
+    if (end != value && *end == '\0' && parsed >= 1 && parsed <= kMaxThreads) {
+      return static_cast<unsigned>(parsed);
+    }
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace pelmora

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logmodel/flag_query.h"
+#include "logmodel/flagged_list.h"
 #include "logmodel/log_record.h"
 
 namespace pelmora {
@@ -24,8 +25,22 @@ std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32
 // The same search over the records of an open log, read from its file in chunks rather than
 // through the mapping (record_chunk_reader.h), with the same result as the search over
 // log.Records(). Only the records counted at load are tested, even if the file has grown since;
-// records that the file has lost since read as zeros. Progress comes after every chunk.
+// records that the file has lost since read as zeros. The log is split among `threads` threads
+// (0: DefaultSearchThreads()), each reading its own part; progress comes on the calling thread,
+// after every chunk or every few milliseconds.
 std::optional<std::vector<uint32_t>> FlagSearch(const OpenLog& log, const FlagQuery& query,
-                                                const SearchProgress& progress = {});
+                                                const SearchProgress& progress = {},
+                                                unsigned threads = 0);
+
+// The same search, collected as a compact set (flagged_list.h) rather than a list of indices:
+// each thread gathers its part into a set of its own, so the search never holds more than about
+// a bit per record, and "All Entries" is one run per 65,536 records without reading the file.
+std::optional<FlaggedList> FlagSearchSet(const OpenLog& log, const FlagQuery& query,
+                                         const SearchProgress& progress = {}, unsigned threads = 0);
+
+// The name of the environment variable that sets DefaultSearchThreads (1 to 256), for
+// measurements; without it every hardware thread searches.
+inline constexpr const char* kSearchThreadsVariable = "PELMORA_SEARCH_THREADS";
+unsigned DefaultSearchThreads();
 
 }  // namespace pelmora
