@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "cli/block_writer.h"
+#include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/standard_output.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
+#include "logmodel/record_export.h"
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "0.0.0"
@@ -42,16 +44,30 @@ void Info(const OpenLog& log, BlockWriter& writer) {
   }
 }
 
+// The Copy text of the records `source` names, read from the file in chunks into local memory:
+// the resident memory stays at one chunk and one output block at any size, and no line is
+// rendered from the shared mapping, which a writer may change meanwhile.
+void WriteCopyText(const OpenLog& log, RecordIndexSource& source, BlockWriter& writer) {
+  const ExportResult result = ExportRecords(log, source, ExportFormat::kCopyText,
+                                            [&writer](std::string_view block) {
+                                              writer.Append(block);
+                                              return !writer.Failed();
+                                            },
+                                            {});
+  (void)result;  // a failed write is the writer's to report
+}
+
 void Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& writer) {
-  writer.Append(kExportHeader);
   const uint64_t recordCount = log.RecordCount();
   // Saturating: first + count must not wrap round to a small number.
   const uint64_t end =
       std::min(recordCount, count > UINT64_MAX - first ? UINT64_MAX : first + count);
-  for (uint64_t i = first; i < end && !writer.Failed(); ++i) {
-    AppendExportLine(writer.Buffer(), log.Records()[i], log.TimeBase());
-    writer.FlushIfFull();
+  std::vector<std::pair<uint32_t, uint32_t>> range;
+  if (first < end) {
+    range.emplace_back(static_cast<uint32_t>(first), static_cast<uint32_t>(end - 1));
   }
+  RecordRangesSource source(std::move(range));
+  WriteCopyText(log, source, writer);
 }
 
 // The flag searches in order, each merged into the list as one more press of "Flag" would.
@@ -83,14 +99,11 @@ void Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& write
         return !writer.Failed();
       });
       break;
-    case CommandLine::FlagOutput::kRecords:
-      writer.Append(kExportHeader);
-      flagged.ForEach([&log, &writer](uint32_t index) {
-        AppendExportLine(writer.Buffer(), log.Records()[index], log.TimeBase());
-        writer.FlushIfFull();
-        return !writer.Failed();
-      });
+    case CommandLine::FlagOutput::kRecords: {
+      FlaggedRecordsSource source(flagged);
+      WriteCopyText(log, source, writer);
       break;
+    }
   }
 }
 
@@ -116,6 +129,46 @@ int Finish(BlockWriter& writer, std::FILE* err) {
   return kExitFileError;
 }
 
+// Writes the export to the standard output through the block writer, or to its file.
+int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer,
+           std::FILE* err) {
+  const ExportFormat format = *ExportFormatNamed(commandLine.exportFormat);
+  FlaggedList flagged;
+  AllRecordsSource all(log.RecordCount());
+  FlaggedRecordsSource flaggedSource(flagged);
+  RecordIndexSource* source = &all;
+  if (!commandLine.searches.empty()) {
+    flagged = FlagAll(log, commandLine);
+    source = &flaggedSource;
+  }
+  if (commandLine.outputPath.empty()) {
+    const ExportResult result = ExportRecords(log, *source, format,
+                                              [&writer](std::string_view block) {
+                                                writer.Append(block);
+                                                return !writer.Failed();
+                                              },
+                                              {});
+    (void)result;  // a failed write is the writer's to report
+    return Finish(writer, err);
+  }
+  // Ctrl+C ends the export like Cancel: the file it was writing never appears.
+  const InterruptFlag interrupt;
+  const ExportResult result =
+      ExportRecordsToFile(log, *source, format, commandLine.outputPath,
+                          [&interrupt](uint64_t, uint64_t) { return !interrupt.Raised(); });
+  switch (result.outcome) {
+    case ExportOutcome::kDone:
+      return kExitSuccess;
+    case ExportOutcome::kCancelled:
+      std::fprintf(err, "pmlog: interrupted; %s was not written\n", commandLine.outputPath.c_str());
+      return kExitInterrupted;
+    case ExportOutcome::kFailed:
+      break;
+  }
+  std::fprintf(err, "pmlog: cannot write %s\n", result.error.c_str());
+  return kExitFileError;
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
@@ -130,6 +183,7 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kInfo:
     case CommandLine::Command::kDump:
     case CommandLine::Command::kFlag:
+    case CommandLine::Command::kExport:
       break;
   }
   OpenLog log;
@@ -140,6 +194,8 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     Info(log, writer);
   } else if (commandLine.command == CommandLine::Command::kDump) {
     Dump(log, commandLine.first, commandLine.count, writer);
+  } else if (commandLine.command == CommandLine::Command::kExport) {
+    return Export(log, commandLine, writer, err);
   } else {
     Flag(log, commandLine, writer);
   }

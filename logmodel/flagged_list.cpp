@@ -159,6 +159,11 @@ uint32_t FlaggedList::Rank(uint32_t recordIndex) const {
   return group->Before() + group->RankOf(recordIndex & kLowMask);
 }
 
+std::vector<FlagGroup>::const_iterator FlaggedList::FirstGroupFrom(uint32_t recordIndex) const {
+  return std::lower_bound(groups_.begin(), groups_.end(), recordIndex >> kShift,
+                          [](const FlagGroup& g, uint32_t k) { return g.Key() < k; });
+}
+
 std::vector<uint32_t> FlaggedList::Indices() const {
   std::vector<uint32_t> indices;
   indices.reserve(count_);

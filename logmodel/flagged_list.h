@@ -50,6 +50,16 @@ class FlaggedList {
       }
     }
   }
+  // The same from the first flagged index at or after `from`.
+  template <typename Visit>
+  void ForEachFrom(uint32_t from, Visit&& visit) const {
+    auto skipping = [&visit, from](uint32_t index) { return index < from || visit(index); };
+    for (auto group = FirstGroupFrom(from); group != groups_.end(); ++group) {
+      if (!group->ForEach(skipping)) {
+        return;
+      }
+    }
+  }
   // Every flagged index, ascending (4 bytes each: for tests and small lists).
   std::vector<uint32_t> Indices() const;
   // Heap bytes the set holds.
@@ -57,6 +67,7 @@ class FlaggedList {
 
  private:
   void Recount();
+  std::vector<FlagGroup>::const_iterator FirstGroupFrom(uint32_t recordIndex) const;
 
   std::vector<FlagGroup> groups_;  // ascending keys
   uint32_t count_ = 0;
