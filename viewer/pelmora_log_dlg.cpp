@@ -56,11 +56,6 @@ constexpr uint64_t kLargeCopyRows = 1'000'000;
 // Beyond this the clipboard text (and the copies the desktop makes of it) would strain memory.
 constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
-std::string WithoutDoubleQuotes(std::string text) {
-  std::erase(text, '"');
-  return text;
-}
-
 // Menu text shows a single '&' as a mnemonic marker; file names mean it literally.
 QString MenuLabel(const std::string& label) {
   QString text = QString::fromLocal8Bit(label);
@@ -81,9 +76,9 @@ class WaitCursor {
 
 }  // namespace
 
-CPelmoraLogDlg::CPelmoraLogDlg(std::string commandLine, QWidget* parent)
+CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
     : QDialog(parent),
-      commandLine_(std::move(commandLine)),
+      startPath_(std::move(startPath)),
       units_(font()),
       copyLimit_(kDefaultCopyLimit) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -121,8 +116,8 @@ void CPelmoraLogDlg::initDialog() {
   setWindowIcon(icon);
   // The list brings its own flag images, full-row selection and columns.
   fillFieldCombo();
-  if (!commandLine_.empty()) {
-    OpenLogFile(WithoutDoubleQuotes(commandLine_));
+  if (!startPath_.empty()) {
+    OpenLogFile(startPath_);
   }
   list_->setFocus();
 }
@@ -149,12 +144,13 @@ void CPelmoraLogDlg::buildMenus() {
 
   // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
   QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("Help"));
+  QAction* contents = helpMenu->addAction(QStringLiteral("Contents"));
+  contents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(contents, &QAction::triggered, this, [this] { LaunchHelp(this); });
   QAction* about = helpMenu->addAction(QStringLiteral("&About PelmoraLog..."));
   about->setProperty(kCommandIdProperty, command_id::kAbout);
   connect(about, &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
 
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { LaunchHelp(this); });
   // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
   auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(close, &QShortcut::activated, this, &CPelmoraLogDlg::onExit);

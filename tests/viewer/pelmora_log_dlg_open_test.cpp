@@ -151,14 +151,27 @@ class PelmoraLogDlgOpenTest : public QObject {
     }
   }
 
-  void quotedCommandLineWithABlankOpensThePath() {
-    const auto dlg = ShowWindow(('"' + samplePath_ + '"').toStdString());
+  void startPathWithABlankOpensThePath() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
     QCOMPARE(dlg->recordModel()->itemCount(), 30u);
     QCOMPARE(dlg->recordModel()->cellText(12, RecordListModel::kDescription),
              QString("Delivered to box"));
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
+  }
+
+  void startPathWithADoubleQuoteOpensThatFile() {
+    // A file of that name exists beside one whose name lacks the quote; the quote is the user's.
+    const QString quoted = QDir(logs_.path()).filePath("a\"b.pmlog");
+    QVERIFY(WriteLog(quoted, {SampleRecords()[0]}));
+    QVERIFY(WriteLog(QDir(logs_.path()).filePath("ab.pmlog"),
+                     {SampleRecords()[0], SampleRecords()[1]}));
+    const auto dlg = ShowWindow(quoted.toStdString());
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString("a\"b.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 1u);
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
   }
 
   // Each path that cannot be opened as a log: the window says why, keeps the log it shows and
@@ -231,18 +244,7 @@ class PelmoraLogDlgOpenTest : public QObject {
              QFileInfo(secondPath_).absoluteFilePath());
   }
 
-  void twoQuotesNameNoFile() {
-    pelmora::AddRecentFile(samplePath_.toStdString());
-    ModalCloser closer([](QWidget* modal) { modal->close(); });
-    const auto dlg = ShowWindow("\"\"");
-    QVERIFY(dlg);
-    QTRY_VERIFY(closer.seen());
-    QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 0u);
-    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
-  }
-
-  void emptyCommandLineOpensNothing() {
+  void emptyStartPathOpensNothing() {
     pelmora::AddRecentFile(samplePath_.toStdString());
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
