@@ -9,7 +9,7 @@ namespace pelmora {
 
 // What `pmlog` was asked to do, read from its arguments.
 struct CommandLine {
-  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag };
+  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kFollow };
   enum class FlagOutput { kRecords, kIndices, kCount };
 
   struct SearchPair {
@@ -25,8 +25,12 @@ struct CommandLine {
   uint64_t count = UINT64_MAX;
 
   // flag: the searches in the order given and what to print about the result.
+  // follow: the searches of which a record must pass any (none: every record passes).
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
+
+  // follow: print the records the file holds already, before those appended to it.
+  bool fromStart = false;
 };
 
 struct CommandLineParse {
@@ -39,6 +43,7 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
+    "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
     "       pmlog --help | --version\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
@@ -46,6 +51,9 @@ inline constexpr std::string_view kUsageText =
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
     "       TEXT is taken literally, even when it starts with '-'.\n"
+    "follow prints each record appended to the log from now on (--from-start: from the first)\n"
+    "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
+    "       the name when the file is replaced; ends on Ctrl+C or SIGTERM.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"

@@ -10,6 +10,7 @@
 
 #include "cli/block_writer.h"
 #include "cli/log_file_check.h"
+#include "cli/log_follower.h"
 #include "cli/standard_output.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
@@ -132,6 +133,7 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kInfo:
     case CommandLine::Command::kDump:
     case CommandLine::Command::kFlag:
+    case CommandLine::Command::kFollow:
       break;
   }
   OpenLog log;
@@ -142,6 +144,8 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     Info(log, writer);
   } else if (commandLine.command == CommandLine::Command::kDump) {
     Dump(log, commandLine.first, commandLine.count, writer);
+  } else if (commandLine.command == CommandLine::Command::kFollow) {
+    LogFollower(commandLine, log, writer, err).Run();
   } else {
     Flag(log, commandLine, writer);
   }
