@@ -9,7 +9,7 @@ namespace pelmora {
 
 // What `pmlog` was asked to do, read from its arguments.
 struct CommandLine {
-  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kFollow };
+  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport, kFollow };
   enum class FlagOutput { kRecords, kIndices, kCount };
 
   struct SearchPair {
@@ -29,6 +29,11 @@ struct CommandLine {
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
 
+  // export: the format name ("csv", "jsonl" or "text") and the file to write, empty for the
+  // standard output; the records are those the searches flag, or every record without one.
+  std::string exportFormat;
+  std::string outputPath;
+
   // follow: print the records the file holds already, before those appended to it.
   bool fromStart = false;
 };
@@ -43,6 +48,7 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
+    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl [--output PATH]\n"
     "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
     "       pmlog --help | --version\n"
     "\n"
@@ -51,6 +57,10 @@ inline constexpr std::string_view kUsageText =
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
     "       TEXT is taken literally, even when it starts with '-'.\n"
+    "export writes the records that the --flag searches flag (every record without one) as\n"
+    "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
+    "       date-time) or the dump text, to PATH (which appears only once complete) or to the\n"
+    "       standard output.\n"
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
     "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
     "       the name when the file is replaced; ends on Ctrl+C or SIGTERM.\n"

@@ -6,7 +6,6 @@
 
 #include "cli/log_file_check.h"
 #include "cli/standard_output.h"
-#include "cli/stop_request.h"
 #include "logmodel/export_text.h"
 
 namespace pelmora {
@@ -37,11 +36,10 @@ LogFollower::LogFollower(const CommandLine& commandLine, OpenLog& log, BlockWrit
 }
 
 bool LogFollower::ShouldEnd() const {
-  return StopRequested() || writer_.Failed() || OutputReaderGone();
+  return interrupt_.Raised() || writer_.Failed() || OutputReaderGone();
 }
 
 void LogFollower::Run() {
-  InstallStopRequestHandlers();
   // Watching fails only where the system gives no notifications; looking once a second is then
   // all there is.
   (void)watcher_.Watch(commandLine_.path);
@@ -107,7 +105,7 @@ void LogFollower::FollowNewFile() {
 }
 
 void LogFollower::PrintNewRecords() {
-  while (next_ < log_.RecordCount() && !StopRequested() && !writer_.Failed()) {
+  while (next_ < log_.RecordCount() && !interrupt_.Raised() && !writer_.Failed()) {
     const uint32_t size = std::min(log_.RecordCount() - next_, kBatchRecords);
     PrintBatch(next_, size);
     next_ += size;

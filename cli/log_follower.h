@@ -6,6 +6,7 @@
 
 #include "cli/block_writer.h"
 #include "cli/command_line.h"
+#include "cli/interrupt_flag.h"
 #include "logmodel/file_change_watcher.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/open_log.h"
@@ -21,8 +22,8 @@ class LogFollower {
   // `log` is loaded from commandLine.path and stays owned by the caller.
   LogFollower(const CommandLine& commandLine, OpenLog& log, BlockWriter& writer, std::FILE* err);
 
-  // Runs until a stop is requested (stop_request.h), the reader of the output goes away or a
-  // write fails (the writer says which).
+  // Runs until Ctrl+C or SIGTERM (which end it cleanly while it exists), the reader of the output
+  // goes away or a write fails (the writer says which).
   void Run();
 
  private:
@@ -38,6 +39,7 @@ class LogFollower {
   BlockWriter& writer_;
   std::FILE* err_;
   std::vector<FlagQuery> queries_;
+  const InterruptFlag interrupt_;  // a signal cuts a wait short on POSIX
   FileChangeWatcher watcher_;
   uint32_t next_ = 0;  // the first record not printed yet
   bool removedReported_ = false;

@@ -167,12 +167,12 @@ void CPelmoraLogDlg::buildMenus() {
 
   // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
   QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("Help"));
+  QAction* contents = helpMenu->addAction(QStringLiteral("Contents"));
+  contents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(contents, &QAction::triggered, this, [this] { LaunchHelp(this); });
   QAction* about = helpMenu->addAction(QStringLiteral("&About PelmoraLog..."));
   about->setProperty(kCommandIdProperty, command_id::kAbout);
   connect(about, &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
-
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { LaunchHelp(this); });
 }
 
 template <typename Widget>

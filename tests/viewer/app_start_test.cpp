@@ -1,14 +1,17 @@
 // The application's start-up: the command line, "/r", and the About box it wires to the window.
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/about_dialog.h"
 #include "app/pelmora_log_app.h"
 #include "pelmora_log_dlg_test_support.h"
+#include "viewer/help_launcher.h"
 
 using namespace dlg_test;
 
@@ -102,7 +105,32 @@ class AppStartTest : public QObject {
     QCOMPARE(opened, 2);
   }
 
-  void f1WithoutAHelpFileSaysSo() {
+  void f1OpensTheGuideInTheBrowser() {
+    QUrl opened;
+    SetHelpUrlOpener([&opened](const QUrl& url) {
+      opened = url;
+      return true;
+    });
+    CAboutDlg about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    ModalCloser closer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QTest::keyClick(&about, Qt::Key_F1);
+    SetHelpUrlOpener({});
+    QVERIFY(!closer.seen());
+    QVERIFY(opened.isLocalFile());
+    QVERIFY(opened.toLocalFile().endsWith(QStringLiteral("/index.html")));
+    QVERIFY(QFileInfo(opened.toLocalFile()).isFile());
+  }
+
+  void helpCandidatesFollowTheProgram() {
+    const QStringList candidates = HelpFileCandidates(QStringLiteral("/opt/pl/bin/pelmoralog"));
+    QCOMPARE(candidates.value(0), QStringLiteral("/opt/pl/share/doc/pelmoralog/index.html"));
+    QVERIFY(candidates.value(1).endsWith(QStringLiteral("/docs/help/index.html")));
+  }
+
+  void f1WhenTheBrowserCannotStartSaysSo() {
+    SetHelpUrlOpener([](const QUrl&) { return false; });
     CAboutDlg about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
@@ -114,6 +142,7 @@ class AppStartTest : public QObject {
       box->accept();
     });
     QTest::keyClick(&about, Qt::Key_F1);
+    SetHelpUrlOpener({});
     QVERIFY(closer.seen());
     QCOMPARE(message, QString("Failed to launch help."));
   }
