@@ -9,6 +9,7 @@
 #include "session/number_text.h"
 #include "session/selected_rows_source.h"
 #include "session/status_text.h"
+#include "settings/path_separator.h"
 
 namespace pelmora {
 
@@ -76,6 +77,35 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
   exported.message =
       ExportResultText(exported.result, path, seconds.count(), LocaleDigitGrouping());
   return exported;
+}
+
+std::string OpenDialogFolder(const LogSession& session) {
+  if (!session.HasLog()) {
+    return {};
+  }
+  const std::string& path = session.Path();
+  const std::size_t separator = FindLastPathSeparator(path);
+  if (separator == std::string::npos) {
+    return {};
+  }
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+std::string SuggestedExportPath(const LogSession& session, ExportChoice choice,
+                                ExportFormat format) {
+  const std::string extension(ExportFormatExtension(format));
+  if (!session.HasLog()) {
+    return "export" + extension;
+  }
+  const std::string& path = session.Path();
+  const std::size_t separator = FindLastPathSeparator(path);
+  const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  std::string name = path.substr(nameStart);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    name.resize(dot);
+  }
+  const char* suffix = choice == ExportChoice::kFlaggedRecords ? "-flagged" : "-selected";
+  return path.substr(0, nameStart) + name + suffix + extension;
 }
 
 }  // namespace pelmora

@@ -41,4 +41,12 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
                                       ExportFormat format, const std::string& path,
                                       const ScanProgress& progress);
 
+// The folder File > Open starts in: the open log's folder, or nothing (the dialog's own choice).
+std::string OpenDialogFolder(const LogSession& session);
+
+// The file an export offers to write: beside the log, named after it and the choice
+// ("today-flagged.csv"); "export.csv" in the current folder without a log.
+std::string SuggestedExportPath(const LogSession& session, ExportChoice choice,
+                                ExportFormat format);
+
 }  // namespace pelmora

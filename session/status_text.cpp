@@ -78,7 +78,7 @@ std::string GoToResultText(const GoToResult& result, std::string_view typed, uin
                            std::string_view time, const DigitGrouping& grouping) {
   switch (result.outcome) {
     case GoToOutcome::kFound: {
-      std::string text = "Record " + GroupedNumber(result.record, grouping);
+      std::string text = "Went to record " + GroupedNumber(result.record, grouping);
       if (!time.empty()) {
         text += std::string(kSeparator) + std::string(time);
       }

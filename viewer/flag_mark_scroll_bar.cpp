@@ -28,15 +28,17 @@ void FlagMarkScrollBar::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(this);
-  // The marks take the middle of the track, so the handle stays visible around them; the
-  // highlight colour keeps them visible in light and dark palettes alike.
-  const int inset = std::max(2, track.width() / 4);
+  // The marks are a narrow stripe in the middle of the track, so the handle stays visible on
+  // both sides of them even where flags lie close together; the highlight colour keeps them
+  // visible in light and dark palettes alike.
+  const int stripe = std::max(3, track.width() / 3);
+  const int inset = (track.width() - stripe) / 2;
   QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
-  colour.setAlpha(210);
+  colour.setAlpha(190);
   for (const pelmora::MarkRun& run : runs) {
     // A lone pixel row is hard to see: every mark is at least two pixels high.
     const int height = std::max(2, run.count);
-    painter.fillRect(track.left() + inset, track.top() + run.first,
-                     track.width() - 2 * inset, height, colour);
+    painter.fillRect(track.left() + inset, track.top() + run.first, track.width() - 2 * inset,
+                     height, colour);
   }
 }

@@ -57,7 +57,7 @@ TEST_F(SessionCommandsTest, GoToSelectsTheRowAndSaysWhere) {
   ASSERT_EQ(found.row, 8u);
   EXPECT_EQ(Focus(), 8u);
   EXPECT_EQ(session_.Selection().Selection().RowCount(), 1u);
-  EXPECT_EQ(found.message, "Record 8 \xC2\xB7 22:08:00");
+  EXPECT_EQ(found.message, "Went to record 8 \xC2\xB7 22:08:00");
 
   const GoToRowResult byNumber = GoToInSession(session_, "#29", {});
   EXPECT_EQ(byNumber.row, 29u);
@@ -171,6 +171,22 @@ TEST_F(SessionCommandsTest, SelectedRowsPastTheRecordsAreNotCounted) {
   session_.Selection().SelectAll(3);
   session_.ClearFlags();
   EXPECT_EQ(ExportChoiceSize(session_, ExportChoice::kSelectedRows), 0u);
+}
+
+TEST_F(SessionCommandsTest, OpenStartsInTheLogsFolderAndExportOffersANameBesideIt) {
+  const std::string folder = OpenDialogFolder(session_);
+  ASSERT_FALSE(folder.empty());
+  ASSERT_EQ(session_.Path().rfind(folder, 0), 0u);
+  EXPECT_EQ(session_.Path().substr(folder.size() + 1), "test.pmlog");
+  const std::string beside = session_.Path().substr(0, folder.size() + 1);
+  EXPECT_EQ(SuggestedExportPath(session_, ExportChoice::kFlaggedRecords, ExportFormat::kCsv),
+            beside + "test-flagged.csv");
+  EXPECT_EQ(SuggestedExportPath(session_, ExportChoice::kSelectedRows, ExportFormat::kJsonLines),
+            beside + "test-selected.jsonl");
+  const LogSession none;
+  EXPECT_EQ(OpenDialogFolder(none), "");
+  EXPECT_EQ(SuggestedExportPath(none, ExportChoice::kFlaggedRecords, ExportFormat::kCopyText),
+            "export.txt");
 }
 
 }  // namespace

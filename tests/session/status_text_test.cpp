@@ -45,10 +45,10 @@ TEST(StatusText, OpenFailureGivesTheReason) {
 TEST(StatusText, GoToOutcomes) {
   GoToResult found{GoToOutcome::kFound, 4711, false};
   EXPECT_EQ(GoToResultText(found, "14:30", 10000, "14:30:05", kEnglish),
-            "Record 4,711 \xC2\xB7 14:30:05");
+            "Went to record 4,711 \xC2\xB7 14:30:05");
   found.readEveryRecord = true;
   EXPECT_EQ(GoToResultText(found, "14:30", 10000, "14:30:05", kEnglish),
-            "Record 4,711 \xC2\xB7 14:30:05 (the log's times go backwards, so it was read from "
+            "Went to record 4,711 \xC2\xB7 14:30:05 (the log's times go backwards, so it was read from "
             "the start)");
   EXPECT_EQ(GoToResultText({GoToOutcome::kNoSuchRecord}, "20000", 10000, "", kEnglish),
             "Go to: there is no record '20000'; the records are numbered 0 to 9,999");
