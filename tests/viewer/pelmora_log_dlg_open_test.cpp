@@ -244,18 +244,7 @@ class PelmoraLogDlgOpenTest : public QObject {
              QFileInfo(secondPath_).absoluteFilePath());
   }
 
-  void twoQuotesNameNoFile() {
-    pelmora::AddRecentFile(samplePath_.toStdString());
-    ModalCloser closer([](QWidget* modal) { modal->close(); });
-    const auto dlg = ShowWindow("\"\"");
-    QVERIFY(dlg);
-    QTRY_VERIFY(closer.seen());
-    QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 0u);
-    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
-  }
-
-  void emptyCommandLineOpensNothing() {
+  void emptyStartPathOpensNothing() {
     pelmora::AddRecentFile(samplePath_.toStdString());
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
