@@ -488,6 +488,8 @@ void CPelmoraLogDlg::showSelectedRow(std::optional<uint32_t> row) {
   }
   list_->ensureRowVisible(*row);
   list_->selectionReplaced();
+  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
+  list_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CPelmoraLogDlg::rowChosenByHand() {

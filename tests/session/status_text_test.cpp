@@ -47,9 +47,10 @@ TEST(StatusText, GoToOutcomes) {
   EXPECT_EQ(GoToResultText(found, "14:30", 10000, "14:30:05", kEnglish),
             "Went to record 4,711 \xC2\xB7 14:30:05");
   found.readEveryRecord = true;
-  EXPECT_EQ(GoToResultText(found, "14:30", 10000, "14:30:05", kEnglish),
-            "Went to record 4,711 \xC2\xB7 14:30:05 (the log's times go backwards, so it was read from "
-            "the start)");
+  EXPECT_EQ(
+      GoToResultText(found, "14:30", 10000, "14:30:05", kEnglish),
+      "Went to record 4,711 \xC2\xB7 14:30:05 (the log's times go backwards, so it was read from "
+      "the start)");
   EXPECT_EQ(GoToResultText({GoToOutcome::kNoSuchRecord}, "20000", 10000, "", kEnglish),
             "Go to: there is no record '20000'; the records are numbered 0 to 9,999");
   EXPECT_EQ(GoToResultText({GoToOutcome::kNoRecordAtOrAfter}, "23:00", 10, "", kEnglish),
@@ -67,6 +68,8 @@ TEST(StatusText, ExportOutcomes) {
       "Exported 1,204 records to /tmp/spam.csv (1.5 MB) in 0.42 s");
   EXPECT_EQ(ExportResultText({ExportOutcome::kCancelled, 0, 0, ""}, "/tmp/spam.csv", 1, kEnglish),
             "Export cancelled; /tmp/spam.csv was not written");
+  EXPECT_EQ(ExportResultText({ExportOutcome::kDone, 1, 312, ""}, "/tmp/one.csv", 0, kEnglish),
+            "Exported 1 record to /tmp/one.csv (0.3 kB) in 0.00 s");
   EXPECT_EQ(ExportResultText({ExportOutcome::kFailed, 0, 0, "/tmp/x.csv: No space left on device"},
                              "/tmp/x.csv", 1, kEnglish),
             "Export failed; nothing was written: /tmp/x.csv: No space left on device");
