@@ -92,6 +92,10 @@ bool FlaggedList::Contains(uint32_t recordIndex) const {
   return std::binary_search(indices_.begin(), indices_.end(), recordIndex);
 }
 
+void FlaggedList::DropFrom(uint32_t firstDropped) {
+  indices_.erase(std::lower_bound(indices_.begin(), indices_.end(), firstDropped), indices_.end());
+}
+
 void FlaggedList::Clear() {
   indices_.clear();
   indices_.shrink_to_fit();

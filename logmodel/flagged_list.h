@@ -15,6 +15,8 @@ class FlaggedList {
   void Merge(std::vector<uint32_t>&& ascendingNew);
   bool Contains(uint32_t recordIndex) const;
   void Clear();
+  // Drops the flags of records at or past `firstDropped` (records a shrunk file no longer holds).
+  void DropFrom(uint32_t firstDropped);
 
   bool Empty() const { return indices_.empty(); }
   uint32_t Count() const { return static_cast<uint32_t>(indices_.size()); }

@@ -20,7 +20,9 @@ inline constexpr int kFileOpen = 57601;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kExit = 57665;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
-inline constexpr int kAbout = 16;               // the low four bits are ignored
+inline constexpr int kViewFollow = 32800;
+inline constexpr int kViewReload = 32801;
+inline constexpr int kAbout = 16;  // the low four bits are ignored
 }  // namespace command_id
 
 // Dynamic property names carrying the numbers above.

@@ -30,6 +30,7 @@
 #include "viewer/app_icon.h"
 #include "viewer/control_ids.h"
 #include "viewer/help_launcher.h"
+#include "viewer/live_log_driver.h"
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_list_view.h"
@@ -142,6 +143,18 @@ void CPelmoraLogDlg::buildMenus() {
   copy->setProperty(kCommandIdProperty, command_id::kEditCopy);
   connect(copy, &QAction::triggered, this, &CPelmoraLogDlg::onCopy);
 
+  // A log the server is writing: keep the last record in view, or load the file again.
+  QMenu* viewMenu = menuBar_->addMenu(QStringLiteral("View"));
+  followAction_ = viewMenu->addAction(QStringLiteral("Follow"));
+  followAction_->setProperty(kCommandIdProperty, command_id::kViewFollow);
+  followAction_->setCheckable(true);
+  followAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  connect(followAction_, &QAction::triggered, this, [this](bool on) { live_->setFollow(on); });
+  QAction* reload = viewMenu->addAction(QStringLiteral("Reload"));
+  reload->setProperty(kCommandIdProperty, command_id::kViewReload);
+  reload->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(reload, &QAction::triggered, this, [this] { live_->reload(); });
+
   // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
   QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("Help"));
   QAction* contents = helpMenu->addAction(QStringLiteral("Contents"));
@@ -179,6 +192,8 @@ void CPelmoraLogDlg::createControls() {
   list_->setSelectionController(&session_.Selection());
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
+  live_ = new LiveLogDriver(session_, model_, list_, this);
+  connect(live_, &LiveLogDriver::followChanged, followAction_, &QAction::setChecked);
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
       ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -261,6 +276,7 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   }
   flaggedOnlyCheck_->setChecked(false);
   showRows();
+  live_->logOpened();
   RebuildRecentMenu();
   setWindowTitle(local8Bit(session_.Title()));
 }

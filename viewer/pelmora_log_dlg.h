@@ -20,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class LiveLogDriver;
 class RecordListModel;
 class RecordListView;
 
@@ -65,6 +66,8 @@ class CPelmoraLogDlg : public QDialog {
   QMenu* fileMenu() const { return fileMenu_; }
   RecordListView* recordList() const { return list_; }
   RecordListModel* recordModel() const { return model_; }
+  // Keeps the list in step with a log another process writes (Follow, Reload, its status).
+  LiveLogDriver* liveLog() const { return live_; }
   const pelmora::LogSession& session() const { return session_; }
   const pelmora::OpenLog& openLog() const { return session_.Log(); }
   const pelmora::FlaggedList& flaggedList() const { return session_.Flags(); }
@@ -119,6 +122,8 @@ class CPelmoraLogDlg : public QDialog {
   QComboBox* fieldCombo_ = nullptr;
   QLineEdit* containingEdit_ = nullptr;
   QCheckBox* flaggedOnlyCheck_ = nullptr;
+  LiveLogDriver* live_ = nullptr;
+  QAction* followAction_ = nullptr;
 
   std::optional<QRect> restoredFrame_;
   std::function<void()> aboutHandler_;

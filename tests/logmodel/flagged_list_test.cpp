@@ -89,5 +89,16 @@ TEST(FlaggedList, RandomMergesEqualASetUnion) {
   }
 }
 
+TEST(FlaggedListTest, DropFromKeepsOnlyTheFlagsBelowTheCut) {
+  FlaggedList list;
+  list.Merge(std::vector<uint32_t>{2, 5, 9, 40});
+  list.DropFrom(9);
+  EXPECT_EQ(list.Indices(), (std::vector<uint32_t>{2, 5}));
+  list.DropFrom(100);  // past every flag: nothing goes
+  EXPECT_EQ(list.Indices(), (std::vector<uint32_t>{2, 5}));
+  list.DropFrom(0);
+  EXPECT_TRUE(list.Empty());
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -78,7 +78,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     for (const QAction* menu : bar->actions()) {
       titles << menu->text();
     }
-    QCOMPARE(titles, QStringList({"File", "Edit", "Help"}));
+    QCOMPARE(titles, QStringList({"File", "Edit", "View", "Help"}));
     QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("Open ..."));
     QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("Copy"));
     QCOMPARE(dlg->command(command_id::kAbout)->text(), QString("&About PelmoraLog..."));
