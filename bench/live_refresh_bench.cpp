@@ -66,6 +66,12 @@ void BM_RefreshAfterAppend(benchmark::State& state) {
   }
   const std::vector<LogRecord> records = Appended(perLook);
   std::FILE* out = std::fopen(path.c_str(), "ab");
+  // One look before the clock runs: the first growth after a load maps the file anew with room to
+  // grow into and the first new flag moves the flag list into a larger block, once each. What
+  // is measured is the steady state of a followed log.
+  std::fwrite(records.data(), sizeof(LogRecord), records.size(), out);
+  std::fflush(out);
+  (void)session.Refresh();
   uint64_t appended = 0;
   for (auto _ : state) {
     state.PauseTiming();
