@@ -161,7 +161,6 @@ TEST_F(LiveSessionTest, ReloadReappliesTheRulesAndKeepsTheModeAndTheRowAtTheTop)
 }
 
 TEST_F(LiveSessionTest, NoLookWhileASearchRuns) {
-  file_.WriteRecords(Records(0, 10));
   TempLogFile big;
   big.WriteRecords(Records(0, 20000));
   ASSERT_EQ(session_.Open(big.path()).outcome, OpenOutcome::kLoaded);
