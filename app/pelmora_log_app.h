@@ -14,12 +14,9 @@ class CPelmoraLogApp {
   // The whole start-up sequence; the process's exit code.
   int Run();
 
-  // The program's arguments joined by single blanks, as one command-line text.
-  static std::string CommandLine(int argc, const char* const* argv);
-  // Only exactly "/r" registers and ends; anything else, blanks included, is a path.
-  static bool IsRegisterOnly(const std::string& commandLine);
-  // The main window for `commandLine`, with its About command wired to the About box.
-  static std::unique_ptr<CPelmoraLogDlg> CreateMainWindow(std::string commandLine);
+  // The main window that opens `path` (nothing when it is empty), with its About command wired to
+  // the About box. The command line's rules are ReadStartRequest's.
+  static std::unique_ptr<CPelmoraLogDlg> CreateMainWindow(std::string path);
 
  private:
   int& argc_;

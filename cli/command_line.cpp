@@ -152,6 +152,80 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
+// export FILE [--flag FIELD TEXT ...] --format F [--output PATH], options in any order after
+// FILE; "--" ends them (only FILE may follow).
+CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
+  CommandLine result;
+  result.command = Command::kExport;
+  bool havePath = false;
+  bool optionsEnded = false;
+  bool haveOutput = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !LooksLikeOption(arg)) {
+      if (havePath) {
+        return Reject("unexpected argument " + Quoted(arg));
+      }
+      result.path = arg;
+      havePath = true;
+      continue;
+    }
+    const OptionParts option = SplitOption(arg);
+    if (option.name == "--help" && !option.value) {
+      return AcceptHelp();
+    }
+    if (option.name == "--flag" && !option.value) {
+      if (i + 2 >= argc) {
+        return Reject("--flag takes a FIELD and a TEXT");
+      }
+      const int field = ParseSearchField(argv[i + 1]);
+      if (field < 0) {
+        return Reject("unknown FIELD " + Quoted(argv[i + 1]));
+      }
+      result.searches.push_back({field, argv[i + 2]});
+      i += 2;
+      continue;
+    }
+    if (option.name != "--format" && option.name != "--output") {
+      return Reject("unknown option " + Quoted(arg));
+    }
+    std::string_view value;
+    if (option.value) {
+      value = *option.value;
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      return Reject("missing value after " + std::string(option.name));
+    }
+    if (option.name == "--format") {
+      if (value != "csv" && value != "jsonl" && value != "text") {
+        return Reject("--format takes csv, jsonl or text, not " + Quoted(value));
+      }
+      result.exportFormat = value;
+    } else {
+      if (value.empty()) {
+        return Reject("--output takes a file name");
+      }
+      if (haveOutput) {
+        return Reject("--output may be given once");
+      }
+      result.outputPath = value == "-" ? std::string() : std::string(value);
+      haveOutput = true;
+    }
+  }
+  if (!havePath) {
+    return Reject("missing FILE");
+  }
+  if (result.exportFormat.empty()) {
+    return Reject("missing --format csv|text|jsonl");
+  }
+  return Accept(std::move(result));
+}
+
 }  // namespace
 
 bool ParseNonNegativeDecimal(std::string_view text, uint64_t& out) {
@@ -203,6 +277,9 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv) {
   }
   if (command == "flag") {
     return ParseFlagCommand(argc, argv);
+  }
+  if (command == "export") {
+    return ParseExportCommand(argc, argv);
   }
   return Reject((LooksLikeOption(command) ? "unknown option " : "unknown command ") +
                 Quoted(command));

@@ -9,7 +9,7 @@ namespace pelmora {
 
 // What `pmlog` was asked to do, read from its arguments.
 struct CommandLine {
-  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag };
+  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport };
   enum class FlagOutput { kRecords, kIndices, kCount };
 
   struct SearchPair {
@@ -27,6 +27,11 @@ struct CommandLine {
   // flag: the searches in the order given and what to print about the result.
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
+
+  // export: the format name ("csv", "jsonl" or "text") and the file to write, empty for the
+  // standard output; the records are those the searches flag, or every record without one.
+  std::string exportFormat;
+  std::string outputPath;
 };
 
 struct CommandLineParse {
@@ -39,6 +44,7 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
+    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl [--output PATH]\n"
     "       pmlog --help | --version\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
@@ -46,6 +52,10 @@ inline constexpr std::string_view kUsageText =
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
     "       TEXT is taken literally, even when it starts with '-'.\n"
+    "export writes the records that the --flag searches flag (every record without one) as\n"
+    "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
+    "       date-time) or the dump text, to PATH (which appears only once complete) or to the\n"
+    "       standard output.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"

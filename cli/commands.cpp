@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "cli/block_writer.h"
+#include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/standard_output.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
+#include "logmodel/record_export.h"
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "0.0.0"
@@ -118,6 +120,46 @@ int Finish(BlockWriter& writer, std::FILE* err) {
   return kExitFileError;
 }
 
+// Writes the export to the standard output through the block writer, or to its file.
+int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer,
+           std::FILE* err) {
+  const ExportFormat format = *ExportFormatNamed(commandLine.exportFormat);
+  FlaggedList flagged;
+  AllRecordsSource all(log.RecordCount());
+  FlaggedRecordsSource flaggedSource(flagged);
+  RecordIndexSource* source = &all;
+  if (!commandLine.searches.empty()) {
+    flagged = FlagAll(log, commandLine.searches);
+    source = &flaggedSource;
+  }
+  if (commandLine.outputPath.empty()) {
+    const ExportResult result = ExportRecords(log, *source, format,
+                                              [&writer](std::string_view block) {
+                                                writer.Append(block);
+                                                return !writer.Failed();
+                                              },
+                                              {});
+    (void)result;  // a failed write is the writer's to report
+    return Finish(writer, err);
+  }
+  // Ctrl+C ends the export like Cancel: the file it was writing never appears.
+  const InterruptFlag interrupt;
+  const ExportResult result =
+      ExportRecordsToFile(log, *source, format, commandLine.outputPath,
+                          [&interrupt](uint64_t, uint64_t) { return !interrupt.Raised(); });
+  switch (result.outcome) {
+    case ExportOutcome::kDone:
+      return kExitSuccess;
+    case ExportOutcome::kCancelled:
+      std::fprintf(err, "pmlog: interrupted; %s was not written\n", commandLine.outputPath.c_str());
+      return kExitInterrupted;
+    case ExportOutcome::kFailed:
+      break;
+  }
+  std::fprintf(err, "pmlog: cannot write %s\n", result.error.c_str());
+  return kExitFileError;
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
@@ -132,6 +174,7 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kInfo:
     case CommandLine::Command::kDump:
     case CommandLine::Command::kFlag:
+    case CommandLine::Command::kExport:
       break;
   }
   OpenLog log;
@@ -142,6 +185,8 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     Info(log, writer);
   } else if (commandLine.command == CommandLine::Command::kDump) {
     Dump(log, commandLine.first, commandLine.count, writer);
+  } else if (commandLine.command == CommandLine::Command::kExport) {
+    return Export(log, commandLine, writer, err);
   } else {
     Flag(log, commandLine, writer);
   }

@@ -10,6 +10,7 @@ enum ExitStatus : int {
   kExitSuccess = 0,
   kExitFileError = 1,  // the log (or the output) cannot be read or written
   kExitUsage = 2,
+  kExitInterrupted = 130,  // Ctrl+C during an export to a file, which was not written
 };
 
 // Runs a parsed command, printing its result to `out` and any complaint to `err`. Nothing goes

@@ -15,6 +15,7 @@ endforeach()
 install(FILES docs/man/pmlog.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET pelmoralog)
   install(FILES docs/man/pelmoralog.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES docs/help/index.html DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmoralog)
   # The system-wide association; the per-user one written at start-up uses the same MIME type and
   # desktop-file name, so the two agree instead of competing. The entry names the program without
   # its folder: the package installs under another prefix than the build was configured with.

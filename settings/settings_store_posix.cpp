@@ -14,6 +14,7 @@ namespace pelmora {
 struct SettingsStoreKey::Handle {
   int64_t hive = 0;
   std::string foldedPath;
+  std::string path;  // as it was named, to make the key again in a database that replaced its own
 };
 
 namespace {
@@ -59,7 +60,7 @@ std::optional<std::vector<std::string>> KeyPathPrefixes(std::string_view path) {
 // Borrows the connection of the thread's open transaction, or opens one for a single operation.
 class ConnectionLease {
  public:
-  explicit ConnectionLease(Access access) {
+  explicit ConnectionLease(Access access) : access_(access) {
     const ThreadSettingsTransaction& transaction = CurrentSettingsTransaction();
     if (transaction.open) {
       inTransaction_ = true;
@@ -77,7 +78,21 @@ class ConnectionLease {
   SqliteSettingsConnection* Connection() const { return connection_; }
   bool InTransaction() const { return inTransaction_; }
 
+  // After an operation found the database damaged: closes it, which sets it aside, and opens the
+  // fresh database that takes its place, so the operation can be made once more. False inside a
+  // transaction, whose earlier steps were made on the damaged file and cannot be redone here.
+  bool ReopenAfterDamage() {
+    if (inTransaction_ || !owned_ || !owned_->FoundBroken()) {
+      return false;
+    }
+    owned_.reset();
+    owned_ = SqliteSettingsConnection::Open(access_);
+    connection_ = owned_ ? &*owned_ : nullptr;
+    return connection_ != nullptr;
+  }
+
  private:
+  Access access_;
   std::optional<SqliteSettingsConnection> owned_;
   SqliteSettingsConnection* connection_ = nullptr;
   bool inTransaction_ = false;
@@ -120,6 +135,41 @@ SettingsStatus StatusOfWrite(SqliteSettingsConnection& connection, int stepResul
   return sqlite3_changes(connection.Handle()) > 0 ? SettingsStatus::kOk : SettingsStatus::kNotFound;
 }
 
+SettingsStatus UpsertValue(SqliteSettingsConnection& connection, int64_t hive,
+                           const std::string& foldedPath, std::string_view valueName,
+                           SettingsValueType type, const void* data, uint32_t byteCount) {
+  SqliteStatement upsert(connection.Handle(),
+                         "INSERT INTO key_values(key_id, name, folded_name, type, data) "
+                         "SELECT id, ?1, ?2, ?3, ?4 FROM keys WHERE hive = ?5 AND folded_path = ?6 "
+                         "ON CONFLICT(key_id, folded_name) DO UPDATE SET type = excluded.type, "
+                         "data = excluded.data");
+  upsert.BindText(1, valueName);
+  upsert.BindText(2, FoldCase(valueName));
+  upsert.BindInt(3, static_cast<int64_t>(type));
+  if (type == SettingsValueType::kDword) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const uint32_t value =
+        bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    upsert.BindInt(4, static_cast<int32_t>(value));
+  } else {
+    upsert.BindBlob(4, data, byteCount);
+  }
+  upsert.BindInt(5, hive);
+  upsert.BindText(6, foldedPath);
+  return StatusOfWrite(connection, upsert.Step());
+}
+
+SettingsStatus DeleteValueRow(SqliteSettingsConnection& connection, int64_t hive,
+                              const std::string& foldedPath, std::string_view name) {
+  SqliteStatement remove(connection.Handle(),
+                         "DELETE FROM key_values WHERE folded_name = ?1 AND key_id = "
+                         "(SELECT id FROM keys WHERE hive = ?2 AND folded_path = ?3)");
+  remove.BindText(1, FoldCase(CutAtNul(name)));
+  remove.BindInt(2, hive);
+  remove.BindText(3, foldedPath);
+  return StatusOfWrite(connection, remove.Step());
+}
+
 }  // namespace
 
 SettingsStoreKey::SettingsStoreKey(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -138,7 +188,8 @@ std::optional<SettingsStoreKey> SettingsStoreKey::OpenForReading(SettingsHive hi
   if (connection == nullptr) {
     return std::nullopt;
   }
-  auto handle = std::make_unique<Handle>(Handle{kCurrentUserHive, FoldCase(prefixes->back())});
+  auto handle = std::make_unique<Handle>(
+      Handle{kCurrentUserHive, FoldCase(prefixes->back()), prefixes->back()});
   SqliteStatement find(connection->Handle(),
                        "SELECT 1 FROM keys WHERE hive = ?1 AND folded_path = ?2");
   find.BindInt(1, handle->hive);
@@ -154,13 +205,18 @@ std::optional<SettingsStoreKey> SettingsStoreKey::Create(SettingsHive hive, std:
   if (hive != SettingsHive::kCurrentUser || !prefixes) {
     return std::nullopt;
   }
-  const ConnectionLease lease(Access::kWrite);
+  ConnectionLease lease(Access::kWrite);
   SqliteSettingsConnection* connection = lease.Connection();
-  if (connection == nullptr || !CreateKeyRows(*connection, lease.InTransaction(), *prefixes)) {
+  if (connection == nullptr) {
     return std::nullopt;
   }
-  return SettingsStoreKey(
-      std::make_unique<Handle>(Handle{kCurrentUserHive, FoldCase(prefixes->back())}));
+  // Damage found only now, by this first write, costs the damaged file but not the write.
+  if (!CreateKeyRows(*connection, lease.InTransaction(), *prefixes) &&
+      (!lease.ReopenAfterDamage() || !CreateKeyRows(*lease.Connection(), false, *prefixes))) {
+    return std::nullopt;
+  }
+  return SettingsStoreKey(std::make_unique<Handle>(
+      Handle{kCurrentUserHive, FoldCase(prefixes->back()), prefixes->back()}));
 }
 
 SettingsStatus SettingsStoreKey::Query(std::string_view name, SettingsValueType& type, void* buffer,
@@ -219,49 +275,40 @@ SettingsStatus SettingsStoreKey::SetValue(std::string_view name, SettingsValueTy
       (data == nullptr && byteCount > 0)) {
     return SettingsStatus::kFailed;
   }
-  const ConnectionLease lease(Access::kWrite);
+  ConnectionLease lease(Access::kWrite);
   SqliteSettingsConnection* connection = lease.Connection();
   if (connection == nullptr) {
     return SettingsStatus::kFailed;
   }
   const std::string_view valueName = CutAtNul(name);
-  SqliteStatement upsert(connection->Handle(),
-                         "INSERT INTO key_values(key_id, name, folded_name, type, data) "
-                         "SELECT id, ?1, ?2, ?3, ?4 FROM keys WHERE hive = ?5 AND folded_path = ?6 "
-                         "ON CONFLICT(key_id, folded_name) DO UPDATE SET type = excluded.type, "
-                         "data = excluded.data");
-  upsert.BindText(1, valueName);
-  upsert.BindText(2, FoldCase(valueName));
-  upsert.BindInt(3, static_cast<int64_t>(type));
-  if (type == SettingsValueType::kDword) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    const uint32_t value =
-        bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    upsert.BindInt(4, static_cast<int32_t>(value));
-  } else {
-    upsert.BindBlob(4, data, byteCount);
+  SettingsStatus status = UpsertValue(*connection, handle_->hive, handle_->foldedPath, valueName,
+                                      type, data, byteCount);
+  if (status == SettingsStatus::kFailed && lease.ReopenAfterDamage()) {
+    // The fresh database lacks the key this object has open: it is made again there first.
+    const auto prefixes = KeyPathPrefixes(handle_->path);
+    if (prefixes && CreateKeyRows(*lease.Connection(), false, *prefixes)) {
+      status = UpsertValue(*lease.Connection(), handle_->hive, handle_->foldedPath, valueName, type,
+                           data, byteCount);
+    }
   }
-  upsert.BindInt(5, handle_->hive);
-  upsert.BindText(6, handle_->foldedPath);
-  return StatusOfWrite(*connection, upsert.Step());
+  return status;
 }
 
 SettingsStatus SettingsStoreKey::DeleteValue(std::string_view name) {
   if (!handle_) {
     return SettingsStatus::kFailed;
   }
-  const ConnectionLease lease(Access::kWrite);
+  ConnectionLease lease(Access::kWrite);
   SqliteSettingsConnection* connection = lease.Connection();
   if (connection == nullptr) {
     return SettingsStatus::kFailed;
   }
-  SqliteStatement remove(connection->Handle(),
-                         "DELETE FROM key_values WHERE folded_name = ?1 AND key_id = "
-                         "(SELECT id FROM keys WHERE hive = ?2 AND folded_path = ?3)");
-  remove.BindText(1, FoldCase(CutAtNul(name)));
-  remove.BindInt(2, handle_->hive);
-  remove.BindText(3, handle_->foldedPath);
-  return StatusOfWrite(*connection, remove.Step());
+  const SettingsStatus status =
+      DeleteValueRow(*connection, handle_->hive, handle_->foldedPath, name);
+  if (status == SettingsStatus::kFailed && lease.ReopenAfterDamage()) {
+    return DeleteValueRow(*lease.Connection(), handle_->hive, handle_->foldedPath, name);
+  }
+  return status;
 }
 
 }  // namespace pelmora

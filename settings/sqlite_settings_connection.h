@@ -24,8 +24,10 @@ class SqliteSettingsConnection {
   enum class Access { kRead, kWrite };
 
   // kRead: nothing when there is no database yet (no folder, file or table is created) or it
-  // cannot be opened. kWrite: creates the folder, the file and the tables as needed. A file that
-  // is unreadable or not a database is set aside (never deleted) and a fresh one takes its place.
+  // cannot be opened. In a folder this user cannot write, where the write-ahead log's shared-memory
+  // file cannot be made, the file is read as it stands (immutable, without the log). kWrite:
+  // creates the folder, the file and the tables as needed. A file that is unreadable or not a
+  // database is set aside (never deleted) and a fresh one takes its place.
   static std::optional<SqliteSettingsConnection> Open(Access access);
 
   SqliteSettingsConnection(SqliteSettingsConnection&& other) noexcept;
@@ -41,6 +43,9 @@ class SqliteSettingsConnection {
 
   // Remembers a result that shows the file is corrupt or not a database, and passes it back.
   int NoteResult(int resultCode);
+
+  // Whether a result showed the file corrupt; closing then sets it aside.
+  bool FoundBroken() const { return broken_; }
 
  private:
   SqliteSettingsConnection(sqlite3* db, std::string path);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,16 +105,48 @@ bool CreateSchema(sqlite3* db) {
   return true;
 }
 
-enum class OpenOutcome { kOpened, kAbsent, kBroken, kFailed };
+enum class OpenOutcome { kOpened, kAbsent, kBroken, kFailed, kFolderReadOnly };
+
+enum class OpenMode { kShared, kImmutable };
+
+// A file: URI of an absolute path, every byte that is not plainly safe percent-encoded.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= '0' && byte <= '9') ||
+        std::string_view("/-._~").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
+// A write-ahead-log database needs its -shm file; without it and without the right to create it
+// nothing can be read, except the file itself as it stands.
+bool CannotMakeSharedMemory(int resultCode, const std::string& path) {
+  const int primary = resultCode & 0xff;
+  return (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
+         access(path.substr(0, path.rfind('/')).c_str(), W_OK) != 0;
+}
 
 OpenOutcome OpenOnce(const std::string& path, SqliteSettingsConnection::Access access,
-                     sqlite3*& db) {
+                     OpenMode mode, sqlite3*& db) {
   const bool writing = access == SqliteSettingsConnection::Access::kWrite;
   if (!writing && !FileExists(path)) {
     return OpenOutcome::kAbsent;
   }
-  const int flags = SQLITE_OPEN_READWRITE | (writing ? SQLITE_OPEN_CREATE : 0);
-  int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  const bool immutable = mode == OpenMode::kImmutable;
+  const int flags = immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                              : SQLITE_OPEN_READWRITE | (writing ? SQLITE_OPEN_CREATE : 0);
+  int result =
+      sqlite3_open_v2(immutable ? FileUri(path).c_str() : path.c_str(), &db, flags, nullptr);
   if (result != SQLITE_OK) {
     return IsBrokenDatabase(path) ? OpenOutcome::kBroken : OpenOutcome::kFailed;
   }
@@ -127,8 +160,14 @@ OpenOutcome OpenOnce(const std::string& path, SqliteSettingsConnection::Access a
   if (IsCorruptionCode(result)) {
     return OpenOutcome::kBroken;
   }
+  if (!writing && !immutable && CannotMakeSharedMemory(result, path)) {
+    return OpenOutcome::kFolderReadOnly;
+  }
   if (result != SQLITE_OK) {
     return OpenOutcome::kFailed;
+  }
+  if (immutable) {
+    return version < kSchemaVersion ? OpenOutcome::kAbsent : OpenOutcome::kOpened;
   }
   if (version < kSchemaVersion) {
     if (!writing) {
@@ -172,13 +211,18 @@ std::optional<SqliteSettingsConnection> SqliteSettingsConnection::Open(Access ac
   }
   // A second try after a broken file was set aside: then the fresh file is opened (or, for a
   // reader, found absent).
+  OpenMode mode = OpenMode::kShared;
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3* db = nullptr;
-    const OpenOutcome outcome = OpenOnce(path, access, db);
+    const OpenOutcome outcome = OpenOnce(path, access, mode, db);
     if (outcome == OpenOutcome::kOpened) {
       return SqliteSettingsConnection(db, path);
     }
     sqlite3_close_v2(db);
+    if (outcome == OpenOutcome::kFolderReadOnly) {
+      mode = OpenMode::kImmutable;
+      continue;
+    }
     if (outcome != OpenOutcome::kBroken || !SetAsideBrokenDatabase(path)) {
       return std::nullopt;
     }

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,6 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "shell/atomic_file.h"
@@ -14,8 +18,12 @@ namespace {
 
 // Far above any file this is meant for; a bigger one is not read into memory.
 constexpr off_t kLargestReadableFile = 4 * 1024 * 1024;
-constexpr mode_t kNewFileMode = 0644;
+// Less the umask, as for any file a program creates.
+constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kNewFolderMode = 0700;
+constexpr std::string_view kTemporaryLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kTemporarySuffixLength = 6;
 
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
@@ -94,6 +102,44 @@ std::optional<std::string> ReplacedFile(const std::string& path) {
   return std::string(resolved);
 }
 
+// The hidden name of a temporary for `name`: a dot, the name, a dot and six random letters. The
+// tools that scan these folders for *.xml or *.desktop never pick up a half-made file.
+std::string TemporaryPrefix(const std::string& name) {
+  return "." + name + ".";
+}
+
+bool IsTemporaryName(std::string_view entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + kTemporarySuffixLength || !entry.starts_with(prefix)) {
+    return false;
+  }
+  entry.remove_prefix(prefix.size());
+  return entry.find_first_not_of(kTemporaryLetters) == std::string_view::npos;
+}
+
+// Creates a fresh temporary beside target with open()'s O_EXCL, so that the umask and any default
+// ACL of the folder apply to it as to every other new file (mkstemp would make it 0600).
+int CreateTemporary(const std::string& folder, const std::string& name, std::string& temporary) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> letter(0, kTemporaryLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + "/" + TemporaryPrefix(name);
+    for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
+      temporary += kTemporaryLetters[letter(random)];
+    }
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// A file its owner has marked read-only (or that this user may not write) is kept as it is;
+// the rename would otherwise replace it, since that needs only the folder's permission.
+bool IsReadOnly(const std::string& path, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
 void FlushFolder(const std::string& folder) {
   const FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() >= 0) {
@@ -137,6 +183,7 @@ std::optional<FileContent> ReadFileContent(const std::string& path) {
 }
 
 FileUpdate UpdateFile(const std::string& path, std::string_view content) {
+  RemoveStaleTemporaries(path);
   const auto existing = ReadFileContent(path);
   if (!existing) {
     return FileUpdate::kFailed;
@@ -144,10 +191,10 @@ FileUpdate UpdateFile(const std::string& path, std::string_view content) {
   if (existing->exists && existing->text == content) {
     return FileUpdate::kUnchanged;
   }
-  return ReplaceFile(path, content);
+  return ReplaceFile(path, *existing, content);
 }
 
-FileUpdate ReplaceFile(const std::string& path, std::string_view content) {
+FileUpdate ReplaceFile(const std::string& path, const FileContent& read, std::string_view content) {
   const auto target = ReplacedFile(path);
   if (!target) {
     return FileUpdate::kFailed;
@@ -156,27 +203,65 @@ FileUpdate ReplaceFile(const std::string& path, std::string_view content) {
   if (!MakeFolders(folder)) {
     return FileUpdate::kFailed;
   }
-  mode_t mode = kNewFileMode;
+  std::optional<mode_t> keptMode;
   struct stat old {};
   if (stat(target->c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
+    if (IsReadOnly(*target, old)) {
+      return FileUpdate::kFailed;
+    }
+    keptMode = old.st_mode & 07777;
   }
 
-  // The temporary name ends in random letters, so the tools that scan these folders for
-  // *.xml or *.desktop never pick up a half-made file.
-  std::string temporary = folder + "/." + NameOf(*target) + ".XXXXXX";
-  FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+  std::string temporary;
+  FileDescriptor fd(CreateTemporary(folder, NameOf(*target), temporary));
   if (fd.get() < 0) {
     return FileUpdate::kFailed;
   }
-  const bool complete = WriteAll(fd.get(), content) && fchmod(fd.get(), mode) == 0 &&
-                        fsync(fd.get()) == 0 && fd.CloseChecked();
-  if (!complete || rename(temporary.c_str(), target->c_str()) != 0) {
+  const bool complete = WriteAll(fd.get(), content) &&
+                        (!keptMode || fchmod(fd.get(), *keptMode) == 0) && fsync(fd.get()) == 0 &&
+                        fd.CloseChecked();
+  if (!complete) {
+    unlink(temporary.c_str());
+    return FileUpdate::kFailed;
+  }
+  // The last look before the rename: what another program wrote since the caller read the file
+  // stays. Only the few microseconds between this read and the rename remain open to a race.
+  const auto now = ReadFileContent(*target);
+  if (!now || *now != read) {
+    unlink(temporary.c_str());
+    return now ? FileUpdate::kChangedMeanwhile : FileUpdate::kFailed;
+  }
+  if (rename(temporary.c_str(), target->c_str()) != 0) {
     unlink(temporary.c_str());
     return FileUpdate::kFailed;
   }
   FlushFolder(folder);
   return FileUpdate::kWritten;
+}
+
+void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds maxAge) {
+  const auto target = ReplacedFile(path);
+  if (!target) {
+    return;
+  }
+  const std::string folder = ParentOf(*target);
+  const std::string prefix = TemporaryPrefix(NameOf(*target));
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  if (!listing) {
+    return;
+  }
+  const std::time_t oldest = std::time(nullptr) - static_cast<std::time_t>(maxAge.count());
+  while (const dirent* entry = readdir(listing.get())) {
+    if (!IsTemporaryName(entry->d_name, prefix)) {
+      continue;
+    }
+    // Never follow a link, never touch another user's file or a young one.
+    struct stat info {};
+    if (fstatat(dirfd(listing.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_mtime < oldest) {
+      unlinkat(dirfd(listing.get()), entry->d_name, 0);
+    }
+  }
 }
 
 }  // namespace pelmora

@@ -171,8 +171,21 @@ std::optional<std::string> DesktopExecArgument(std::string_view argument) {
   return DesktopStringEscaped(exec);
 }
 
+// GLib looks for the program of an Exec line before it expands %%, and refuses the whole entry
+// when it finds none: a path with a percent sign goes to the shell as an argument instead.
+std::optional<std::string> DesktopExecLine(const std::string& executable) {
+  const auto program = DesktopExecArgument(executable);
+  if (!program) {
+    return std::nullopt;
+  }
+  if (executable.find('%') == std::string::npos) {
+    return *program + " %f";
+  }
+  return "/bin/sh -c " + *DesktopExecArgument("exec \"$0\" \"$@\"") + " " + *program + " %f";
+}
+
 std::optional<std::string> DesktopEntryText(const std::string& executable, bool withIcon) {
-  const auto exec = DesktopExecArgument(executable);
+  const auto exec = DesktopExecLine(executable);
   const auto tryExec = DesktopStringEscaped(executable);
   if (!exec || !tryExec) {
     return std::nullopt;
@@ -185,7 +198,7 @@ std::optional<std::string> DesktopEntryText(const std::string& executable, bool 
   entry += "Comment=View Pelmora mail-server activity logs\n";
   // An entry whose program has gone away is ignored instead of offering a broken "Open with".
   entry += "TryExec=" + *tryExec + "\n";
-  entry += "Exec=" + *exec + " %f\n";
+  entry += "Exec=" + *exec + "\n";
   entry += std::string("MimeType=") + kDesktopMimeType + ";\n";
   if (withIcon) {
     entry += std::string("Icon=") + kDesktopIconName + "\n";

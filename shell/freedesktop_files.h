@@ -32,6 +32,11 @@ std::optional<std::string> MimePackageXml(const FileAssociation& association);
 // there at all (not UTF-8, or a control character without an escape).
 std::optional<std::string> DesktopExecArgument(std::string_view argument);
 
+// The Exec value of the desktop entry: the program and the file's field code %f. A program path
+// with a percent sign is handed to /bin/sh as an argument instead, since desktops look up the
+// program of an Exec line before they expand %%. Nothing when the path cannot be written there.
+std::optional<std::string> DesktopExecLine(const std::string& executable);
+
 // The desktop entry that opens files of the type with `executable`. Nothing when the path cannot
 // be written into a desktop entry.
 std::optional<std::string> DesktopEntryText(const std::string& executable, bool withIcon);

@@ -14,6 +14,8 @@
 namespace pelmora {
 namespace {
 
+constexpr int kMimeappsListAttempts = 5;
+
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
@@ -62,19 +64,28 @@ bool InstallDesktopEntry(const std::string& dataHome, const std::string& entry) 
   return update != FileUpdate::kFailed;
 }
 
-// Only the one line changes; a list that cannot be read is left alone rather than replaced.
+// Only the one line changes; a list that cannot be read is left alone rather than replaced. When
+// another program edits the list between our read and our rename, its edit is kept and ours is
+// made again on top of it.
 bool SetDefaultApplication(const std::string& configHome) {
   const std::string path = configHome + "/mimeapps.list";
-  const auto existing = ReadFileContent(path);
-  if (!existing) {
-    return false;
+  RemoveStaleTemporaries(path);
+  for (int attempt = 0; attempt < kMimeappsListAttempts; ++attempt) {
+    const auto existing = ReadFileContent(path);
+    if (!existing) {
+      return false;
+    }
+    const std::string edited =
+        WithDefaultApplication(existing->text, kDesktopMimeType, kDesktopFileName);
+    if (existing->exists && edited == existing->text) {
+      return true;
+    }
+    const FileUpdate update = ReplaceFile(path, *existing, edited);
+    if (update != FileUpdate::kChangedMeanwhile) {
+      return update != FileUpdate::kFailed;
+    }
   }
-  const std::string edited =
-      WithDefaultApplication(existing->text, kDesktopMimeType, kDesktopFileName);
-  if (existing->exists && edited == existing->text) {
-    return true;
-  }
-  return ReplaceFile(path, edited) != FileUpdate::kFailed;
+  return false;  // another program keeps changing it: better our line missing than its edit lost
 }
 
 }  // namespace

@@ -17,29 +17,45 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// A line split into its text and its ending ("\n", "\r\n" or nothing on a last line).
+// A line split into its text and its ending: "\n", "\r\n", or on the last line nothing or a lone
+// "\r" (a file saved with CR LF endings whose final LF was lost). A CR anywhere else is text.
 struct Line {
-  std::string_view text;
-  std::string_view ending;
+  std::string text;
+  std::string ending;
 };
 
 std::vector<Line> SplitLines(std::string_view list) {
   std::vector<Line> lines;
   while (!list.empty()) {
     const size_t newline = list.find('\n');
-    std::string_view whole =
+    const std::string_view whole =
         list.substr(0, newline == std::string_view::npos ? list.size() : newline + 1);
     list.remove_prefix(whole.size());
     size_t textLength = whole.size();
-    if (textLength > 0 && whole[textLength - 1] == '\n') {
+    if (whole.back() == '\n') {
       --textLength;
-      if (textLength > 0 && whole[textLength - 1] == '\r') {
-        --textLength;
-      }
     }
-    lines.push_back({whole.substr(0, textLength), whole.substr(textLength)});
+    if (textLength > 0 && whole[textLength - 1] == '\r') {
+      --textLength;
+    }
+    lines.push_back(
+        {std::string(whole.substr(0, textLength)), std::string(whole.substr(textLength))});
   }
   return lines;
+}
+
+// The line ending that added lines get: the one the file already uses.
+std::string LineEndingOf(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    if (!line.ending.empty()) {
+      return line.ending.front() == '\r' ? "\r\n" : "\n";
+    }
+  }
+  return "\n";
+}
+
+bool HasFullEnding(const Line& line) {
+  return !line.ending.empty() && line.ending.back() == '\n';
 }
 
 std::optional<std::string_view> GroupName(std::string_view text) {
@@ -63,8 +79,34 @@ bool IsKeyLine(std::string_view text, std::string_view key, std::string_view* va
   return true;
 }
 
+bool IsEntryLine(std::string_view text) {
+  const std::string_view trimmed = Trimmed(text);
+  return !trimmed.empty() && trimmed.front() != '#';
+}
+
 bool NamesFirst(std::string_view value, std::string_view desktopFile) {
   return Trimmed(value.substr(0, value.find(';'))) == desktopFile;
+}
+
+std::string Joined(const std::vector<Line>& lines) {
+  std::string text;
+  for (const Line& line : lines) {
+    text += line.text;
+    text += line.ending;
+  }
+  return text;
+}
+
+// Puts `added` after lines[index - 1]. A last line without a full ending gets one first, and the
+// added line takes over what that line ended with, so the file still ends as it did.
+void InsertAfter(std::vector<Line>& lines, size_t index, std::string added,
+                 const std::string& newline) {
+  std::string ending = newline;
+  if (index > 0 && !HasFullEnding(lines[index - 1])) {
+    ending = lines[index - 1].ending;
+    lines[index - 1].ending = ending == "\r" ? "\r\n" : newline;
+  }
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::move(added), ending});
 }
 
 }  // namespace
@@ -72,53 +114,46 @@ bool NamesFirst(std::string_view value, std::string_view desktopFile) {
 std::string WithDefaultApplication(std::string_view list, std::string_view mimeType,
                                    std::string_view desktopFile) {
   const std::string wanted = std::string(mimeType) + "=" + std::string(desktopFile);
-  const std::vector<Line> lines = SplitLines(list);
+  std::vector<Line> lines = SplitLines(list);
+  const std::string newline = LineEndingOf(lines);
 
-  std::string result;
   bool inDefaultGroup = false;
   bool keyFound = false;
-  std::optional<size_t> insertAt;  // offset in result after the default group's last key line
-  for (const Line& line : lines) {
+  std::optional<size_t> insertAt;  // index after the default group's header or last entry
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Line& line = lines[i];
     if (const auto group = GroupName(line.text)) {
       inDefaultGroup = *group == kDefaultGroup;
-      result += line.text;
-      result += line.ending;
       if (inDefaultGroup && !insertAt) {
-        insertAt = result.size();
+        insertAt = i + 1;
       }
       continue;
     }
     std::string_view value;
     if (inDefaultGroup && IsKeyLine(line.text, mimeType, &value)) {
       keyFound = true;
-      result += NamesFirst(value, desktopFile) ? std::string(line.text) : wanted;
-      result += line.ending;
+      if (!NamesFirst(value, desktopFile)) {
+        line.text = wanted;
+      }
       continue;
     }
-    result += line.text;
-    result += line.ending;
-    if (inDefaultGroup && !Trimmed(line.text).empty() && Trimmed(line.text).front() != '#') {
-      insertAt = result.size();
+    if (inDefaultGroup && IsEntryLine(line.text)) {
+      insertAt = i + 1;
     }
   }
-  if (keyFound) {
-    return result;
+  if (!keyFound && insertAt) {
+    InsertAfter(lines, *insertAt, wanted, newline);
+  } else if (!keyFound) {
+    if (!lines.empty() && !Trimmed(lines.back().text).empty()) {
+      InsertAfter(lines, lines.size(), "", newline);
+      lines.back().ending = newline;
+    } else if (!lines.empty() && !HasFullEnding(lines.back())) {
+      lines.back().ending = lines.back().ending == "\r" ? "\r\n" : newline;
+    }
+    lines.push_back({"[" + std::string(kDefaultGroup) + "]", newline});
+    lines.push_back({wanted, newline});
   }
-
-  if (insertAt) {
-    // The line before the insertion point may be a last line without its ending.
-    const bool needsEnding = *insertAt > 0 && result[*insertAt - 1] != '\n';
-    result.insert(*insertAt, (needsEnding ? "\n" : "") + wanted + (needsEnding ? "" : "\n"));
-    return result;
-  }
-  if (!result.empty() && result.back() != '\n') {
-    result += '\n';
-  }
-  if (!result.empty() && !Trimmed(lines.back().text).empty()) {
-    result += '\n';
-  }
-  result += "[" + std::string(kDefaultGroup) + "]\n" + wanted + "\n";
-  return result;
+  return Joined(lines);
 }
 
 }  // namespace pelmora

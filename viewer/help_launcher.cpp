@@ -5,16 +5,44 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
+
+namespace {
+
+UrlOpener& CurrentOpener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+QStringList HelpFileCandidates(const QString& executablePath) {
+  const QDir programFolder = QFileInfo(executablePath).absoluteDir();
+  return {
+      QDir::cleanPath(programFolder.filePath(QStringLiteral("../share/doc/pelmoralog/index.html"))),
+#ifdef PELMORA_BUILD_HELP_DIR
+      QStringLiteral(PELMORA_BUILD_HELP_DIR "/index.html"),
+#endif
+  };
+}
 
 QString HelpFilePath() {
-  const QFileInfo executable(QCoreApplication::applicationFilePath());
-  return executable.dir().filePath(executable.completeBaseName() + QStringLiteral(".CHM"));
+  for (const QString& candidate : HelpFileCandidates(QCoreApplication::applicationFilePath())) {
+    if (QFileInfo(candidate).isFile()) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
+void SetHelpUrlOpener(UrlOpener opener) {
+  CurrentOpener() = std::move(opener);
 }
 
 void LaunchHelp(QWidget* parent) {
   const QString helpFile = HelpFilePath();
-  if (QFileInfo::exists(helpFile) && QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile))) {
+  const UrlOpener& opener = CurrentOpener();
+  const QUrl url = QUrl::fromLocalFile(helpFile);
+  if (!helpFile.isEmpty() && (opener ? opener(url) : QDesktopServices::openUrl(url))) {
     return;
   }
   QMessageBox::warning(parent, QCoreApplication::applicationName(),

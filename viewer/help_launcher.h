@@ -1,12 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
 
 class QWidget;
 
-// The help file the program asks for: the executable's name with the extension ".CHM", beside it.
+// The user guide, index.html, where an installation or a build puts it, relative to the program:
+// <prefix>/share/doc/pelmoralog/ beside <prefix>/bin/, then the copy in the build folder that a
+// program run from there uses.
+QStringList HelpFileCandidates(const QString& executablePath);
+
+// The first candidate that exists for the running program, or an empty text.
 QString HelpFilePath();
 
-// Opens the help file, or tells the user "Failed to launch help." when it cannot be shown (no help
-// file ships with the viewer).
+// Hands a URL to the desktop (its web browser for the guide); false when that cannot be done.
+using UrlOpener = std::function<bool(const QUrl&)>;
+// Replaces how the guide is opened (tests); an empty opener restores the desktop's.
+void SetHelpUrlOpener(UrlOpener opener);
+
+// Opens the guide in the desktop's browser, or tells the user "Failed to launch help." when there
+// is no guide or the desktop cannot open it.
 void LaunchHelp(QWidget* parent);

@@ -65,11 +65,6 @@ std::string FileNamePart(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string WithoutDoubleQuotes(std::string text) {
-  std::erase(text, '"');
-  return text;
-}
-
 // Menu text shows a single '&' as a mnemonic marker; file names mean it literally.
 QString MenuLabel(const std::string& label) {
   QString text = QString::fromLocal8Bit(label);
@@ -105,9 +100,9 @@ class WaitCursor {
 
 }  // namespace
 
-CPelmoraLogDlg::CPelmoraLogDlg(std::string commandLine, QWidget* parent)
+CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
     : QDialog(parent),
-      commandLine_(std::move(commandLine)),
+      startPath_(std::move(startPath)),
       units_(font()),
       copyLimit_(kDefaultCopyLimit) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -145,8 +140,8 @@ void CPelmoraLogDlg::initDialog() {
   setWindowIcon(icon);
   // The list brings its own flag images, full-row selection and columns.
   fillFieldCombo();
-  if (!commandLine_.empty()) {
-    OpenLogFile(WithoutDoubleQuotes(commandLine_));
+  if (!startPath_.empty()) {
+    OpenLogFile(startPath_);
   }
   list_->setFocus();
 }
@@ -167,12 +162,12 @@ void CPelmoraLogDlg::buildMenus() {
 
   // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
   QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("Help"));
+  QAction* contents = helpMenu->addAction(QStringLiteral("Contents"));
+  contents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(contents, &QAction::triggered, this, [this] { LaunchHelp(this); });
   QAction* about = helpMenu->addAction(QStringLiteral("&About PelmoraLog..."));
   about->setProperty(kCommandIdProperty, command_id::kAbout);
   connect(about, &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
-
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { LaunchHelp(this); });
 }
 
 template <typename Widget>

@@ -29,9 +29,9 @@ class CPelmoraLogDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // `commandLine` is what the program was started with (its arguments joined by blanks); when not
-  // empty it is opened, without its double quotes, at the end of the initialisation.
-  explicit CPelmoraLogDlg(std::string commandLine, QWidget* parent = nullptr);
+  // `startPath` is the log file the program was started on (see ReadStartRequest); when not empty
+  // it is opened exactly as given at the end of the initialisation.
+  explicit CPelmoraLogDlg(std::string startPath, QWidget* parent = nullptr);
   ~CPelmoraLogDlg() override;
 
   // Builds the window's content; runs once, before the window is first shown.
@@ -95,7 +95,7 @@ class CPelmoraLogDlg : public QDialog {
   template <typename Widget>
   Widget* addControl(int controlId, QRect duRect, const QString& text = {});
 
-  std::string commandLine_;
+  std::string startPath_;
   DialogUnits units_;
   bool initialised_ = false;
   bool busy_ = false;

@@ -22,6 +22,7 @@ expected_files=(
   share/mime/packages/pelmoralog.xml
   share/man/man1/pelmoralog.1
   share/man/man1/pmlog.1
+  share/doc/pelmoralog/index.html
   share/icons/hicolor/scalable/apps/pelmoralog.svg
 )
 for size in 16 32 48 64 128 256; do

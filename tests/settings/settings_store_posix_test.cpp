@@ -1,9 +1,13 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -217,6 +221,99 @@ TEST(SettingsDatabaseTest, UnreadableFileIsSetAside) {
   fs::permissions(SettingsDatabasePath(), fs::perms::none);
   EXPECT_TRUE(CSettingsKey("GUI", true, SettingsHive::kCurrentUser).WriteDword("rt", 3));
   EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
+// Fills the database, folds its log in and then spoils every page after the first: opening it
+// still works, the damage shows only when a table is touched.
+std::string DamageEveryPageButTheFirst() {
+  {
+    CSettingsKey key("opened", true, SettingsHive::kCurrentUser);
+    for (int slot = 0; slot < 5; ++slot) {
+      EXPECT_TRUE(key.WriteString(std::to_string(slot), "/some/log/file.pmlog"));
+    }
+  }
+  ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");
+  std::string damaged = ReadFile(SettingsDatabasePath());
+  EXPECT_GT(damaged.size(), 8192u);
+  std::fill(damaged.begin() + 4096, damaged.end(), '\xff');
+  WriteFile(SettingsDatabasePath(), damaged);
+  return damaged;
+}
+
+TEST(SettingsDatabaseTest, FirstWriteThatFindsTheDamageIsMadeOnTheFreshDatabase) {
+  const std::string damaged = DamageEveryPageButTheFirst();
+  {
+    CSettingsKey key("opened", true, SettingsHive::kCurrentUser);
+    EXPECT_TRUE(key.WriteString("0", "/new.pmlog"));
+  }
+  std::string text;
+  EXPECT_TRUE(CSettingsKey("opened").ReadString("0", text));
+  EXPECT_EQ(text, "/new.pmlog");
+  ASSERT_EQ(BrokenCopies().size(), 1u);
+  EXPECT_EQ(ReadFile(BrokenCopies()[0]), damaged);
+}
+
+TEST(SettingsDatabaseTest, WriteThroughAKeyOpenedBeforeTheDamageIsNotLost) {
+  CSettingsKey key("GUI", true, SettingsHive::kCurrentUser);
+  ASSERT_TRUE(key.HoldsKey());
+  DamageEveryPageButTheFirst();
+  EXPECT_TRUE(key.WriteDword("rt", 7));
+  uint32_t value = 0;
+  uint32_t size = sizeof value;
+  EXPECT_TRUE(CSettingsKey("GUI").QueryValue("rt", &value, size));
+  EXPECT_EQ(value, 7u);
+  EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
+// Runs `check` where the settings folder cannot be written: as another user when this is the
+// superuser (whom permissions do not bind), in this process otherwise.
+bool HoldsWhereTheFolderIsReadOnly(const std::function<bool()>& check) {
+  const fs::path folder = fs::path(SettingsDatabasePath()).parent_path();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  if (geteuid() != 0) {
+    const bool held = check();
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    return held;
+  }
+  // The other user must be able to reach the folder.
+  for (fs::path part = folder.parent_path(); part != part.root_path(); part = part.parent_path()) {
+    fs::permissions(part, fs::perms::others_exec, fs::perm_options::add);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(2);
+    }
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  const bool held = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0;
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  return held;
+}
+
+TEST(SettingsDatabaseTest, ReadOnlyFolderWithoutSharedMemoryFileIsStillRead) {
+  {
+    CSettingsKey key("opened", true, SettingsHive::kCurrentUser);
+    ASSERT_TRUE(key.WriteString("0", "/kept.pmlog"));
+  }
+  ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");
+  fs::remove(SettingsDatabasePath() + "-shm");
+  fs::remove(SettingsDatabasePath() + "-wal");
+  EXPECT_TRUE(HoldsWhereTheFolderIsReadOnly([] {
+    std::string text;
+    const bool read = CSettingsKey("opened").ReadString("0", text) && text == "/kept.pmlog";
+    // Nothing can be written there, and trying must not harm the stored settings.
+    const bool refused =
+        !CSettingsKey("opened", true, SettingsHive::kCurrentUser).WriteString("0", "/other.pmlog");
+    return read && refused && ReadRecentFileSlot(0) == "/kept.pmlog";
+  }));
+  EXPECT_EQ(ReadRecentFileSlot(0), "/kept.pmlog");
+  EXPECT_TRUE(BrokenCopies().empty());
 }
 
 }  // namespace

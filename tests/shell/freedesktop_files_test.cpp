@@ -150,6 +150,23 @@ TEST(DesktopEntryText, NamesTheProgramTheTypeAndTheIcon) {
   EXPECT_FALSE(DesktopEntryText("/opt/\xff/pv", true));
 }
 
+TEST(DesktopExecLine, ProgramPathWithAPercentSignDoesNotStandFirst) {
+  EXPECT_EQ(DesktopExecLine("/usr/bin/pv"), "/usr/bin/pv %f");
+  for (const std::string path : {"/opt/100%/pv", "/opt/50% \"off\" $(id)/pv", "/opt/%f/pv"}) {
+    const auto exec = DesktopExecLine(path);
+    ASSERT_TRUE(exec) << path;
+    const auto words = ParseExec(*exec);
+    ASSERT_TRUE(words) << *exec;
+    ASSERT_EQ(words->size(), 5u) << *exec;
+    EXPECT_EQ((*words)[0], "/bin/sh");
+    EXPECT_EQ((*words)[1], "-c");
+    EXPECT_EQ((*words)[2], "exec \"$0\" \"$@\"");
+    EXPECT_EQ((*words)[3], path);
+    EXPECT_EQ((*words)[4], "%f");
+  }
+  EXPECT_FALSE(DesktopExecLine("/opt/\xff%/pv"));
+}
+
 FileAssociation LogAssociation() {
   return {"pmlog", "PelmoraLog.Document", "", "\"/usr/bin/pv\" \"%1\"", "/usr/bin/pv,0"};
 }

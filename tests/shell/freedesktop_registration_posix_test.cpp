@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "shell/file_association.h"
+#include "shell/freedesktop_registration.h"
 #include "shell/helper_program.h"
 #include "shell/log_file_type.h"
+#include "shell/open_command.h"
 #include "shell/temp_xdg_home.h"
 
 namespace pelmora {
@@ -203,6 +207,62 @@ TEST(FreedesktopRegistration, StartUpRegistersTheRunningProgram) {
   RegisterLogFileType();
   EXPECT_NE(ReadText(home.Root() + "/" + kDesktop).find("\nTryExec=" + self + "\n"),
             std::string::npos);
+}
+
+TEST(FreedesktopRegistration, FilesAreMadeWithTheUmasksPermissions) {
+  const TempXdgHome home;
+  const mode_t saved = umask(077);
+  RegisterLogFileTypeFor(kExe);
+  umask(saved);
+  for (const char* path :
+       {kDesktop, kPackage, kMimeapps, "data/icons/hicolor/48x48/apps/pelmoralog.png"}) {
+    struct stat info {};
+    ASSERT_EQ(stat((home.Root() + "/" + path).c_str(), &info), 0) << path;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+  }
+}
+
+TEST(FreedesktopRegistration, ReadOnlyMimeappsListIsLeftAloneAndTheFailureReported) {
+  const TempXdgHome home;
+  const std::string path = home.ConfigHome() + "/mimeapps.list";
+  const std::string list = "[Default Applications]\ntext/plain=editor.desktop\n";
+  WriteText(path, list);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  FileAssociation association;
+  association.extension = "pmlog";
+  association.documentClass = "PelmoraLog.Document";
+  association.openCommand = OpenCommandFor(kExe);
+  EXPECT_FALSE(ApplyFreedesktopAssociation(association));
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 0777, 0444u);
+  EXPECT_EQ(ReadText(path), list);
+  // The rest of the association is made all the same.
+  EXPECT_TRUE(std::filesystem::exists(home.Root() + "/" + kDesktop));
+  EXPECT_TRUE(LeftoverTemporaries(home.Root()).empty());
+}
+
+TEST(FreedesktopRegistration, StaleTemporariesOfAKilledRunAreRemoved) {
+  const TempXdgHome home;
+  RegisterLogFileTypeFor(kExe);
+  const std::string entryTemporary = home.DataHome() + "/applications/.pelmoralog.desktop.Qw3rTy";
+  const std::string listTemporary = home.ConfigHome() + "/.mimeapps.list.Zx9cVb";
+  const std::string young = home.ConfigHome() + "/.mimeapps.list.Young1";
+  for (const std::string& path : {entryTemporary, listTemporary, young}) {
+    WriteText(path, "[Desktop");
+  }
+  for (const std::string& path : {entryTemporary, listTemporary}) {
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const timeval times[2] = {{info.st_atime - 61, 0}, {info.st_mtime - 61, 0}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+  }
+  RegisterLogFileTypeFor(kExe);  // nothing else to write: the clean-up still runs
+  EXPECT_EQ(LeftoverTemporaries(home.Root()),
+            std::set<std::string>{"config/.mimeapps.list.Young1"});
 }
 
 }  // namespace

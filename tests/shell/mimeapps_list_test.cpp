@@ -93,5 +93,44 @@ TEST(MimeappsList, SimilarKeysAreOtherKeys) {
                             "#application/x-pelmoralog=other.desktop\n");
 }
 
+TEST(MimeappsList, FinalCarriageReturnEndsTheLastLineAndASecondEditChangesNothing) {
+  const std::string list =
+      "[Default Applications]\ntext/html=firefox.desktop\n[Added Associations]\r";
+  const std::string once = Edit(list);
+  EXPECT_EQ(once,
+            "[Default Applications]\ntext/html=firefox.desktop\n"
+            "application/x-pelmoralog=pelmoralog.desktop\n[Added Associations]\r");
+  EXPECT_EQ(Edit(once), once);
+}
+
+TEST(MimeappsList, CrLfListGetsCrLfLines) {
+  EXPECT_EQ(Edit("[Default Applications]\r\ntext/plain=editor.desktop\r\n"),
+            "[Default Applications]\r\ntext/plain=editor.desktop\r\n"
+            "application/x-pelmoralog=pelmoralog.desktop\r\n");
+  EXPECT_EQ(Edit("[Added Associations]\r\ntext/plain=editor.desktop;\r\n"),
+            "[Added Associations]\r\ntext/plain=editor.desktop;\r\n\r\n"
+            "[Default Applications]\r\napplication/x-pelmoralog=pelmoralog.desktop\r\n");
+}
+
+TEST(MimeappsList, LastLineEndingInALoneCarriageReturnKeepsItsEnd) {
+  // The header's CR is its line end: the group is ours, and the file still ends in a CR.
+  const std::string list = "[Default Applications]\r";
+  const std::string once = Edit(list);
+  EXPECT_EQ(once, "[Default Applications]\r\napplication/x-pelmoralog=pelmoralog.desktop\r");
+  EXPECT_EQ(Edit(once), once);
+  const std::string other = "[Added Associations]\r\ntext/plain=editor.desktop;\r";
+  EXPECT_EQ(Edit(other),
+            "[Added Associations]\r\ntext/plain=editor.desktop;\r\n\r\n"
+            "[Default Applications]\r\napplication/x-pelmoralog=pelmoralog.desktop\r\n");
+  EXPECT_EQ(Edit(Edit(other)), Edit(other));
+}
+
+TEST(MimeappsList, CarriageReturnInsideALineIsText) {
+  // Only at the end of the file does a lone CR end a line: here it makes the header no header.
+  const std::string list = "[Default Applications]\rx\n";
+  EXPECT_EQ(Edit(list),
+            list + "\n[Default Applications]\napplication/x-pelmoralog=pelmoralog.desktop\n");
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -1,14 +1,19 @@
 // The application's start-up: the command line, "/r", and the About box it wires to the window.
 
+#include <sys/resource.h>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/about_dialog.h"
 #include "app/pelmora_log_app.h"
 #include "pelmora_log_dlg_test_support.h"
+#include "settings/recent_files.h"
+#include "viewer/help_launcher.h"
 
 using namespace dlg_test;
 
@@ -21,21 +26,45 @@ class AppStartTest : public QObject {
     UsePrivateEnvironment(environment_);
   }
 
-  void argumentsAreJoinedByBlanks() {
-    const char* const none[] = {"pelmoralog"};
-    QCOMPARE(CPelmoraLogApp::CommandLine(1, none), std::string());
-    const char* const two[] = {"pelmoralog", "\"/logs/a", "b.pmlog\""};
-    QCOMPARE(CPelmoraLogApp::CommandLine(3, two), std::string("\"/logs/a b.pmlog\""));
-    const char* const blank[] = {"pelmoralog", "/r", ""};
-    QCOMPARE(CPelmoraLogApp::CommandLine(3, blank), std::string("/r "));
+  void firstArgumentOpensAsItIsAndTheOthersAreNamedAsIgnored() {
+    QTemporaryDir logs;
+    QVERIFY(logs.isValid());
+    const QString quoted = QDir(logs.path()).filePath("a\"b.pmlog");
+    QVERIFY(WriteLog(quoted, {SampleRecords()[0]}));
+    QProcess program;
+    program.start(QStringLiteral(PELMORALOG_PATH), {quoted, "b.pmlog", "c d"});
+    QVERIFY(program.waitForStarted(20000));
+    QElapsedTimer clock;
+    clock.start();
+    // The window records what it opened; the path is taken as it was given.
+    while (pelmora::ReadRecentFileSlot(0) != quoted.toStdString() && clock.elapsed() < 20000) {
+      QTest::qWait(20);
+    }
+    program.kill();
+    program.waitForFinished(20000);
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+             QString("pelmoralog: opens one file at a time; ignored these arguments: "
+                     "'b.pmlog' 'c d'\n"));
   }
 
-  void onlyExactlySlashRRegisters() {
-    QVERIFY(CPelmoraLogApp::IsRegisterOnly("/r"));
-    QVERIFY(!CPelmoraLogApp::IsRegisterOnly("/r "));
-    QVERIFY(!CPelmoraLogApp::IsRegisterOnly(" /r"));
-    QVERIFY(!CPelmoraLogApp::IsRegisterOnly("/R"));
-    QVERIFY(!CPelmoraLogApp::IsRegisterOnly(""));
+  void fileSizeLimitFailsTheWritesWithoutEndingTheProgram() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", QDir(home.path()).filePath("config"));
+    environment.insert("XDG_DATA_HOME", QDir(home.path()).filePath("data"));
+    program.setProcessEnvironment(environment);
+    // 4 KiB: the icons do not fit.
+    program.setChildProcessModifier([] {
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(PELMORALOG_PATH), {"/r"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
   }
 
   void slashRRegistersAndEndsWithoutAWindow() {
@@ -102,7 +131,32 @@ class AppStartTest : public QObject {
     QCOMPARE(opened, 2);
   }
 
-  void f1WithoutAHelpFileSaysSo() {
+  void f1OpensTheGuideInTheBrowser() {
+    QUrl opened;
+    SetHelpUrlOpener([&opened](const QUrl& url) {
+      opened = url;
+      return true;
+    });
+    CAboutDlg about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    ModalCloser closer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QTest::keyClick(&about, Qt::Key_F1);
+    SetHelpUrlOpener({});
+    QVERIFY(!closer.seen());
+    QVERIFY(opened.isLocalFile());
+    QVERIFY(opened.toLocalFile().endsWith(QStringLiteral("/index.html")));
+    QVERIFY(QFileInfo(opened.toLocalFile()).isFile());
+  }
+
+  void helpCandidatesFollowTheProgram() {
+    const QStringList candidates = HelpFileCandidates(QStringLiteral("/opt/pl/bin/pelmoralog"));
+    QCOMPARE(candidates.value(0), QStringLiteral("/opt/pl/share/doc/pelmoralog/index.html"));
+    QVERIFY(candidates.value(1).endsWith(QStringLiteral("/docs/help/index.html")));
+  }
+
+  void f1WhenTheBrowserCannotStartSaysSo() {
+    SetHelpUrlOpener([](const QUrl&) { return false; });
     CAboutDlg about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
@@ -114,6 +168,7 @@ class AppStartTest : public QObject {
       box->accept();
     });
     QTest::keyClick(&about, Qt::Key_F1);
+    SetHelpUrlOpener({});
     QVERIFY(closer.seen());
     QCOMPARE(message, QString("Failed to launch help."));
   }

@@ -146,14 +146,27 @@ class PelmoraLogDlgOpenTest : public QObject {
     }
   }
 
-  void quotedCommandLineWithABlankOpensThePath() {
-    const auto dlg = ShowWindow(('"' + samplePath_ + '"').toStdString());
+  void startPathWithABlankOpensThePath() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
     QCOMPARE(dlg->recordModel()->itemCount(), 30u);
     QCOMPARE(dlg->recordModel()->cellText(12, RecordListModel::kDescription),
              QString("Delivered to box"));
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
+  }
+
+  void startPathWithADoubleQuoteOpensThatFile() {
+    // A file of that name exists beside one whose name lacks the quote; the quote is the user's.
+    const QString quoted = QDir(logs_.path()).filePath("a\"b.pmlog");
+    QVERIFY(WriteLog(quoted, {SampleRecords()[0]}));
+    QVERIFY(WriteLog(QDir(logs_.path()).filePath("ab.pmlog"),
+                     {SampleRecords()[0], SampleRecords()[1]}));
+    const auto dlg = ShowWindow(quoted.toStdString());
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QString("a\"b.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 1u);
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
   }
 
   void missingPathShowsAnEmptyListAndIsRemembered() {
@@ -166,17 +179,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(dlg->fileMenu()->actions().at(2)->text(), QString("gone.pmlog"));
   }
 
-  void twoQuotesOpenTheEmptyPath() {
-    pelmora::AddRecentFile(samplePath_.toStdString());
-    const auto dlg = ShowWindow("\"\"");
-    QVERIFY(dlg);
-    QCOMPARE(dlg->windowTitle(), QString(" PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 0u);
-    QCOMPARE(pelmora::ReadRecentFileSlot(0), std::string());
-    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(1)), samplePath_);
-  }
-
-  void emptyCommandLineOpensNothing() {
+  void emptyStartPathOpensNothing() {
     pelmora::AddRecentFile(samplePath_.toStdString());
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);

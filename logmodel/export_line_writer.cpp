@@ -1,0 +1,244 @@
+#include "logmodel/export_line_writer.h"
+
+#include <charconv>
+
+#include "logmodel/export_text.h"
+#include "logmodel/open_log.h"
+#include "logmodel/utf8_text.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::string_view kCsvHeader =
+    "Record,DateTime,Time,Thread,Object,Event,IP,MessageId,Description\r\n";
+constexpr int64_t kQuarterHour = 900;
+
+template <typename Integer>
+void AppendNumber(std::string& out, Integer value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// RFC 4180: the field in double quotes, each double quote inside doubled.
+void AppendCsvQuoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = text.find('"', start);
+    if (quote == std::string_view::npos) {
+      out.append(text.substr(start));
+      break;
+    }
+    out.append(text.substr(start, quote + 1 - start));
+    out.push_back('"');
+    start = quote + 1;
+  }
+  out.push_back('"');
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out.append("\\\"");
+        break;
+      case '\\':
+        out.append("\\\\");
+        break;
+      case '\n':
+        out.append("\\n");
+        break;
+      case '\r':
+        out.append("\\r");
+        break;
+      case '\t':
+        out.append("\\t");
+        break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          out.append("\\u00");
+          out.push_back(kHex[byte >> 4]);
+          out.push_back(kHex[byte & 0xF]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+void PutDigits(char* at, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+}  // namespace
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+  if (name == "csv") {
+    return ExportFormat::kCsv;
+  }
+  if (name == "jsonl") {
+    return ExportFormat::kJsonLines;
+  }
+  if (name == "text") {
+    return ExportFormat::kCopyText;
+  }
+  return std::nullopt;
+}
+
+std::string_view ExportFormatName(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::kCsv:
+      return "csv";
+    case ExportFormat::kJsonLines:
+      return "jsonl";
+    case ExportFormat::kCopyText:
+      break;
+  }
+  return "text";
+}
+
+std::string_view ExportFormatExtension(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::kCsv:
+      return ".csv";
+    case ExportFormat::kJsonLines:
+      return ".jsonl";
+    case ExportFormat::kCopyText:
+      break;
+  }
+  return ".txt";
+}
+
+ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase)
+    : format_(format), timeBase_(timeBase) {}
+
+void ExportLineWriter::AppendHeader(std::string& out) const {
+  switch (format_) {
+    case ExportFormat::kCsv:
+      out.append(kCsvHeader);
+      break;
+    case ExportFormat::kJsonLines:
+      break;
+    case ExportFormat::kCopyText:
+      out.append(kExportHeader);
+      break;
+  }
+}
+
+void ExportLineWriter::AppendRecord(std::string& out, uint32_t index, const LogRecord& record) {
+  switch (format_) {
+    case ExportFormat::kCsv:
+      AppendCsv(out, index, record);
+      break;
+    case ExportFormat::kJsonLines:
+      AppendJson(out, index, record);
+      break;
+    case ExportFormat::kCopyText:
+      AppendExportLine(out, record, timeBase_);
+      break;
+  }
+}
+
+bool ExportLineWriter::FormatDateTime(uint32_t time) {
+  const int64_t t = static_cast<int64_t>(time) - timeBase_;
+  if (t < 0) {
+    return false;
+  }
+  const int64_t quarter = t / kQuarterHour;
+  LocalDateTime shown;
+  if (quarter == cachedQuarter_) {
+    const int offset = static_cast<int>(t - quarter * kQuarterHour);
+    shown = cachedClock_;
+    shown.minute += offset / 60;
+    shown.second = offset % 60;
+  } else {
+    if (!LocalDateTimeOf(t, shown)) {
+      return false;
+    }
+    // A zone whose offset is no whole quarter hour (historic local mean time) is converted
+    // instant by instant.
+    LocalDateTime start;
+    const bool aligned = LocalDateTimeOf(quarter * kQuarterHour, start) && start.second == 0 &&
+                         start.minute % 15 == 0;
+    cachedQuarter_ = aligned ? quarter : -1;
+    cachedClock_ = start;
+  }
+  PutDigits(dateTime_, shown.year, 4);
+  dateTime_[4] = '-';
+  PutDigits(dateTime_ + 5, shown.month, 2);
+  dateTime_[7] = '-';
+  PutDigits(dateTime_ + 8, shown.day, 2);
+  dateTime_[10] = 'T';
+  PutDigits(dateTime_ + 11, shown.hour, 2);
+  dateTime_[13] = ':';
+  PutDigits(dateTime_ + 14, shown.minute, 2);
+  dateTime_[16] = ':';
+  PutDigits(dateTime_ + 17, shown.second, 2);
+  dateTime_[19] = '\0';
+  return true;
+}
+
+void ExportLineWriter::AppendCsv(std::string& out, uint32_t index, const LogRecord& record) {
+  AppendNumber(out, index);
+  out.push_back(',');
+  AppendCsvQuoted(out, FormatDateTime(record.time) ? std::string_view(dateTime_, 19) : "");
+  out.push_back(',');
+  char time[9];
+  FormatRecordTime(record.time, timeBase_, time);
+  AppendCsvQuoted(out, std::string_view(time, 8));
+  out.push_back(',');
+  AppendNumber(out, record.thread);
+  out.push_back(',');
+  AppendNumber(out, record.object);
+  out.push_back(',');
+  AppendNumber(out, record.event);
+  for (const std::string_view text :
+       {IpAddressText(record), MessageIdText(record), DescriptionText(record)}) {
+    out.push_back(',');
+    scratch_.clear();
+    AppendUtf8(scratch_, text);
+    AppendCsvQuoted(out, scratch_);
+  }
+  out.append("\r\n");
+}
+
+void ExportLineWriter::AppendJson(std::string& out, uint32_t index, const LogRecord& record) {
+  out.append("{\"record\":");
+  AppendNumber(out, index);
+  out.append(",\"dateTime\":");
+  if (FormatDateTime(record.time)) {
+    AppendJsonString(out, std::string_view(dateTime_, 19));
+  } else {
+    out.append("null");
+  }
+  out.append(",\"time\":");
+  char time[9];
+  FormatRecordTime(record.time, timeBase_, time);
+  AppendJsonString(out, std::string_view(time, 8));
+  out.append(",\"thread\":");
+  AppendNumber(out, record.thread);
+  out.append(",\"object\":");
+  AppendNumber(out, record.object);
+  out.append(",\"event\":");
+  AppendNumber(out, record.event);
+  static constexpr std::string_view kTextKeys[] = {
+      ",\"ip\":", ",\"messageId\":", ",\"description\":"};
+  const std::string_view texts[] = {IpAddressText(record), MessageIdText(record),
+                                    DescriptionText(record)};
+  for (std::size_t i = 0; i < 3; ++i) {
+    out.append(kTextKeys[i]);
+    scratch_.clear();
+    AppendUtf8(scratch_, texts[i]);
+    AppendJsonString(out, scratch_);
+  }
+  out.append("}\n");
+}
+
+}  // namespace pelmora

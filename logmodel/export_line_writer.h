@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "logmodel/local_date_time.h"
+#include "logmodel/log_record.h"
+
+namespace pelmora {
+
+enum class ExportFormat {
+  kCsv,        // RFC 4180: header, CR LF, text fields quoted, UTF-8
+  kJsonLines,  // one JSON object per line, UTF-8
+  kCopyText,   // exactly what Edit > Copy puts on the clipboard, in the log's own encoding
+};
+
+// "csv", "jsonl" or "text"; nothing for anything else.
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+std::string_view ExportFormatName(ExportFormat format);
+// The usual file-name extension, with its dot.
+std::string_view ExportFormatExtension(ExportFormat format);
+
+// Renders records in one export format. Besides the seven fields that Copy gives, CSV and JSON
+// Lines carry the record's number and its date and time as ISO 8601 on the local clock
+// (2024-07-03T22:00:05, the Time column with its date; empty or null when the time cannot be
+// converted).
+class ExportLineWriter {
+ public:
+  ExportLineWriter(ExportFormat format, int64_t timeBase);
+
+  // The header line (none for JSON Lines).
+  void AppendHeader(std::string& out) const;
+  // The record's line, ended by CR LF (CSV, Copy text) or LF (JSON Lines).
+  void AppendRecord(std::string& out, uint32_t index, const LogRecord& record);
+
+ private:
+  void AppendCsv(std::string& out, uint32_t index, const LogRecord& record);
+  void AppendJson(std::string& out, uint32_t index, const LogRecord& record);
+  // "YYYY-MM-DDTHH:MM:SS" into dateTime_; false when the instant cannot be converted.
+  bool FormatDateTime(uint32_t time);
+
+  ExportFormat format_;
+  int64_t timeBase_;
+  std::string scratch_;
+  char dateTime_[20] = {};
+  // The local clock at the start of the last quarter hour converted: zone offsets are whole
+  // quarter hours, so every instant of that quarter hour is this clock plus its seconds.
+  int64_t cachedQuarter_ = -1;
+  LocalDateTime cachedClock_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,121 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "logmodel/output_file.h"
+
+namespace pelmora {
+
+namespace {
+
+std::string SystemMessage(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message =
+      length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(code);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+HANDLE AsHandle(intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  Discard();
+}
+
+void OutputFile::Fail(const std::string& what) {
+  error_ = what + ": " + SystemMessage(GetLastError());
+}
+
+bool OutputFile::Create(const std::string& targetPath) {
+  Discard();
+  error_.clear();
+  targetPath_ = targetPath;
+  const DWORD attributes = GetFileAttributesA(targetPath.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    SetLastError(ERROR_DIRECTORY);
+    Fail(targetPath);
+    return false;
+  }
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = targetPath + ".~" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(serial++) + ".part";
+    const HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<intptr_t>(file);
+      temporaryPath_ = candidate;
+      return true;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) {
+      break;
+    }
+  }
+  Fail(targetPath);
+  return false;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (handle_ == -1) {
+    return false;
+  }
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr) || written == 0) {
+      Fail(targetPath_);
+      Discard();
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+bool OutputFile::Commit() {
+  if (handle_ == -1) {
+    return false;
+  }
+  if (!FlushFileBuffers(AsHandle(handle_))) {
+    Fail(targetPath_);
+    Discard();
+    return false;
+  }
+  CloseHandle(AsHandle(handle_));
+  handle_ = -1;
+  if (!MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    Fail(targetPath_);
+    DeleteFileA(temporaryPath_.c_str());
+    temporaryPath_.clear();
+    return false;
+  }
+  temporaryPath_.clear();
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (handle_ != -1) {
+    CloseHandle(AsHandle(handle_));
+    handle_ = -1;
+  }
+  if (!temporaryPath_.empty()) {
+    DeleteFileA(temporaryPath_.c_str());
+    temporaryPath_.clear();
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,133 @@
+#include "logmodel/record_export.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "logmodel/open_log.h"
+#include "logmodel/output_file.h"
+#include "logmodel/record_chunk_reader.h"
+
+namespace pelmora {
+
+namespace {
+
+// Gathers the indices that fall into one chunk-sized window, reads only the records from the
+// first to the last of them (so a sparse set does not read whole chunks), and renders them.
+class ExportPass {
+ public:
+  ExportPass(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
+             const ExportSink& sink, const ScanProgress& progress)
+      : log_(log),
+        source_(source),
+        sink_(sink),
+        progress_(progress),
+        lines_(format, log.TimeBase()),
+        reader_(log.File(), log.Records()) {
+    pending_.reserve(reader_.ChunkRecords());
+    block_.reserve(kExportBlockBytes + 4096);
+  }
+
+  ExportResult Run() {
+    lines_.AppendHeader(block_);
+    const uint64_t total = source_.Size();
+    uint64_t handedOut = 0;
+    uint32_t index = 0;
+    bool more = source_.Next(index);
+    while (more) {
+      if (progress_ && !progress_(handedOut, total)) {
+        result_.outcome = ExportOutcome::kCancelled;
+        return result_;
+      }
+      // One window: indices in [first, first + chunk).
+      pending_.clear();
+      const uint64_t windowEnd = uint64_t{index} + reader_.ChunkRecords();
+      while (more && index < windowEnd) {
+        pending_.push_back(index);
+        more = source_.Next(index);
+      }
+      handedOut += pending_.size();
+      if (!RenderWindow()) {
+        return result_;
+      }
+    }
+    if (!Flush()) {
+      return result_;
+    }
+    if (progress_) {
+      progress_(handedOut, total);
+    }
+    return result_;
+  }
+
+ private:
+  bool RenderWindow() {
+    const uint32_t count = log_.RecordCount();
+    const uint32_t first = pending_.front();
+    if (first >= count) {
+      return true;
+    }
+    const uint32_t last = std::min(pending_.back(), count - 1);
+    const LogRecord* records = reader_.Read(first, last - first + 1);
+    for (const uint32_t recordIndex : pending_) {
+      if (recordIndex > last) {
+        break;
+      }
+      lines_.AppendRecord(block_, recordIndex, records[recordIndex - first]);
+      ++result_.records;
+      if (block_.size() >= kExportBlockBytes && !Flush()) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Flush() {
+    if (block_.empty()) {
+      return true;
+    }
+    if (!sink_(block_)) {
+      result_.outcome = ExportOutcome::kFailed;
+      return false;
+    }
+    result_.bytes += block_.size();
+    block_.clear();
+    return true;
+  }
+
+  const OpenLog& log_;
+  RecordIndexSource& source_;
+  const ExportSink& sink_;
+  const ScanProgress& progress_;
+  ExportLineWriter lines_;
+  RecordChunkReader reader_;
+  std::vector<uint32_t> pending_;
+  std::string block_;
+  ExportResult result_;
+};
+
+}  // namespace
+
+ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
+                           const ExportSink& sink, const ScanProgress& progress) {
+  return ExportPass(log, source, format, sink, progress).Run();
+}
+
+ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
+                                 const std::string& path, const ScanProgress& progress) {
+  OutputFile file;
+  if (!file.Create(path)) {
+    return {ExportOutcome::kFailed, 0, 0, file.Error()};
+  }
+  ExportResult result = ExportRecords(
+      log, source, format, [&file](std::string_view block) { return file.Write(block); }, progress);
+  if (result.outcome == ExportOutcome::kDone && !file.Commit()) {
+    result.outcome = ExportOutcome::kFailed;
+  }
+  if (result.outcome != ExportOutcome::kDone) {
+    file.Discard();
+    result.error = file.Error();
+  }
+  return result;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "logmodel/export_line_writer.h"
+#include "logmodel/record_index_source.h"
+#include "logmodel/record_time_search.h"
+
+namespace pelmora {
+
+class OpenLog;
+
+enum class ExportOutcome { kDone, kCancelled, kFailed };
+
+struct ExportResult {
+  ExportOutcome outcome = ExportOutcome::kDone;
+  uint64_t records = 0;  // records written
+  uint64_t bytes = 0;    // bytes written, header included
+  std::string error;     // kFailed: what failed, in the system's words
+};
+
+// Takes each full block of output; returns false when it cannot be written.
+using ExportSink = std::function<bool(std::string_view block)>;
+
+// Writes the header and the records `source` names, in `format`, to `sink` in blocks of about
+// kExportBlockBytes. Records are read from the file in chunks into local memory (never rendered
+// from the shared mapping, which the writer may change meanwhile); indices at or past the record
+// count are skipped. `progress` (may be empty) hears of the records handed out so far, about every
+// chunk; returning false cancels. Memory stays at one chunk and one block whatever the size.
+ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
+                           const ExportSink& sink, const ScanProgress& progress);
+
+// The same into the file at `path`, which appears only when complete: on Cancel or on any failure
+// no file is left behind and a file that was there before is untouched.
+ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
+                                 const std::string& path, const ScanProgress& progress);
+
+inline constexpr std::size_t kExportBlockBytes = std::size_t{1} << 20;
+
+}  // namespace pelmora

@@ -1,0 +1,7 @@
+#include "shell/file_size_limit.h"
+
+namespace pelmora {
+
+void LetFileSizeLimitFailWrites() {}
+
+}  // namespace pelmora
