@@ -7,6 +7,8 @@ foreach(program IN ITEMS pelmoralog pmlog)
   endif()
 endforeach()
 install(FILES README.md DESTINATION . RENAME README.txt)
+# Where F1 looks for the user guide, as on Linux: share\doc\pelmoralog beside bin.
+install(FILES docs/help/index.html DESTINATION share/doc/pelmoralog)
 
 set(CPACK_GENERATOR NSIS)
 # The installer script texts below are NSIS as written, quotes and backslashes included.

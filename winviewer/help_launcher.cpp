@@ -22,7 +22,16 @@ std::string WithoutExtension(const std::string& path) {
 
 std::string HelpFilePath() {
   const std::string executable = RunningExecutablePath();
-  return executable.empty() ? std::string() : WithoutExtension(executable) + ".CHM";
+  const std::string::size_type separator = executable.find_last_of("\\/");
+  if (separator == std::string::npos) {
+    return {};
+  }
+  const std::string guide =
+      executable.substr(0, separator) + "\\..\\share\\doc\\pelmoralog\\index.html";
+  const DWORD attributes = GetFileAttributesA(guide.c_str());
+  const bool isFile =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return isFile ? guide : std::string();
 }
 
 std::string ApplicationName() {

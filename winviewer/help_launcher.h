@@ -6,11 +6,12 @@
 
 namespace pelmora::win {
 
-// The help file named after the running executable, with the extension ".CHM".
+// The user guide, index.html, where the installer puts it: share\doc\pelmoralog beside the
+// program's bin folder. Empty when it is not there.
 std::string HelpFilePath();
 
-// Opens the help file with the program the system associates with it; when that fails (there is
-// no help file, or nothing opens it) reports "Failed to launch help." over `owner`.
+// Opens the guide with the program the system associates with HTML (the web browser); when that
+// fails (no guide, or nothing opens it) reports "Failed to launch help." over `owner`.
 void LaunchHelp(HWND owner);
 
 // The application's own message box: OK, the exclamation icon, the program's name as caption.

@@ -5,7 +5,7 @@
 #include <clocale>
 
 #include "shell/log_file_type.h"
-#include "winviewer/command_line.h"
+#include "shell/start_request.h"
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/record_list_window.h"
 
@@ -27,11 +27,12 @@ int CPelmoraLogApp::Run(const char* commandLine) {
   }
   // Registration comes first, on every start, so that it always names the running executable.
   RegisterLogFileType();
-  const std::string tail = CommandLineTail(commandLine);
-  if (IsRegisterOnly(tail)) {
+  const StartRequest request =
+      StartRequestFromCommandLine(CommandLineAfterProgramName(commandLine ? commandLine : ""));
+  if (request.action == StartAction::kRegisterOnly) {
     return 0;
   }
-  CPelmoraLogDlg window(tail);
+  CPelmoraLogDlg window(request.path.value_or(""));
   window.RunModal(nullptr);
   return 0;
 }

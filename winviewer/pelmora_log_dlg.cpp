@@ -3,13 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "logmodel/flag_search.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
 #include "winviewer/about_box.h"
 #include "winviewer/clipboard_text.h"
-#include "winviewer/command_line.h"
 #include "winviewer/help_launcher.h"
 #include "winviewer/open_file_dialog.h"
 #include "winviewer/progress_window.h"
@@ -19,6 +19,9 @@
 namespace pelmora::win {
 
 namespace {
+
+// Posted to show the messages of the start-up once the window is on screen.
+constexpr UINT kShowPendingMessages = WM_APP + 1;
 
 // A selection this large shows its progress at once.
 constexpr uint64_t kLargeCopyRows = 1'000'000;
@@ -67,8 +70,8 @@ class WaitCursor {
 
 }  // namespace
 
-CPelmoraLogDlg::CPelmoraLogDlg(std::string commandLine)
-    : commandLine_(std::move(commandLine)), copyLimit_(kDefaultCopyLimit) {}
+CPelmoraLogDlg::CPelmoraLogDlg(std::string path)
+    : startPath_(std::move(path)), copyLimit_(kDefaultCopyLimit) {}
 
 CPelmoraLogDlg::~CPelmoraLogDlg() {
   if (window_ != nullptr && !modal_) {
@@ -156,6 +159,11 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return TRUE;
+    case kShowPendingMessages:
+      for (const std::string& text : std::exchange(pendingMessages_, {})) {
+        ShowAppMessage(window_, text.c_str());
+      }
+      return TRUE;
     default:
       return FALSE;
   }
@@ -196,8 +204,8 @@ void CPelmoraLogDlg::OnInitDialog() {
   SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(SearchField::kDescription), 0);
 
   initialised_ = true;
-  if (!commandLine_.empty()) {
-    OpenLogFile(PathFromCommandLine(commandLine_));
+  if (!startPath_.empty()) {
+    OpenLogFile(startPath_);
   }
 }
 
@@ -337,7 +345,7 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
     return;
   }
   if (result.outcome == OpenOutcome::kFailed) {
-    Report("Cannot open " + path + ": " + result.reason);
+    Report("Cannot open " + result.path + ":\n" + result.reason);
     return;
   }
   CheckDlgButton(window_, IDC_FLAGGED_ONLY, BST_UNCHECKED);
@@ -379,10 +387,13 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
 }
 
 void CPelmoraLogDlg::OnFlag() {
+  if (session_.Busy() || session_.Log().RecordCount() == 0) {
+    return;
+  }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   const int field = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
   const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
-  ProgressWindow progress(window_, "Searching the log...", session_.Log().RecordCount(),
+  ProgressWindow progress(window_, "Flagging matching records...", session_.Log().RecordCount(),
                           progressDelayMs_);
   const FlagResult result =
       session_.Flag(field, text, [&progress](uint64_t tested) { return progress.Update(tested); });
@@ -398,13 +409,18 @@ void CPelmoraLogDlg::OnFlaggedOnlyClicked() {
 }
 
 void CPelmoraLogDlg::OnStep(NavigationStep step) {
+  const int64_t cursorBefore = session_.FlagCursor();
   const std::optional<uint32_t> row = session_.Step(step);
   RecordListWindow* list = List();
-  if (!row || list == nullptr) {
+  if (list == nullptr) {
     return;
   }
-  list->EnsureRowVisible(*row);
-  list->SelectionChangedOutside();
+  if (row) {
+    list->EnsureRowVisible(*row);
+  }
+  if (row || session_.FlagCursor() != cursorBefore) {
+    list->SelectionChangedOutside();
+  }
 }
 
 void CPelmoraLogDlg::OnClearFlags() {
@@ -413,6 +429,9 @@ void CPelmoraLogDlg::OnClearFlags() {
 }
 
 void CPelmoraLogDlg::OnCopy() {
+  if (session_.Busy()) {
+    return;
+  }
   std::string failure;
   {
     const WaitCursor waitCursor;
@@ -476,9 +495,15 @@ void CPelmoraLogDlg::ShowTitle() {
 void CPelmoraLogDlg::Report(const std::string& text) {
   if (messageSink_) {
     messageSink_(text);
-  } else {
-    ShowAppMessage(window_, text.c_str());
+    return;
   }
+  // At start-up the window is not on screen yet: the message waits until it is.
+  if (!IsWindowVisible(window_)) {
+    pendingMessages_.push_back(text);
+    PostMessageA(window_, kShowPendingMessages, 0, 0);
+    return;
+  }
+  ShowAppMessage(window_, text.c_str());
 }
 
 }  // namespace pelmora::win

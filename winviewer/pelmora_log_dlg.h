@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "session/log_session.h"
 
@@ -18,9 +19,8 @@ class RecordListWindow;
 // calls and session results into control updates, the same calls the Qt window makes.
 class CPelmoraLogDlg {
  public:
-  // `commandLine` is the text after the program's name; when not empty it is opened, without its
-  // double quotes, at the end of the initialisation.
-  explicit CPelmoraLogDlg(std::string commandLine);
+  // `path` (from the command line; nothing when empty) is opened at the end of the initialisation.
+  explicit CPelmoraLogDlg(std::string path);
   ~CPelmoraLogDlg();
   CPelmoraLogDlg(const CPelmoraLogDlg&) = delete;
   CPelmoraLogDlg& operator=(const CPelmoraLogDlg&) = delete;
@@ -76,7 +76,7 @@ class CPelmoraLogDlg {
   void StretchList();
   HMENU FileMenu() const;
 
-  std::string commandLine_;
+  std::string startPath_;
   LogSession session_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
@@ -86,6 +86,7 @@ class CPelmoraLogDlg {
   DWORD progressDelayMs_ = 500;
   uint64_t copyLimit_;
   std::function<void(const std::string&)> messageSink_;
+  std::vector<std::string> pendingMessages_;
 };
 
 }  // namespace pelmora::win

@@ -30,7 +30,7 @@ key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 log "installing $(basename "$installer") silently"
 wine "$installer" /S
 
-for file in bin/pelmoralog.exe bin/pmlog.exe Uninstall.exe README.txt; do
+for file in bin/pelmoralog.exe bin/pmlog.exe Uninstall.exe README.txt share/doc/pelmoralog/index.html; do
   [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 [ -f "$menu/PelmoraLog.lnk" ] || fail "no Start-menu entry in $menu"

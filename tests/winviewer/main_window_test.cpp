@@ -53,8 +53,8 @@ class MainWindowTest : public WindowTest {
   TempLogFile file_{"window log.pmlog"};
 };
 
-TEST_F(MainWindowTest, OpensTheCommandLinePathWithoutQuotesAndTitlesTheWindow) {
-  ASSERT_NE(Start("\"" + file_.path() + "\""), nullptr);
+TEST_F(MainWindowTest, OpensTheStartPathAndTitlesTheWindow) {
+  ASSERT_NE(Start(file_.path()), nullptr);
   EXPECT_EQ(Title(), "window log.pmlog PelmoraLog");
   EXPECT_EQ(ListCount(), 1000);
   EXPECT_EQ(FieldIndex(), 6);  // Description
@@ -227,8 +227,17 @@ TEST_F(MainWindowTest, EscapeKeepsTheWindowAndCloseEndsIt) {
   Start(file_.path());
   Command(IDCANCEL);  // what the dialog manager sends for Esc
   EXPECT_TRUE(IsWindow(Window()));
-  SendMessageA(Window(), WM_CLOSE, 0, 0);
+  SendMessageA(Window(), WM_CLOSE, 0, 0);  // the close box and Alt+F4
   Pump();
+  EXPECT_FALSE(IsWindow(Window()));
+}
+
+TEST_F(MainWindowTest, FileExitEndsTheWindow) {
+  Start(file_.path());
+  const std::vector<std::string> items = FileMenuItems();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back(), "Exit");
+  Command(ID_FILE_EXIT);
   EXPECT_FALSE(IsWindow(Window()));
 }
 

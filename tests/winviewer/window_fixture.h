@@ -22,8 +22,8 @@ class WindowTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Creates the window as the program does for this command line (without its own loop).
-  HWND Start(const std::string& commandLine = {});
+  // Creates the window as the program does for a start on `path` (without its own loop).
+  HWND Start(const std::string& path = {});
   win::CPelmoraLogDlg& Dialog() { return *dialog_; }
   HWND Window() const { return window_; }
   HWND Item(int id) const { return GetDlgItem(window_, id); }

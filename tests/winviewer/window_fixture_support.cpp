@@ -22,8 +22,8 @@ void WindowTest::TearDown() {
   profile_.reset();
 }
 
-HWND WindowTest::Start(const std::string& commandLine) {
-  dialog_ = std::make_unique<win::CPelmoraLogDlg>(commandLine);
+HWND WindowTest::Start(const std::string& path) {
+  dialog_ = std::make_unique<win::CPelmoraLogDlg>(path);
   dialog_->SetMessageSink([this](const std::string& text) { messages_.push_back(text); });
   // Progress windows would only slow the tests; their own test shows them.
   dialog_->SetProgressDelay(60'000);
