@@ -226,6 +226,52 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
+// follow FILE [FIELD TEXT ...] [--from-start]: like flag, every TEXT is literal; the option stands
+// where a FILE or a FIELD could.
+CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
+  CommandLine result;
+  result.command = Command::kFollow;
+  bool havePath = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!havePath && arg == "--") {
+      if (i + 1 >= argc) {
+        break;
+      }
+      result.path = argv[++i];
+      havePath = true;
+      continue;
+    }
+    if (LooksLikeOption(arg)) {
+      if (arg == "--help") {
+        return AcceptHelp();
+      }
+      if (arg != "--from-start") {
+        return Reject("unknown option " + Quoted(arg));
+      }
+      result.fromStart = true;
+      continue;
+    }
+    if (!havePath) {
+      result.path = arg;
+      havePath = true;
+      continue;
+    }
+    const int field = ParseSearchField(arg);
+    if (field < 0) {
+      return Reject("unknown FIELD " + Quoted(arg));
+    }
+    if (i + 1 >= argc) {
+      return Reject("missing TEXT after FIELD " + Quoted(arg));
+    }
+    result.searches.push_back({field, argv[++i]});
+  }
+  if (!havePath) {
+    return Reject("missing FILE");
+  }
+  return Accept(std::move(result));
+}
+
 }  // namespace
 
 bool ParseNonNegativeDecimal(std::string_view text, uint64_t& out) {
@@ -277,6 +323,9 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv) {
   }
   if (command == "flag") {
     return ParseFlagCommand(argc, argv);
+  }
+  if (command == "follow") {
+    return ParseFollowCommand(argc, argv);
   }
   if (command == "export") {
     return ParseExportCommand(argc, argv);

@@ -9,7 +9,7 @@ namespace pelmora {
 
 // What `pmlog` was asked to do, read from its arguments.
 struct CommandLine {
-  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport };
+  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport, kFollow };
   enum class FlagOutput { kRecords, kIndices, kCount };
 
   struct SearchPair {
@@ -25,6 +25,7 @@ struct CommandLine {
   uint64_t count = UINT64_MAX;
 
   // flag: the searches in the order given and what to print about the result.
+  // follow: the searches of which a record must pass any (none: every record passes).
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
 
@@ -32,6 +33,9 @@ struct CommandLine {
   // standard output; the records are those the searches flag, or every record without one.
   std::string exportFormat;
   std::string outputPath;
+
+  // follow: print the records the file holds already, before those appended to it.
+  bool fromStart = false;
 };
 
 struct CommandLineParse {
@@ -45,6 +49,7 @@ inline constexpr std::string_view kUsageText =
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
     "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl [--output PATH]\n"
+    "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
     "       pmlog --help | --version\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
@@ -56,6 +61,9 @@ inline constexpr std::string_view kUsageText =
     "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
     "       date-time) or the dump text, to PATH (which appears only once complete) or to the\n"
     "       standard output.\n"
+    "follow prints each record appended to the log from now on (--from-start: from the first)\n"
+    "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
+    "       the name when the file is replaced; ends on Ctrl+C or SIGTERM.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"

@@ -11,6 +11,7 @@
 #include "cli/block_writer.h"
 #include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
+#include "cli/log_follower.h"
 #include "cli/standard_output.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
@@ -175,6 +176,7 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kDump:
     case CommandLine::Command::kFlag:
     case CommandLine::Command::kExport:
+    case CommandLine::Command::kFollow:
       break;
   }
   OpenLog log;
@@ -187,6 +189,8 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     Dump(log, commandLine.first, commandLine.count, writer);
   } else if (commandLine.command == CommandLine::Command::kExport) {
     return Export(log, commandLine, writer, err);
+  } else if (commandLine.command == CommandLine::Command::kFollow) {
+    LogFollower(commandLine, log, writer, err).Run();
   } else {
     Flag(log, commandLine, writer);
   }

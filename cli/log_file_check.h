@@ -1,13 +1,4 @@
 #pragma once
 
-#include <string>
-
-namespace pelmora {
-
-// Loading a log reports only success or failure, which is too little for a command-line tool:
-// this names the reason a path cannot be read as a log. Empty when `path` is a regular file that
-// can be opened for reading; otherwise the reason as the C library words it ("No such file or
-// directory", "Is a directory", ...).
-std::string LogFileProblem(const char* path);
-
-}  // namespace pelmora
+// The reason a path cannot be read as a log lives with the log model, which the viewer shares.
+#include "logmodel/log_file_problem.h"

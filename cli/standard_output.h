@@ -11,4 +11,9 @@ void PrepareStandardOutput();
 // tool quietly: the reader asked for no more.
 bool ReaderWentAway(int writeError);
 
+// Whether the reader of stdout has gone away already, found without writing: a follower that has
+// nothing to print for a while still ends soon after `pmlog follow ... | head -3` is done. False
+// where the system cannot tell; the next write finds out then.
+bool OutputReaderGone();
+
 }  // namespace pelmora

@@ -1,5 +1,8 @@
 #include "cli/standard_output.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 
@@ -12,6 +15,12 @@ void PrepareStandardOutput() {
 
 bool ReaderWentAway(int writeError) {
   return writeError == EPIPE;
+}
+
+bool OutputReaderGone() {
+  // The writing end of a pipe without a reader polls as an error; files and terminals never do.
+  pollfd output{STDOUT_FILENO, 0, 0};
+  return ::poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 }  // namespace pelmora

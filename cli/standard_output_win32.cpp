@@ -19,4 +19,8 @@ bool ReaderWentAway(int writeError) {
   return writeError == EPIPE || writeError == EINVAL;
 }
 
+bool OutputReaderGone() {
+  return false;  // a write into a pipe without a reader tells, with EINVAL or EPIPE
+}
+
 }  // namespace pelmora

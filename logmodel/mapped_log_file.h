@@ -28,6 +28,14 @@ class MappedLogFile {
   // Releases the view, the mapping and the file, in that order.
   void Close();
 
+  // For a file that grows while it is open: when the open file is now longer than the view, or
+  // the view lost pages to a truncation, maps it anew at its current size (creating the mapping
+  // if the file was empty until now). The new
+  // view is made before the old one is released, so a failure keeps the old view as it was.
+  // Returns the current view (new or kept), null when there is none. Costs a few system calls,
+  // whatever the file's size.
+  const void* MapGrownFile();
+
   const void* View() const { return view_; }
   // Bytes covered by the current view (0 when nothing is mapped).
   uint64_t ViewSize() const { return viewSize_; }

@@ -82,6 +82,37 @@ const void* MappedLogFile::MapView() {
   return view_;
 }
 
+const void* MappedLogFile::MapGrownFile() {
+  struct stat status {};
+  if (file_ == kNoHandle || ::fstat(static_cast<int>(file_), &status) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_size < 0) {
+    return view_;
+  }
+  const auto size = static_cast<uint64_t>(status.st_size);
+  if ((size <= viewSize_ && !Shrank()) || size == 0 ||
+      size > std::numeric_limits<std::size_t>::max()) {
+    return view_;
+  }
+  const int protection = readOnly_ ? PROT_READ : PROT_READ | PROT_WRITE;
+  void* view = ::mmap(nullptr, static_cast<std::size_t>(size), protection, MAP_SHARED,
+                      static_cast<int>(file_), 0);
+  if (view == MAP_FAILED) {
+    return view_;
+  }
+  const int slot = RegisterGuardedMapping(view, size);
+  if (slot == kNoGuardSlot) {
+    ::munmap(view, static_cast<std::size_t>(size));
+    return view_;
+  }
+  UnmapView();
+  mapping_ = 0;
+  mappingSize_ = size;
+  view_ = view;
+  viewSize_ = size;
+  guardSlot_ = slot;
+  return view_;
+}
+
 void MappedLogFile::UnmapView() {
   if (view_ != nullptr) {
     UnregisterGuardedMapping(guardSlot_);

@@ -25,6 +25,16 @@ bool FileSize(HANDLE file, uint64_t& out) {
   return true;
 }
 
+// The view covers the whole mapping, rounded up to pages; what the count may rely on is the
+// smaller of that region and the size captured with the mapping.
+uint64_t ReadableBytes(const void* view, uint64_t mappingSize) {
+  MEMORY_BASIC_INFORMATION region{};
+  if (VirtualQuery(view, &region, sizeof region) != sizeof region) {
+    return 0;
+  }
+  return std::min<uint64_t>(mappingSize, region.RegionSize);
+}
+
 }  // namespace
 
 // kNoHandle is -1, which is INVALID_HANDLE_VALUE: a failed CreateFileA result can be stored as it
@@ -86,17 +96,39 @@ const void* MappedLogFile::MapView() {
   if (view == nullptr) {
     return nullptr;
   }
-  // The view covers the whole mapping, rounded up to pages; what the count may rely on is the
-  // smaller of that region and the size captured with the mapping.
-  MEMORY_BASIC_INFORMATION region{};
-  uint64_t readable = mappingSize_;
-  if (VirtualQuery(view, &region, sizeof region) == sizeof region) {
-    readable = std::min<uint64_t>(readable, region.RegionSize);
-  } else {
-    readable = 0;
-  }
   view_ = view;
-  viewSize_ = readable;
+  viewSize_ = ReadableBytes(view, mappingSize_);
+  return view_;
+}
+
+const void* MappedLogFile::MapGrownFile() {
+  const HANDLE file = AsHandle(file_);
+  uint64_t sizeBefore = 0;
+  if (file_ == kNoHandle || !FileSize(file, sizeBefore) || sizeBefore <= viewSize_) {
+    return view_;
+  }
+  // A mapping of size 0 takes the file's size now; the old mapping and view stay untouched until
+  // the new ones exist.
+  const HANDLE mapping =
+      CreateFileMappingA(file, nullptr, readOnly_ ? PAGE_READONLY : PAGE_READWRITE, 0, 0, nullptr);
+  if (mapping == nullptr) {
+    return view_;
+  }
+  void* view = MapViewOfFile(mapping, readOnly_ ? FILE_MAP_READ : FILE_MAP_ALL_ACCESS, 0, 0, 0);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    return view_;
+  }
+  uint64_t sizeAfter = 0;
+  const uint64_t mappingSize = FileSize(file, sizeAfter) ? std::min(sizeBefore, sizeAfter) : 0;
+  UnmapView();
+  if (mapping_ != kNoHandle) {
+    CloseHandle(AsHandle(mapping_));
+  }
+  mapping_ = FromHandle(mapping);
+  mappingSize_ = mappingSize;
+  view_ = view;
+  viewSize_ = ReadableBytes(view, mappingSize);
   return view_;
 }
 

@@ -101,6 +101,9 @@ bool OpenLog::LoadRecords(const char* path) {
   timeBase_ = 0;
   cachedIndex_ = -1;
   cachedRecord_ = nullptr;
+  path_ = path == nullptr ? std::string() : std::string(path);
+  identity_.reset();
+  firstRecord_.reset();
 
   FileStatus status;
   if (path == nullptr || !QueryStatus(path, status)) {
@@ -111,6 +114,9 @@ bool OpenLog::LoadRecords(const char* path) {
 
   if (!file_.Open(path, /*createIfMissing=*/false, /*readOnly=*/true)) {
     return false;
+  }
+  if (const std::optional<OpenFileStatus> opened = StatusOfOpenFile(file_.NativeHandle())) {
+    identity_ = opened->identity;
   }
   if (status.regular && status.size == 0) {
     // No mapping can be made of an empty file, yet it is a well-formed log: it holds no records.
@@ -128,12 +134,83 @@ bool OpenLog::LoadRecords(const char* path) {
   count = std::min(count, RecordCountForSize(file_.ViewSize()));
 
   records_ = static_cast<const LogRecord*>(view);
+  PublishRecords(count);
+  return true;
+}
+
+void OpenLog::PublishRecords(uint32_t count) {
   count_ = count;
-  if (count_ >= 1) {
+  if (count_ >= 1 && !firstRecord_) {
+    // The time base comes from the first record the file holds, also when the file was empty
+    // at load and record 0 arrived later.
+    firstRecord_ = records_[0];
     const int64_t bias = ZoneBiasAt(records_[0].time);
     timeBase_ = static_cast<int64_t>(TimeBaseNumber(records_[0])) - bias;
   }
-  return true;
+}
+
+bool OpenLog::FirstRecordChanged(uint64_t fileSize) const {
+  if (!firstRecord_ || records_ == nullptr || fileSize < kRecordSize ||
+      file_.ViewSize() < kRecordSize) {
+    return false;  // nothing to compare; a file shorter than a record has shrunk, not changed
+  }
+  return std::memcmp(&*firstRecord_, records_, kRecordSize) != 0;
+}
+
+LogRefresh OpenLog::Refresh() {
+  LogRefresh result;
+  result.previousCount = count_;
+  result.count = count_;
+  if (path_.empty()) {
+    return result;
+  }
+  const std::optional<FileIdentity> atPath = IdentityOfPath(path_.c_str());
+  const std::optional<OpenFileStatus> open = StatusOfOpenFile(file_.NativeHandle());
+  if (!open || !identity_) {
+    // Nothing was loaded from the path: a file that appears under it is a new log to load.
+    result.change = atPath ? LogChange::kReplaced : LogChange::kNone;
+    return result;
+  }
+  const uint32_t whole = RecordCountForSize(open->size);
+  if (whole > count_ || file_.Shrank()) {
+    // A view whose vanished pages were replaced by zeros must be made again even when the file
+    // has only grown back to its old length.
+    const void* view = file_.MapGrownFile();
+    if (view != records_) {
+      records_ = static_cast<const LogRecord*>(view);
+      cachedIndex_ = -1;
+      cachedRecord_ = nullptr;
+    }
+  }
+  const uint32_t available = std::min(whole, RecordCountForSize(file_.ViewSize()));
+  if (available < count_) {
+    count_ = available;
+    if (cachedIndex_ >= static_cast<int64_t>(available)) {
+      cachedIndex_ = -1;
+      cachedRecord_ = nullptr;
+    }
+  }
+  if (FirstRecordChanged(open->size)) {
+    // Cut and written anew in place: what the count covers is other records now.
+    result.change = LogChange::kReplaced;
+    result.count = count_;
+    return result;
+  }
+  if (available > count_) {
+    PublishRecords(available);
+  }
+  result.count = count_;
+
+  if (!atPath) {
+    result.change = LogChange::kRemoved;
+  } else if (*atPath != *identity_) {
+    result.change = LogChange::kReplaced;
+  } else if (result.count > result.previousCount) {
+    result.change = LogChange::kGrew;
+  } else if (result.count < result.previousCount) {
+    result.change = LogChange::kShrank;
+  }
+  return result;
 }
 
 const LogRecord* OpenLog::CachedRecord(uint32_t index) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "logmodel/file_identity.h"
 #include "logmodel/log_record.h"
+#include "logmodel/log_refresh.h"
 #include "logmodel/mapped_log_file.h"
 
 namespace pelmora {
@@ -14,8 +17,9 @@ void FormatRecordTime(uint32_t time, int64_t timeBase, char (&out)[9]);
 std::string FormatRecordTime(uint32_t time, int64_t timeBase);
 
 // The state of the log that a window (or the command-line tool) has open: the mapping, the
-// record count fixed at load time, the time base from record 0 and the one-record cache the list
-// reads its cells through.
+// record count, the time base from record 0 and the one-record cache the list reads its cells
+// through. The count is fixed at load time and changes only through Refresh, which follows a
+// file that another process is writing.
 class OpenLog {
  public:
   // Maps `path` and publishes its records. Returns false (count 0, records null) when the file
@@ -46,6 +50,17 @@ class OpenLog {
   // it); those records read as zeros.
   bool FileShrank() const;
 
+  // Looks at the loaded path again, for a log that another process is writing. Growth by whole
+  // records maps the longer file and publishes them (a partly written last record waits until it
+  // is complete); a shrink lowers the count to the whole records left, so that no record past the
+  // file's end is ever published. Replacement and removal of the file under its path are only
+  // reported: the old file stays loaded until the caller loads the path again. Costs a few system
+  // calls and a comparison of record 0, whatever the file's size; never reads the records and
+  // never writes to the file.
+  [[nodiscard]] LogRefresh Refresh();
+  // The path of the last load, as given.
+  const std::string& Path() const { return path_; }
+
  private:
   MappedLogFile file_;
   const LogRecord* records_ = nullptr;
@@ -54,6 +69,14 @@ class OpenLog {
   int64_t cachedIndex_ = -1;
   const LogRecord* cachedRecord_ = nullptr;
   uint64_t cacheLoads_ = 0;
+
+  // What Refresh compares against: the path, the identity of the file loaded from it, and
+  // record 0 as it was when it was first seen.
+  void PublishRecords(uint32_t count);
+  bool FirstRecordChanged(uint64_t fileSize) const;
+  std::string path_;
+  std::optional<FileIdentity> identity_;
+  std::optional<LogRecord> firstRecord_;
 };
 
 }  // namespace pelmora

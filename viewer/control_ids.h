@@ -18,6 +18,7 @@ inline constexpr int kClearFlags = 1009;
 namespace command_id {
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kEditCopy = 57634;
+inline constexpr int kExit = 57665;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
 inline constexpr int kAbout = 16;               // the low four bits are ignored
 }  // namespace command_id

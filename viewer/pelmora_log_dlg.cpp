@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,12 +25,10 @@
 #include <utility>
 
 #include "logmodel/flag_search.h"
-#include "settings/recent_files.h"
-#include "settings/window_placement.h"
+#include "session/recent_file_entries.h"
+#include "session/saved_placement.h"
 #include "viewer/app_icon.h"
-#include "viewer/clipboard_export.h"
 #include "viewer/control_ids.h"
-#include "viewer/flag_search_runner.h"
 #include "viewer/help_launcher.h"
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_model.h"
@@ -57,38 +56,15 @@ constexpr uint64_t kLargeCopyRows = 1'000'000;
 // Beyond this the clipboard text (and the copies the desktop makes of it) would strain memory.
 constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
-const QString kCaption = QStringLiteral("PelmoraLog");
-
-// Text after the platform's last path separator; the whole path when it has none.
-std::string FileNamePart(const std::string& path) {
-  const std::string::size_type separator = path.rfind(QDir::separator().toLatin1());
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // Menu text shows a single '&' as a mnemonic marker; file names mean it literally.
 QString MenuLabel(const std::string& label) {
   QString text = QString::fromLocal8Bit(label);
   return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// Runs a handler body at most once at a time: the progress dialogs process events, and a second
-// command arriving meanwhile must not start on half-changed state.
-class BusyScope {
- public:
-  explicit BusyScope(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
-  ~BusyScope() {
-    if (entered_) {
-      busy_ = false;
-    }
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-  bool entered() const { return entered_; }
-
- private:
-  bool& busy_;
-  bool entered_;
-};
+QString local8Bit(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class WaitCursor {
  public:
@@ -107,7 +83,7 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
       copyLimit_(kDefaultCopyLimit) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(kCaption);
+  setWindowTitle(local8Bit(session_.Title()));
   buildMenus();
   client_ = new QWidget(this);
   resize(units_.toPixels(kClientSizeDu) + QSize(0, menuBar_->sizeHint().height()));
@@ -154,6 +130,12 @@ void CPelmoraLogDlg::buildMenus() {
   open->setProperty(kCommandIdProperty, command_id::kFileOpen);
   connect(open, &QAction::triggered, this, &CPelmoraLogDlg::onFileOpen);
   recentSeparator_ = fileMenu_->addSeparator();
+  exitSeparator_ = fileMenu_->addSeparator();
+  QAction* exit = fileMenu_->addAction(QStringLiteral("Exit"));
+  exit->setProperty(kCommandIdProperty, command_id::kExit);
+  connect(exit, &QAction::triggered, this, &CPelmoraLogDlg::onExit);
+  // Another running copy may have changed the list since the last look.
+  connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
 
   QMenu* editMenu = menuBar_->addMenu(QStringLiteral("Edit"));
   QAction* copy = editMenu->addAction(QStringLiteral("Copy"));
@@ -168,6 +150,10 @@ void CPelmoraLogDlg::buildMenus() {
   QAction* about = helpMenu->addAction(QStringLiteral("&About PelmoraLog..."));
   about->setProperty(kCommandIdProperty, command_id::kAbout);
   connect(about, &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
+
+  // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
+  auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  connect(close, &QShortcut::activated, this, &CPelmoraLogDlg::onExit);
 }
 
 template <typename Widget>
@@ -188,9 +174,11 @@ void CPelmoraLogDlg::createControls() {
   list_->setProperty(kControlIdProperty, control_id::kRecordList);
   list_->setGeometry(units_.toPixels(kListDu.x(), kListDu.y(), kListDu.width(), kListDu.height()));
   model_ = new RecordListModel(this);
-  model_->setSources(&log_, &flags_);
+  model_->setRowSource(&session_.Rows());
   list_->setModel(model_);
+  list_->setSelectionController(&session_.Selection());
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
+  connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
       ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -260,21 +248,43 @@ QAction* CPelmoraLogDlg::command(int commandId) const {
 }
 
 bool CPelmoraLogDlg::flaggedOnly() const {
-  return flaggedOnlyCheck_ != nullptr && flaggedOnlyCheck_->isChecked();
+  return session_.Mode() == pelmora::RowMode::kFlaggedOnly;
 }
 
 // --- Opening ---------------------------------------------------------------------------------
 
 void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
+  const pelmora::OpenResult result = session_.Open(path);
+  if (result.outcome != pelmora::OpenOutcome::kLoaded) {
+    reportOpenFailure(result);
+    return;
+  }
   flaggedOnlyCheck_->setChecked(false);
-  model_->setFlaggedOnly(false);
-  log_.LoadRecords(path.c_str());
-  model_->setItemCount(log_.RecordCount());
-  flags_.Clear();
-  flagCursor_ = -1;
-  pelmora::AddRecentFile(path);
+  showRows();
   RebuildRecentMenu();
-  setWindowTitle(QString::fromLocal8Bit(FileNamePart(path)) + QLatin1Char(' ') + kCaption);
+  setWindowTitle(local8Bit(session_.Title()));
+}
+
+void CPelmoraLogDlg::reportOpenFailure(const pelmora::OpenResult& result) {
+  if (result.outcome == pelmora::OpenOutcome::kBusy) {
+    return;  // a search or copy is running; its progress dialog is in front
+  }
+  const QString text =
+      QStringLiteral("Cannot open %1:\n%2").arg(local8Bit(result.path), local8Bit(result.reason));
+  // At start-up the window is not on screen yet: the message waits until it is.
+  if (!isVisible()) {
+    QTimer::singleShot(0, this, [this, text] {
+      QMessageBox::warning(this, QCoreApplication::applicationName(), text);
+    });
+    return;
+  }
+  QMessageBox::warning(this, QCoreApplication::applicationName(), text);
+}
+
+void CPelmoraLogDlg::showRows() {
+  // A new row count drops the list's selection, as the session already did.
+  model_->setItemCount(session_.RowCount());
+  list_->repaintRows();
 }
 
 void CPelmoraLogDlg::onFileOpen() {
@@ -289,123 +299,116 @@ void CPelmoraLogDlg::onFileOpen() {
 }
 
 void CPelmoraLogDlg::onRecentFile(int slot) {
-  // The slot as stored now, not the file its menu label named.
-  OpenLogFile(pelmora::ReadRecentFileSlot(slot));
+  // The slot as stored now; the menu was rebuilt from the store as it opened.
+  OpenLogFile(pelmora::RecentFilePath(slot));
+}
+
+void CPelmoraLogDlg::onExit() {
+  close();
 }
 
 void CPelmoraLogDlg::RebuildRecentMenu() {
   const QList<QAction*> actions = fileMenu_->actions();
-  const auto separator = std::find(actions.begin(), actions.end(), recentSeparator_);
-  for (auto it = separator == actions.end() ? separator : separator + 1; it != actions.end();
-       ++it) {
+  const auto first = std::find(actions.begin(), actions.end(), recentSeparator_);
+  const auto last = std::find(actions.begin(), actions.end(), exitSeparator_);
+  for (auto it = first == actions.end() ? first : first + 1; it < last; ++it) {
     fileMenu_->removeAction(*it);
     // The action being triggered may be the one removed: delete it after its signal returns.
     (*it)->deleteLater();
   }
-  const std::array<std::string, pelmora::kRecentFileSlots> stored = pelmora::ReadRecentFileSlots();
-  for (int slot = 0; slot < pelmora::kRecentFileSlots; ++slot) {
-    const std::string label = pelmora::RecentFileLabel(stored[static_cast<std::size_t>(slot)]);
-    if (label.empty()) {
-      continue;
-    }
-    QAction* action = fileMenu_->addAction(MenuLabel(label));
-    action->setProperty(kCommandIdProperty, command_id::kFirstRecentFile + slot);
+  for (const pelmora::RecentFileEntry& entry : pelmora::RecentFileEntries()) {
+    auto* action = new QAction(MenuLabel(entry.label), fileMenu_);
+    action->setProperty(kCommandIdProperty, command_id::kFirstRecentFile + entry.slot);
+    const int slot = entry.slot;
     connect(action, &QAction::triggered, this, [this, slot] { onRecentFile(slot); });
+    fileMenu_->insertAction(exitSeparator_, action);
   }
 }
 
 // --- Flag search -----------------------------------------------------------------------------
 
 void CPelmoraLogDlg::onFlag() {
-  const BusyScope busy(busy_);
-  if (!busy.entered() || log_.RecordCount() == 0) {
+  if (session_.Busy() || session_.Log().RecordCount() == 0) {
     return;
   }
-  const pelmora::FlagQuery query = pelmora::MakeFlagQuery(
-      fieldCombo_->currentIndex(), containingEdit_->text().toLocal8Bit().toStdString());
-  std::optional<std::vector<uint32_t>> found = RunFlagSearch(this, log_, query, progressDelay_);
-  if (!found) {
+  ProgressGate progress(this, QStringLiteral("Flagging matching records..."),
+                        session_.Log().RecordCount(), progressDelay_);
+  const pelmora::FlagResult result = session_.Flag(
+      fieldCombo_->currentIndex(), containingEdit_->text().toLocal8Bit().toStdString(),
+      [&progress](uint64_t tested) { return progress.update(tested); });
+  if (result.outcome != pelmora::FlagOutcome::kDone) {
     return;  // cancelled: the flags stay as they were
   }
-  flagCursor_ = -1;
-  flags_.Merge(std::move(*found));
+  if (result.rowCountChanged) {
+    model_->rowsRearranged();
+    list_->selectionReplaced();
+  }
   list_->repaintRows();
 }
 
 void CPelmoraLogDlg::onCellDoubleClicked(int64_t row, int column) {
-  // A click outside any cell, on the flag column or on a Time cell changes nothing.
-  if (row < 0 || column < RecordListModel::kThread || column >= RecordListModel::kColumnCount) {
+  const std::optional<pelmora::CellSearch> search = session_.SearchForCell(row, column);
+  if (!search) {
     return;
   }
-  // Thread..Description map to the search fields Thread Id..Description.
-  const int field =
-      column - RecordListModel::kThread + static_cast<int>(pelmora::SearchField::kThreadId);
-  const QString text = model_->cellText(static_cast<uint32_t>(row), column);
-  fieldCombo_->setCurrentIndex(field);
+  fieldCombo_->setCurrentIndex(static_cast<int>(search->field));
+  containingEdit_->setText(local8Bit(search->text));
+}
+
+void CPelmoraLogDlg::startSearchText(const QString& text) {
+  containingEdit_->setFocus(Qt::OtherFocusReason);
   containingEdit_->setText(text);
 }
 
 // --- Flagged view and navigation -------------------------------------------------------------
 
 void CPelmoraLogDlg::onFlaggedOnlyClicked() {
-  const bool flaggedOnlyMode = flaggedOnlyCheck_->isChecked();
-  model_->setFlaggedOnly(flaggedOnlyMode);
-  model_->setItemCount(0);
-  model_->setItemCount(flaggedOnlyMode ? flags_.Count() : log_.RecordCount());
-  list_->repaintRows();
+  session_.SetRowMode(flaggedOnlyCheck_->isChecked() ? pelmora::RowMode::kFlaggedOnly
+                                                     : pelmora::RowMode::kAllRecords);
+  showRows();
 }
 
 void CPelmoraLogDlg::onFirstFlagged() {
-  if (!flags_.Empty()) {
-    flagCursor_ = 0;
-    goToFlagged();
-  }
+  step(pelmora::NavigationStep::kFirst);
 }
 
 void CPelmoraLogDlg::onPreviousFlagged() {
-  if (!flags_.Empty() && flagCursor_ > 0) {
-    --flagCursor_;
-    goToFlagged();
-  }
+  step(pelmora::NavigationStep::kPrevious);
 }
 
 void CPelmoraLogDlg::onNextFlagged() {
-  if (flagCursor_ < static_cast<int64_t>(flags_.Count()) - 1) {
-    ++flagCursor_;
-    goToFlagged();
-  }
+  step(pelmora::NavigationStep::kNext);
 }
 
 void CPelmoraLogDlg::onLastFlagged() {
-  if (!flags_.Empty()) {
-    flagCursor_ = static_cast<int64_t>(flags_.Count()) - 1;
-    goToFlagged();
+  step(pelmora::NavigationStep::kLast);
+}
+
+void CPelmoraLogDlg::step(pelmora::NavigationStep navigation) {
+  const int64_t cursorBefore = session_.FlagCursor();
+  const std::optional<uint32_t> row = session_.Step(navigation);
+  if (row) {
+    list_->ensureRowVisible(*row);
+  }
+  if (row || session_.FlagCursor() != cursorBefore) {
+    list_->selectionReplaced();
   }
 }
 
 void CPelmoraLogDlg::onClearFlags() {
-  flags_.Clear();
-  list_->repaintRows();
-}
-
-void CPelmoraLogDlg::goToFlagged() {
-  list_->deselectAll();
-  const uint32_t row = flaggedOnly() ? static_cast<uint32_t>(flagCursor_)
-                                     : flags_.At(static_cast<uint32_t>(flagCursor_));
-  // In flagged-only mode the row count is the one set when the mode was last chosen; a cursor past
-  // it has no row to show.
-  if (row >= model_->itemCount()) {
-    return;
+  const uint32_t rowsBefore = session_.RowCount();
+  session_.ClearFlags();
+  if (session_.RowCount() != rowsBefore) {
+    model_->rowsRearranged();
+    list_->selectionReplaced();
   }
-  list_->selectAndFocusRow(row);
-  list_->ensureRowVisible(row);
+  list_->repaintRows();
 }
 
 // --- Clipboard -------------------------------------------------------------------------------
 
 void CPelmoraLogDlg::onCopy() {
-  const BusyScope busy(busy_);
-  if (!busy.entered()) {
+  if (session_.Busy()) {
     return;
   }
   QString failure;
@@ -419,25 +422,25 @@ void CPelmoraLogDlg::onCopy() {
       ProgressGate progress(
           this, QStringLiteral("Copying the selected rows..."), selected,
           selected > kLargeCopyRows ? std::chrono::milliseconds(0) : progressDelay_);
-      CopyText copy = BuildCopyText(log_, *list_, *model_, copyLimit_,
-                                    [&progress](uint64_t done) { return progress.update(done); });
+      pelmora::CopyText copy = session_.CopySelection(
+          copyLimit_, [&progress](uint64_t done) { return progress.update(done); });
       switch (copy.outcome) {
-        case CopyOutcome::kDone: {
+        case pelmora::CopyOutcome::kDone: {
           auto mime = std::make_unique<QMimeData>();
-          mime->setText(
-              QString::fromLocal8Bit(copy.text.data(), static_cast<qsizetype>(copy.text.size())));
+          mime->setText(local8Bit(copy.text));
           clipboard->setMimeData(mime.release());
           break;
         }
-        case CopyOutcome::kCancelled:
+        case pelmora::CopyOutcome::kCancelled:
+        case pelmora::CopyOutcome::kBusy:
           break;
-        case CopyOutcome::kTooLarge:
+        case pelmora::CopyOutcome::kTooLarge:
           failure = QStringLiteral(
                         "The selected rows make more than %1 MiB of text, too much for the "
                         "clipboard. Select fewer rows and copy again.")
                         .arg(copyLimit_ >> 20);
           break;
-        case CopyOutcome::kOutOfMemory:
+        case pelmora::CopyOutcome::kOutOfMemory:
           failure = QStringLiteral(
               "There is not enough memory to copy the selected rows. Select fewer rows and copy "
               "again.");
@@ -466,9 +469,10 @@ QSize CPelmoraLogDlg::fullScreenSize() const {
 }
 
 void CPelmoraLogDlg::RestoreWindowPlacement() {
-  const std::optional<pelmora::WindowRect> stored = pelmora::ReadStoredPlacement();
   const QSize screen = fullScreenSize();
-  if (!stored || !pelmora::PlacementAllowed(*stored, screen.width(), screen.height())) {
+  const std::optional<pelmora::WindowRect> stored =
+      pelmora::PlacementToRestore({screen.width(), screen.height()});
+  if (!stored) {
     return;  // the window opens centred on its display
   }
   const QRect frame(QPoint(stored->left, stored->top),
@@ -495,12 +499,21 @@ void CPelmoraLogDlg::correctRestoredSize() {
 
 void CPelmoraLogDlg::SaveWindowPlacement() {
   const QRect frame = frameGeometry();
-  const pelmora::WindowRect rect{frame.left(), frame.top(), frame.left() + frame.width(),
-                                 frame.top() + frame.height()};
   const QSize screen = fullScreenSize();
-  if (pelmora::PlacementAllowed(rect, screen.width(), screen.height())) {
-    pelmora::StorePlacement(rect);
+  // A rectangle the placement test refuses leaves the stored one as it was.
+  [[maybe_unused]] const pelmora::PlacementSaved saved = pelmora::SavePlacement(
+      pelmora::FrameRect(frame.left(), frame.top(), frame.width(), frame.height()),
+      {screen.width(), screen.height()});
+}
+
+void CPelmoraLogDlg::keyPressEvent(QKeyEvent* event) {
+  // Esc would end the dialog and with it every flag: only the close box, File > Exit and Alt+F4
+  // end the program.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
   }
+  QDialog::keyPressEvent(event);
 }
 
 void CPelmoraLogDlg::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
+#include "session/log_session.h"
 #include "viewer/dialog_layout.h"
 
 class QAction;
@@ -23,8 +24,9 @@ class RecordListModel;
 class RecordListView;
 
 // The viewer's one window: the record list of the open log, the flag search, the flagged-only
-// view with its navigation, the clipboard copy, the recent files and the saved placement. All of
-// its work runs in its handlers on the user-interface thread.
+// view with its navigation, the clipboard copy, the recent files and the saved placement. Its
+// rules live in the session (session/log_session.h); the window turns widget events into session
+// calls and session results into widget updates, on the user-interface thread.
 class CPelmoraLogDlg : public QDialog {
   Q_OBJECT
 
@@ -52,6 +54,7 @@ class CPelmoraLogDlg : public QDialog {
   void onClearFlags();
   void onCopy();
   void onRecentFile(int slot);
+  void onExit();
   void onSysCommand(int commandId);
   void onCellDoubleClicked(int64_t row, int column);
 
@@ -62,9 +65,10 @@ class CPelmoraLogDlg : public QDialog {
   QMenu* fileMenu() const { return fileMenu_; }
   RecordListView* recordList() const { return list_; }
   RecordListModel* recordModel() const { return model_; }
-  const pelmora::OpenLog& openLog() const { return log_; }
-  const pelmora::FlaggedList& flaggedList() const { return flags_; }
-  int64_t flagCursor() const { return flagCursor_; }
+  const pelmora::LogSession& session() const { return session_; }
+  const pelmora::OpenLog& openLog() const { return session_.Log(); }
+  const pelmora::FlaggedList& flaggedList() const { return session_.Flags(); }
+  int64_t flagCursor() const { return session_.FlagCursor(); }
   bool flaggedOnly() const;
   const DialogUnits& dialogUnits() const { return units_; }
 
@@ -79,6 +83,7 @@ class CPelmoraLogDlg : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildMenus();
@@ -90,7 +95,10 @@ class CPelmoraLogDlg : public QDialog {
   void correctRestoredSize();
   void layoutFrame();
   void stretchList();
-  void goToFlagged();
+  void step(pelmora::NavigationStep step);
+  void showRows();
+  void reportOpenFailure(const pelmora::OpenResult& result);
+  void startSearchText(const QString& text);
   QSize fullScreenSize() const;
   template <typename Widget>
   Widget* addControl(int controlId, QRect duRect, const QString& text = {});
@@ -98,15 +106,13 @@ class CPelmoraLogDlg : public QDialog {
   std::string startPath_;
   DialogUnits units_;
   bool initialised_ = false;
-  bool busy_ = false;
 
-  pelmora::OpenLog log_;
-  pelmora::FlaggedList flags_;
-  int64_t flagCursor_ = -1;
+  pelmora::LogSession session_;
 
   QMenuBar* menuBar_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QAction* recentSeparator_ = nullptr;
+  QAction* exitSeparator_ = nullptr;
   QWidget* client_ = nullptr;
   RecordListModel* model_ = nullptr;
   RecordListView* list_ = nullptr;

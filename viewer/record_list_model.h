@@ -6,31 +6,43 @@
 #include <cstdint>
 #include <optional>
 
+#include "session/list_columns.h"
+#include "session/record_rows.h"
+
 namespace pelmora {
 class OpenLog;
 class FlaggedList;
 }  // namespace pelmora
 
-// Answers the record list's cells on demand from the mapped records; it stores no rows. Its row
-// count is what the window last set (the record count, or the flagged count in flagged-only
-// mode) and, as with a virtual list control, it changes only when the window sets it.
+// The Qt face of a row source (session/record_rows.h): answers the record list's cells on demand
+// from the mapped records and stores no rows. Its row count is what its owner last set and, as
+// with a virtual list control, it changes only when the owner sets it.
 class RecordListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   enum Column { kFlag = 0, kTime, kThread, kObject, kEvent, kIpAddress, kMessageId, kDescription };
-  static constexpr int kColumnCount = 8;
+  static constexpr int kColumnCount = pelmora::kListColumnCount;
 
   explicit RecordListModel(QObject* parent = nullptr);
 
+  // Answers from a row source that someone else keeps current (the window's session), which
+  // outlives the model; until then the model answers from a row source of its own.
+  void setRowSource(pelmora::RecordRows* rows);
+  const pelmora::RecordRows& rowSource() const { return *rows_; }
+
   // The open log and the flags the cells are answered from; both outlive the model.
   void setSources(pelmora::OpenLog* log, const pelmora::FlaggedList* flags);
-  void setFlaggedOnly(bool flaggedOnly);
-  bool flaggedOnly() const { return flaggedOnly_; }
+  void setRowMode(pelmora::RowMode mode);
+  bool flaggedOnly() const { return rows_->Mode() == pelmora::RowMode::kFlaggedOnly; }
 
-  // The virtual row count (the list control's item count). Resets the model.
+  // The virtual row count (the list control's item count). Resets the model, which drops the
+  // view's selection, as a new item count does with a list control.
   void setItemCount(uint32_t rows);
-  uint32_t itemCount() const { return itemCount_; }
+  uint32_t itemCount() const { return rows_->RowCount(); }
+  // The row source changed its row count or its order on its own and took the selection along:
+  // the view takes the new count and keeps the selection.
+  void rowsRearranged();
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
   std::optional<uint32_t> recordAt(uint32_t row) const;
@@ -55,8 +67,6 @@ class RecordListModel : public QAbstractTableModel {
   // The whole table's cells changed (new sources or a new row mapping).
   void allCellsChanged();
 
-  pelmora::OpenLog* log_ = nullptr;
-  const pelmora::FlaggedList* flags_ = nullptr;
-  bool flaggedOnly_ = false;
-  uint32_t itemCount_ = 0;
+  pelmora::RecordRows ownRows_;
+  pelmora::RecordRows* rows_ = &ownRows_;
 };

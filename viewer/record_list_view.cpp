@@ -14,7 +14,6 @@
 #include <climits>
 #include <optional>
 
-#include "viewer/list_navigation.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_row_painter.h"
 
@@ -22,6 +21,47 @@ namespace {
 
 constexpr int kAutoScrollIntervalMs = 50;
 constexpr int kWheelStep = 120;
+
+pelmora::Modifiers modifiersOf(Qt::KeyboardModifiers modifiers) {
+  pelmora::Modifiers result = pelmora::Modifiers::kNone;
+  if (modifiers.testFlag(Qt::ShiftModifier)) {
+    result = result | pelmora::Modifiers::kShift;
+  }
+  if (modifiers.testFlag(Qt::ControlModifier)) {
+    result = result | pelmora::Modifiers::kControl;
+  }
+  if (modifiers.testFlag(Qt::AltModifier)) {
+    result = result | pelmora::Modifiers::kAlt;
+  }
+  if (modifiers.testFlag(Qt::MetaModifier)) {
+    result = result | pelmora::Modifiers::kMeta;
+  }
+  return result;
+}
+
+std::optional<pelmora::ListKey> listKeyOf(const QKeyEvent& event) {
+  if (event.matches(QKeySequence::SelectAll)) {
+    return pelmora::ListKey::kSelectAll;
+  }
+  switch (event.key()) {
+    case Qt::Key_Up:
+      return pelmora::ListKey::kUp;
+    case Qt::Key_Down:
+      return pelmora::ListKey::kDown;
+    case Qt::Key_PageUp:
+      return pelmora::ListKey::kPageUp;
+    case Qt::Key_PageDown:
+      return pelmora::ListKey::kPageDown;
+    case Qt::Key_Home:
+      return pelmora::ListKey::kHome;
+    case Qt::Key_End:
+      return pelmora::ListKey::kEnd;
+    case Qt::Key_Space:
+      return pelmora::ListKey::kSpace;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -78,6 +118,7 @@ void RecordListView::setModel(RecordListModel* model) {
   model_ = model;
   if (model_ != nullptr) {
     connect(model_, &QAbstractItemModel::modelReset, this, &RecordListView::itemCountChanged);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &RecordListView::rowsRearranged);
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
     connect(model_, &QObject::destroyed, this, [this] {
       model_ = nullptr;
@@ -91,12 +132,27 @@ uint32_t RecordListView::itemCount() const {
   return model_ != nullptr ? model_->itemCount() : 0;
 }
 
+void RecordListView::setSelectionController(pelmora::SelectionController* controller) {
+  selection_ = controller != nullptr ? controller : &ownSelection_;
+  autoScroll_.stop();
+  viewport()->update();
+  emit selectionChanged();
+}
+
+void RecordListView::selectionReplaced() {
+  viewport()->update();
+  emit selectionChanged();
+}
+
+void RecordListView::rowsRearranged() {
+  autoScroll_.stop();
+  updateScrollBars();
+  viewport()->update();
+}
+
 void RecordListView::itemCountChanged() {
-  const bool hadSelection = !selection_.empty();
-  selection_.clear();
-  focusRow_ = -1;
-  anchorRow_ = -1;
-  dragging_ = false;
+  const bool hadSelection = !selection_->Selection().Empty();
+  selection_->Reset();
   autoScroll_.stop();
   updateScrollBars();
   viewport()->update();
@@ -108,51 +164,26 @@ void RecordListView::itemCountChanged() {
 // ---- Selection ----
 
 int64_t RecordListView::nextSelectedRow(int64_t row) const {
-  return selection_.nextAfter(row);
+  return selection_->Selection().NextAfter(row);
 }
 
 uint64_t RecordListView::selectedRowCount() const {
-  return selection_.rowCount();
+  return selection_->Selection().RowCount();
 }
 
 bool RecordListView::isRowSelected(uint32_t row) const {
-  return selection_.contains(row);
+  return selection_->Selection().Contains(row);
 }
 
 void RecordListView::deselectAll() {
-  const bool changed = !selection_.empty();
-  selection_.clear();
-  afterSelectionChange(changed);
+  afterSelectionChange(selection_->DeselectAll());
 }
 
 void RecordListView::selectAndFocusRow(uint32_t row) {
   if (row >= itemCount()) {
     return;
   }
-  const bool changed = !selection_.contains(row);
-  selection_.add(row, row);
-  focusRow_ = row;
-  anchorRow_ = row;
-  viewport()->update();
-  afterSelectionChange(changed);
-}
-
-void RecordListView::selectOnly(uint32_t row) {
-  const bool changed = selection_.ranges() != std::vector<RowRange>{{row, row}};
-  selection_.assign(row, row);
-  focusRow_ = row;
-  anchorRow_ = row;
-  afterSelectionChange(changed);
-}
-
-void RecordListView::selectAll() {
-  const uint32_t count = itemCount();
-  if (count == 0) {
-    return;
-  }
-  const bool changed = selection_.ranges() != std::vector<RowRange>{{0, count - 1}};
-  selection_.assign(0, count - 1);
-  afterSelectionChange(changed);
+  afterSelectionChange(selection_->SelectAndFocus(row));
 }
 
 void RecordListView::afterSelectionChange(bool changed) {
@@ -194,13 +225,13 @@ void RecordListView::updateGeometries() {
 void RecordListView::updateScrollBars() {
   const uint32_t count = itemCount();
   const uint32_t page = fullyVisibleRowCount();
-  scroll_.setMaxTopRow(count > page ? count - page : 0);
-  topRow_ = std::min(topRow_, scroll_.maxTopRow());
+  scroll_.SetMaxTopRow(count > page ? count - page : 0);
+  topRow_ = std::min(topRow_, scroll_.MaxTopRow());
   QScrollBar* bar = verticalScrollBar();
-  bar->setRange(0, scroll_.maximum());
-  bar->setPageStep(scroll_.pageStep(page));
+  bar->setRange(0, scroll_.Maximum());
+  bar->setPageStep(scroll_.PageStep(page));
   bar->setSingleStep(1);
-  bar->setValue(scroll_.valueForRow(topRow_));
+  bar->setValue(scroll_.ValueForRow(topRow_));
 
   QScrollBar* hbar = horizontalScrollBar();
   const int width = viewport()->width();
@@ -210,13 +241,13 @@ void RecordListView::updateScrollBars() {
 }
 
 void RecordListView::setTopRow(int64_t row) {
-  const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.maxTopRow()));
+  const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.MaxTopRow()));
   if (top == topRow_) {
     return;
   }
   topRow_ = top;
   // The bar is moved after topRow_, so scrollContentsBy finds them consistent and keeps the row.
-  verticalScrollBar()->setValue(scroll_.valueForRow(topRow_));
+  verticalScrollBar()->setValue(scroll_.ValueForRow(topRow_));
   viewport()->update();
 }
 
@@ -241,14 +272,14 @@ void RecordListView::verticalActionTriggered(int action) {
       target = 0;
       break;
     case QAbstractSlider::SliderToMaximum:
-      target = scroll_.maxTopRow();
+      target = scroll_.MaxTopRow();
       break;
     default:
       return;  // a drag: the value maps to the row in scrollContentsBy
   }
-  target = std::clamp<int64_t>(target, 0, scroll_.maxTopRow());
+  target = std::clamp<int64_t>(target, 0, scroll_.MaxTopRow());
   topRow_ = static_cast<uint32_t>(target);
-  verticalScrollBar()->setSliderPosition(scroll_.valueForRow(topRow_));
+  verticalScrollBar()->setSliderPosition(scroll_.ValueForRow(topRow_));
   viewport()->update();
 }
 
@@ -258,8 +289,8 @@ void RecordListView::scrollContentsBy(int dx, int dy) {
   }
   if (dy != 0) {
     const int value = verticalScrollBar()->value();
-    if (scroll_.valueForRow(topRow_) != value) {
-      topRow_ = scroll_.rowForValue(value);
+    if (scroll_.ValueForRow(topRow_) != value) {
+      topRow_ = scroll_.RowForValue(value);
     }
   }
   viewport()->update();
@@ -323,49 +354,26 @@ void RecordListView::paintEvent(QPaintEvent* event) {
   const RecordRowPainter rows(this, *header_, *model_, active);
   for (int64_t row = first; row <= last; ++row) {
     const auto r = static_cast<uint32_t>(row);
-    rows.paint(painter, r, visualRowRect(r), dirty, selection_.contains(r),
-               active && focusRow_ == row);
+    rows.paint(painter, r, visualRowRect(r), dirty, selection_->Selection().Contains(r),
+               active && selection_->FocusRow() == row);
   }
 }
 
 // ---- Keyboard ----
 
-void RecordListView::moveFocusTo(uint32_t row, Qt::KeyboardModifiers modifiers) {
-  const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-  const bool control = modifiers.testFlag(Qt::ControlModifier);
-  if (shift) {
-    if (anchorRow_ < 0) {
-      anchorRow_ = focusRow_ >= 0 ? focusRow_ : row;
-    }
-    const std::vector<RowRange> before = selection_.ranges();
-    if (control) {
-      selection_.add(static_cast<uint32_t>(anchorRow_), row);
-    } else {
-      selection_.assign(static_cast<uint32_t>(anchorRow_), row);
-    }
-    focusRow_ = row;
-    afterSelectionChange(before != selection_.ranges());
-  } else if (control) {
-    // Control moves only the focus; Control+Space then toggles the focused row.
-    focusRow_ = row;
-    viewport()->update();
-  } else {
-    selectOnly(row);
-  }
-  ensureRowVisible(row);
-}
-
 void RecordListView::keyPressEvent(QKeyEvent* event) {
-  const uint32_t count = itemCount();
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
-  const bool control = modifiers.testFlag(Qt::ControlModifier);
-
-  const std::optional<uint32_t> target =
-      NavigationTarget(event->key(), focusRow_, topRow_, fullyVisibleRowCount(), count);
-  if (target) {
-    moveFocusTo(*target, modifiers);
-    event->accept();
-    return;
+  const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
+  if (const std::optional<pelmora::ListKey> key = listKeyOf(*event)) {
+    const pelmora::KeyResult result =
+        selection_->Key(*key, modifiers, topRow_, fullyVisibleRowCount(), itemCount());
+    if (result.handled) {
+      afterSelectionChange(result.selectionChanged);
+      if (result.rowToShow) {
+        ensureRowVisible(*result.rowToShow);
+      }
+      event->accept();
+      return;
+    }
   }
   if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
     horizontalScrollBar()->triggerAction(event->key() == Qt::Key_Left
@@ -374,31 +382,9 @@ void RecordListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (count > 0 && event->matches(QKeySequence::SelectAll)) {
-    selectAll();
-    event->accept();
-    return;
-  }
-  if (count > 0 && event->key() == Qt::Key_Space && focusRow_ >= 0 &&
-      !modifiers.testFlag(Qt::AltModifier)) {
-    const auto row = static_cast<uint32_t>(focusRow_);
-    if (control) {
-      selection_.toggle(row);
-      anchorRow_ = row;
-      afterSelectionChange(true);
-    } else {
-      moveFocusTo(row, modifiers);
-    }
-    event->accept();
-    return;
-  }
-  // Type-ahead: whatever is typed is "found" at row 0, which gets the focus and the selection.
   const QString text = event->text();
-  const bool printable = !text.isEmpty() && text.at(0).isPrint();
-  if (count > 0 && printable &&
-      !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-    selectOnly(0);
-    ensureRowVisible(0);
+  if (pelmora::TypingStartsSearch(!text.isEmpty() && text.at(0).isPrint(), modifiers)) {
+    emit searchTyped(text);
     event->accept();
     return;
   }
@@ -417,63 +403,22 @@ void RecordListView::focusOutEvent(QFocusEvent* event) {
 
 // ---- Mouse ----
 
-void RecordListView::clickRow(uint32_t row, Qt::KeyboardModifiers modifiers) {
-  const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-  const bool control = modifiers.testFlag(Qt::ControlModifier);
-  const std::vector<RowRange> before = selection_.ranges();
-  if (shift) {
-    if (anchorRow_ < 0) {
-      anchorRow_ = focusRow_ >= 0 ? focusRow_ : row;
-    }
-    if (control) {
-      selection_.add(static_cast<uint32_t>(anchorRow_), row);
-    } else {
-      selection_.assign(static_cast<uint32_t>(anchorRow_), row);
-    }
-  } else if (control) {
-    selection_.toggle(row);
-    anchorRow_ = row;
-  } else {
-    selection_.assign(row, row);
-    anchorRow_ = row;
-  }
-  focusRow_ = row;
-  afterSelectionChange(before != selection_.ranges());
-}
-
 void RecordListView::mousePressEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
   const int64_t row = rowAt(position.y());
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     if (row < 0) {
-      // A click on the empty area below the rows drops the selection, unless it extends it.
-      if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        deselectAll();
-      }
-      event->accept();
-      return;
+      afterSelectionChange(selection_->PressBelowRows(modifiers));
+    } else {
+      afterSelectionChange(selection_->Press(static_cast<uint32_t>(row), modifiers));
+      lastDragPosition_ = position;
     }
-    // A drag from here adds its range to what was selected before the press when Control is
-    // held, and replaces it otherwise.
-    selectionBeforeDrag_ =
-        modifiers.testFlag(Qt::ControlModifier) ? selection_.ranges() : std::vector<RowRange>{};
-    clickRow(static_cast<uint32_t>(row), modifiers);
-    dragging_ = true;
-    lastDragPosition_ = position;
     event->accept();
     return;
   }
   if (event->button() == Qt::RightButton && row >= 0) {
-    // As in desktop lists: a right click keeps a selection it lands in, and selects its row
-    // otherwise.
-    const auto r = static_cast<uint32_t>(row);
-    if (!selection_.contains(r)) {
-      selectOnly(r);
-    } else {
-      focusRow_ = r;
-      viewport()->update();
-    }
+    afterSelectionChange(selection_->RightClick(static_cast<uint32_t>(row)));
     event->accept();
     return;
   }
@@ -482,7 +427,7 @@ void RecordListView::mousePressEvent(QMouseEvent* event) {
 
 void RecordListView::dragTo(QPoint position) {
   const uint32_t count = itemCount();
-  if (count == 0 || anchorRow_ < 0) {
+  if (count == 0 || selection_->AnchorRow() < 0) {
     return;
   }
   lastDragPosition_ = position;
@@ -506,15 +451,11 @@ void RecordListView::dragTo(QPoint position) {
   if (position.y() >= height) {
     row = std::min<int64_t>(int64_t{topRow_} + fullyVisibleRowCount() - 1, int64_t{count} - 1);
   }
-  const std::vector<RowRange> before = selection_.ranges();
-  selection_.assign(selectionBeforeDrag_);
-  selection_.add(static_cast<uint32_t>(anchorRow_), static_cast<uint32_t>(row));
-  focusRow_ = row;
-  afterSelectionChange(before != selection_.ranges());
+  afterSelectionChange(selection_->DragTo(static_cast<uint32_t>(row)));
 }
 
 void RecordListView::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_ && event->buttons().testFlag(Qt::LeftButton)) {
+  if (selection_->Dragging() && event->buttons().testFlag(Qt::LeftButton)) {
     dragTo(event->position().toPoint());
     event->accept();
     return;
@@ -524,7 +465,7 @@ void RecordListView::mouseMoveEvent(QMouseEvent* event) {
 
 void RecordListView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    dragging_ = false;
+    selection_->Release();
     autoScroll_.stop();
     event->accept();
     return;
@@ -534,7 +475,7 @@ void RecordListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void RecordListView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == autoScroll_.timerId()) {
-    if (dragging_) {
+    if (selection_->Dragging()) {
       dragTo(lastDragPosition_);
     } else {
       autoScroll_.stop();

@@ -6,40 +6,49 @@
 #include <cstdint>
 #include <vector>
 
-#include "viewer/row_selection.h"
-#include "viewer/scroll_mapping.h"
+#include "session/list_key.h"
+#include "session/scroll_mapping.h"
+#include "session/selection_controller.h"
 
 class QHeaderView;
 class QStandardItemModel;
 class RecordListModel;
 
-// A virtual list that paints only its visible rows, so it costs the same at any row count. The
-// selection is a sorted list of row ranges, never a per-row structure.
+// A virtual list that paints only its visible rows, so it costs the same at any row count. Its
+// selection rules live in a SelectionController (a sorted list of row ranges, never a per-row
+// structure); the view turns mouse and keys into its calls, paints and scrolls.
 class RecordListView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  using RowRange = ::RowRange;
+  using RowRange = pelmora::RowRange;
 
   explicit RecordListView(QWidget* parent = nullptr);
   ~RecordListView() override;
 
   // The model answers the cells; its item count is the row count. Changing the item count clears
-  // the selection and the focus, as the list control does.
+  // the selection and the focus, as the list control does; rows the model rearranges keep the
+  // selection its owner worked out.
   void setModel(RecordListModel* model);
+  // Selects through a controller that someone else owns and keeps (the window's session), which
+  // outlives the view; until then the view selects through a controller of its own.
+  void setSelectionController(pelmora::SelectionController* controller);
+  const pelmora::SelectionController& selectionController() const { return *selection_; }
+  // The selection changed outside the view: repaint it and tell the listeners.
+  void selectionReplaced();
   RecordListModel* model() const { return model_; }
   QHeaderView* header() const { return header_; }
 
   // Selected rows after `row` in ascending order, -1 when there are no more; start with -1.
   int64_t nextSelectedRow(int64_t row) const;
-  const std::vector<RowRange>& selectedRanges() const { return selection_.ranges(); }
+  const std::vector<RowRange>& selectedRanges() const { return selection_->Selection().Ranges(); }
   uint64_t selectedRowCount() const;
   bool isRowSelected(uint32_t row) const;
 
   void deselectAll();
   // Selects the row and gives it the focus (the other selected rows stay selected).
   void selectAndFocusRow(uint32_t row);
-  int64_t focusRow() const { return focusRow_; }
+  int64_t focusRow() const { return selection_->FocusRow(); }
   // Scrolls so that the row is fully visible.
   void ensureRowVisible(uint32_t row);
   // Asks for every visible cell again (after flags changed).
@@ -61,6 +70,8 @@ class RecordListView : public QAbstractScrollArea {
   // A double-click on a cell, with -1 for a row or column outside any cell.
   void cellDoubleClicked(int64_t row, int column);
   void selectionChanged();
+  // A printable character typed in the list: it starts a search text rather than a jump.
+  void searchTyped(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -87,29 +98,21 @@ class RecordListView : public QAbstractScrollArea {
   void setTopRow(int64_t row);
   void verticalActionTriggered(int action);
 
-  // Keyboard and mouse selection, as a desktop list view does them.
-  void moveFocusTo(uint32_t row, Qt::KeyboardModifiers modifiers);
-  void clickRow(uint32_t row, Qt::KeyboardModifiers modifiers);
+  void rowsRearranged();
   void dragTo(QPoint position);
-  void selectOnly(uint32_t row);
-  void selectAll();
   void afterSelectionChange(bool changed);
 
   RecordListModel* model_ = nullptr;
   QHeaderView* header_ = nullptr;
   QStandardItemModel* headerModel_ = nullptr;
-  RowSelection selection_;
-  int64_t focusRow_ = -1;
-  int64_t anchorRow_ = -1;
+  pelmora::SelectionController ownSelection_;
+  pelmora::SelectionController* selection_ = &ownSelection_;
 
   uint32_t topRow_ = 0;
   int rowHeight_ = 18;
-  ScrollMapping scroll_;
+  pelmora::ScrollMapping scroll_;
   int wheelRemainder_ = 0;
 
-  // A press with the left button starts a drag that extends the range from the anchor.
-  bool dragging_ = false;
-  std::vector<RowRange> selectionBeforeDrag_;
   QPoint lastDragPosition_;
   QBasicTimer autoScroll_;
 };

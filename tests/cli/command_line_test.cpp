@@ -73,7 +73,36 @@ TEST(CommandLineTest, DumpOptionsInEitherFormAndDashDashEndsOptions) {
   EXPECT_EQ(parse.commandLine.path, "-log");
 }
 
+TEST(CommandLineTest, FollowTakesOptionalSearchesAndFromStartWhereAFieldCouldStand) {
+  CommandLineParse parse = Parse({"follow", "f.pmlog"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.command, CommandLine::Command::kFollow);
+  EXPECT_EQ(parse.commandLine.path, "f.pmlog");
+  EXPECT_TRUE(parse.commandLine.searches.empty());
+  EXPECT_FALSE(parse.commandLine.fromStart);
+
+  parse = Parse({"follow", "--from-start", "f", "Description", "--from-start", "3", "-1"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  const CommandLine& c = parse.commandLine;
+  EXPECT_TRUE(c.fromStart);
+  EXPECT_EQ(c.path, "f");
+  ASSERT_EQ(c.searches.size(), 2u);
+  EXPECT_EQ(c.searches[0].field, 6);
+  EXPECT_EQ(c.searches[0].text, "--from-start");  // a TEXT, taken literally
+  EXPECT_EQ(c.searches[1].field, 3);
+  EXPECT_EQ(c.searches[1].text, "-1");
+
+  parse = Parse({"follow", "--", "-log", "--from-start"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.path, "-log");
+  EXPECT_TRUE(parse.commandLine.fromStart);
+}
+
 TEST(CommandLineTest, RejectionsSayWhy) {
+  EXPECT_EQ(Parse({"follow"}).error, "missing FILE");
+  EXPECT_EQ(Parse({"follow", "f", "Descr", "x"}).error, "unknown FIELD 'Descr'");
+  EXPECT_EQ(Parse({"follow", "f", "6"}).error, "missing TEXT after FIELD '6'");
+  EXPECT_EQ(Parse({"follow", "f", "--indices"}).error, "unknown option '--indices'");
   EXPECT_EQ(Parse({"dump", "f", "--first"}).error, "missing value after --first");
   EXPECT_EQ(Parse({"flag", "f", "Thread"}).error, "unknown FIELD 'Thread'");
   EXPECT_EQ(Parse({"flag", "f", "1"}).error, "missing TEXT after FIELD '1'");

@@ -58,8 +58,10 @@ class PmlogTest : public ::testing::Test {
   // Every command on an unreadable `file` exits 1 with nothing on stdout and the path as given
   // and the reason on stderr.
   void ExpectUnreadable(const std::string& file, const std::string& reason) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"info", file}, {"dump", file}, {"flag", file, "0", ""}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"info", file},
+                                                      {"dump", file},
+                                                      {"flag", file, "0", ""},
+                                                      {"follow", file}}) {
       SCOPED_TRACE(::testing::PrintToString(arguments));
       const ProcessResult r = Pmlog(arguments);
       EXPECT_EQ(r.exitCode, 1);

@@ -318,16 +318,16 @@ e2e_screenshot() {
   e2e_log "picture saved: $E2E_ARTIFACTS/$2"
 }
 
-# Closes the window as a person does (Esc ends the dialog-style window) and waits for the
-# program to end; fails when it does not end or ends with an error status.
+# Closes the window as a person does (Alt+F4; Esc must not end it) and waits for the program to
+# end; fails when it does not end or ends with an error status.
 e2e_close_app() {
   local window=$1 pid=$2
   e2e_focus "$window"
-  xdotool key Escape
+  xdotool key alt+F4
   local deadline=$((SECONDS + E2E_PATIENCE))
   while kill -0 "$pid" 2>/dev/null; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      e2e_fail "pelmoralog (pid $pid) still runs ${E2E_PATIENCE}s after Esc"
+      e2e_fail "pelmoralog (pid $pid) still runs ${E2E_PATIENCE}s after Alt+F4"
     fi
     sleep 0.1
   done

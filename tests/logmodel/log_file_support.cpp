@@ -68,6 +68,19 @@ void TempLogFile::WriteBytes(std::string_view bytes) const {
   }
 }
 
+void TempLogFile::AppendRecords(const std::vector<LogRecord>& records) const {
+  AppendBytes(std::string_view(reinterpret_cast<const char*>(records.data()),
+                               records.size() * sizeof(LogRecord)));
+}
+
+void TempLogFile::AppendBytes(std::string_view bytes) const {
+  std::ofstream out(path_, std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    throw std::runtime_error("cannot append to " + path_);
+  }
+}
+
 void TempLogFile::Resize(uint64_t size) const {
   std::filesystem::resize_file(path_, size);
 }

@@ -31,6 +31,10 @@ class TempLogFile {
   void WriteRecords(const std::vector<LogRecord>& records) const;
   // Replaces the file's content with raw bytes.
   void WriteBytes(std::string_view bytes) const;
+  // Appends to the file as a writer that keeps it open would, without cutting it first (which a
+  // mapped file on Windows does not allow).
+  void AppendRecords(const std::vector<LogRecord>& records) const;
+  void AppendBytes(std::string_view bytes) const;
   // Sets the file's size; growing it leaves a hole that reads as zeros and uses no disk.
   void Resize(uint64_t size) const;
 

@@ -117,30 +117,30 @@ class PelmoraLogDlgNavigationTest : public QObject {
     QCOMPARE(dlg_->flagCursor(), 0);
   }
 
-  void clearFlagsInFlaggedOnlyModeLeavesEmptyRows() {
+  void clearFlagsInFlaggedOnlyModeEmptiesTheList() {
     Search(*dlg_, 7, "");
     Click(control_id::kFlaggedOnlyCheck);
+    dlg_->recordList()->selectAndFocusRow(1);
     Click(control_id::kClearFlags);
     RecordListModel* model = dlg_->recordModel();
-    QCOMPARE(model->itemCount(), 3u);
-    for (uint32_t row = 0; row < 3; ++row) {
-      QVERIFY(!model->recordAt(row));
-      QVERIFY(model->cellText(row, RecordListModel::kDescription).isEmpty());
-      QVERIFY(!model->rowFlagged(row));
-    }
-    Click(control_id::kFlaggedOnlyCheck);
-    Click(control_id::kFlaggedOnlyCheck);
+    // No flagged record is left, so no row and nothing selected that Copy could take.
     QCOMPARE(model->itemCount(), 0u);
+    QVERIFY(SelectedRows(*dlg_).empty());
+    QVERIFY(dlg_->flaggedOnly());
+    Click(control_id::kFlaggedOnlyCheck);
+    QCOMPARE(model->itemCount(), 30u);
   }
 
-  void aCursorPastTheFlaggedOnlyRowsSelectsNothing() {
+  void aSearchInFlaggedOnlyModeShowsEveryFlaggedRecord() {
     Search(*dlg_, 3, "136");  // {25}
     Click(control_id::kFlaggedOnlyCheck);
     QCOMPARE(dlg_->recordModel()->itemCount(), 1u);
-    Search(*dlg_, 7, "");  // {4, 10, 25}; the view still has its one row
+    Search(*dlg_, 7, "");  // {4, 10, 25}
+    QCOMPARE(dlg_->recordModel()->itemCount(), 3u);
     Click(control_id::kLastFlagged);
     QCOMPARE(dlg_->flagCursor(), 2);
-    QVERIFY(SelectedRows(*dlg_).empty());
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>({2}));
+    QCOMPARE(dlg_->recordModel()->recordAt(2), std::optional<uint32_t>(25));
   }
 
  private:

@@ -1,6 +1,8 @@
 // The main window's controls and layout, and every way of opening a file that does not go through
 // the recent-files menu.
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,9 +82,12 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("Open ..."));
     QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("Copy"));
     QCOMPARE(dlg->command(command_id::kAbout)->text(), QString("&About PelmoraLog..."));
-    // A fresh installation: "Open ..." and the separator only.
-    QCOMPARE(dlg->fileMenu()->actions().size(), 2);
+    // A fresh installation: "Open ...", the separators around the (empty) recent files, "Exit".
+    QCOMPARE(dlg->fileMenu()->actions().size(), 4);
     QVERIFY(dlg->fileMenu()->actions()[1]->isSeparator());
+    QVERIFY(dlg->fileMenu()->actions()[2]->isSeparator());
+    QCOMPARE(dlg->fileMenu()->actions()[3], dlg->command(command_id::kExit));
+    QCOMPARE(dlg->command(command_id::kExit)->text(), QString("Exit"));
     QVERIFY(dlg->command(command_id::kEditCopy)->shortcut().isEmpty());
   }
 
@@ -169,14 +174,74 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
   }
 
-  void missingPathShowsAnEmptyListAndIsRemembered() {
+  // Each path that cannot be opened as a log: the window says why, keeps the log it shows and
+  // leaves the recent files alone.
+  void aPathThatCannotBeOpenedSaysWhyAndKeepsTheLogShown() {
+    const QString directory = QDir(logs_.path()).filePath("folder.pmlog");
+    QVERIFY(QDir().mkpath(directory));
+    const QString unreadable = QDir(logs_.path()).filePath("locked.pmlog");
+    QVERIFY(WriteLog(unreadable, SampleRecords()));
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    const bool rootReadsAnyway = QFile(unreadable).open(QIODevice::ReadOnly);
+    const QString fifo = QDir(logs_.path()).filePath("pipe.pmlog");
+    QCOMPARE(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+
+    const auto dlg = ShowWindow(secondPath_.toStdString());
+    QVERIFY(dlg);
+    const auto recentBefore = pelmora::ReadRecentFileSlots();
+    struct Case {
+      QString path;
+      QString reason;
+    };
+    std::vector<Case> cases = {{QDir(logs_.path()).filePath("gone.pmlog"), "No such file"},
+                               {directory, "Is a directory"},
+                               {fifo, "not a regular file"}};
+    if (!rootReadsAnyway) {
+      cases.push_back({unreadable, "Permission denied"});
+    }
+    for (const Case& c : cases) {
+      QString message;
+      ModalCloser closer([&message](QWidget* modal) {
+        message = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        modal->close();
+      });
+      dlg->OpenLogFile(c.path.toStdString());
+      QVERIFY2(closer.seen(), qPrintable(c.path));
+      QVERIFY2(message.contains(c.path) && message.contains(c.reason), qPrintable(message));
+      QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
+      QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+      QVERIFY(pelmora::ReadRecentFileSlots() == recentBefore);
+    }
+  }
+
+  void aMissingPathOnTheCommandLineIsReportedOnceTheWindowShows() {
     const QString missing = QDir(logs_.path()).filePath("gone.pmlog");
+    const auto recentBefore = pelmora::ReadRecentFileSlots();
+    QString message;
+    ModalCloser closer([&message](QWidget* modal) {
+      message = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+      modal->close();
+    });
     const auto dlg = ShowWindow(missing.toStdString());
     QVERIFY(dlg);
-    QCOMPARE(dlg->windowTitle(), QString("gone.pmlog PelmoraLog"));
+    QTRY_VERIFY(closer.seen());
+    QVERIFY(message.contains("gone.pmlog"));
+    QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
     QCOMPARE(dlg->recordModel()->itemCount(), 0u);
-    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), missing);
-    QCOMPARE(dlg->fileMenu()->actions().at(2)->text(), QString("gone.pmlog"));
+    QVERIFY(pelmora::ReadRecentFileSlots() == recentBefore);
+  }
+
+  void aRelativePathIsRememberedAbsolute() {
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QFileInfo(secondPath_).absolutePath()));
+    QVERIFY(QDir().mkpath("sub"));
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    dlg->OpenLogFile("./sub/../second.pmlog");
+    QDir::setCurrent(previous);
+    QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)),
+             QFileInfo(secondPath_).absoluteFilePath());
   }
 
   void emptyStartPathOpensNothing() {
@@ -257,12 +322,33 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10}));
   }
 
-  void escapeEndsTheWindow() {
+  void escapeKeepsTheWindowAndItsFlags() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    Search(*dlg, 3, "135");
+    for (QWidget* target :
+         {static_cast<QWidget*>(dlg.get()), Control(*dlg, control_id::kRecordList),
+          static_cast<QWidget*>(ContainingEdit(*dlg))}) {
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Escape);
+    }
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10}));
+  }
+
+  void exitEndsTheWindow() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    dlg->command(command_id::kExit)->trigger();
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
+  }
+
+  void altF4EndsTheWindow() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QTest::keyClick(dlg.get(), Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(!dlg->isVisible());
   }
 
  private:

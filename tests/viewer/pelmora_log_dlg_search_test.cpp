@@ -75,18 +75,27 @@ class PelmoraLogDlgSearchTest : public QObject {
     QCOMPARE(Flags(*dlg), std::vector<uint32_t>({3, 4, 10, 25}));
   }
 
-  void searchLeavesSelectionAndRowCountAlone() {
+  void searchInFlaggedOnlyModeKeepsTheSelectedRecords() {
     const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
     Search(*dlg, 3, "135");
     QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
     QCOMPARE(dlg->recordModel()->itemCount(), 2u);
-    dlg->recordList()->selectAndFocusRow(1);
+    dlg->recordList()->selectAndFocusRow(1);  // record 10
+    Search(*dlg, 0, "");                      // every record
+    // The flagged-only list grows to every flag, and the selection stays on record 10.
+    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({10}));
+    QCOMPARE(dlg->recordList()->focusRow(), int64_t{10});
+  }
+
+  void searchInNormalModeLeavesSelectionAndRowCountAlone() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    dlg->recordList()->selectAndFocusRow(7);
     Search(*dlg, 3, "136");
-    // The flagged-only list keeps the row count it had when the mode was chosen.
-    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
-    QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10, 25}));
-    QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({1}));
+    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({7}));
   }
 
   void flagWithoutAFileDoesNothing() {

@@ -1,6 +1,7 @@
 // The recent files of the File menu and the saved window placement, each against a settings folder
 // of its own.
 
+#include <QLabel>
 #include <QScreen>
 
 #include "pelmora_log_dlg_test_support.h"
@@ -60,25 +61,28 @@ class PelmoraLogDlgSettingsTest : public QObject {
     QCOMPARE(MenuLabels(*dlg), QStringList({"first.pmlog", "second.pmlog"}));
   }
 
-  void aClickReadsTheSlotAtThatMoment() {
+  void theMenuShowsTheListAsStoredWhenItOpens() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
     for (const char* name : {"A", "B", "C", "D", "E"}) {
       dlg->OpenLogFile(PathOf(name));
     }
+    QCOMPARE(dlg->command(command_id::kFirstRecentFile + 2)->text(), QString("C.pmlog"));
+    // Another running copy changes the list: the menu shows the change as soon as it opens, so
+    // every label opens the file it names.
+    QVERIFY(pelmora::TryAddRecentFile(PathOf("X")));
+    ShowFileMenu(*dlg);
+    QCOMPARE(MenuLabels(*dlg),
+             QStringList({"X.pmlog", "E.pmlog", "D.pmlog", "C.pmlog", "B.pmlog"}));
     QAction* third = dlg->command(command_id::kFirstRecentFile + 2);
-    QCOMPARE(third->text(), QString("C.pmlog"));
-    // Another running copy changes the list; this menu still shows the old one.
-    pelmora::AddRecentFile(PathOf("X"));
-    QCOMPARE(third->text(), QString("C.pmlog"));
+    QCOMPARE(third->text(), QString("D.pmlog"));
     third->trigger();
-    // Slot 2 now held D: that is what opened.
     QCOMPARE(dlg->windowTitle(), QString("D.pmlog PelmoraLog"));
     QCOMPARE(MenuLabels(*dlg),
              QStringList({"D.pmlog", "X.pmlog", "E.pmlog", "C.pmlog", "B.pmlog"}));
   }
 
-  void aVanishedSlotOpensTheEmptyPath() {
+  void aVanishedSlotOpensNothingAndSaysSo() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
     for (const char* name : {"A", "B", "C"}) {
@@ -92,10 +96,18 @@ class PelmoraLogDlgSettingsTest : public QObject {
     UsePrivateEnvironment(other);
     pelmora::AddRecentFile(PathOf("C"));
     pelmora::AddRecentFile(PathOf("B"));
+    QString message;
+    ModalCloser closer([&message](QWidget* modal) {
+      message = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+      modal->close();
+    });
     last->trigger();
-    QCOMPARE(dlg->windowTitle(), QString(" PelmoraLog"));
-    QCOMPARE(pelmora::ReadRecentFileSlot(0), std::string());
-    QCOMPARE(MenuLabels(*dlg), QStringList({"B.pmlog", "C.pmlog"}));
+    QVERIFY(closer.seen());
+    QVERIFY(message.contains("No file name given"));
+    QCOMPARE(dlg->windowTitle(), QString("C.pmlog PelmoraLog"));
+    QCOMPARE(dlg->recordModel()->itemCount(), 1u);
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)),
+             QString::fromStdString(PathOf("B")));
   }
 
   void firstStartIsCentredAndStoresNothing() {
@@ -163,26 +175,45 @@ class PelmoraLogDlgSettingsTest : public QObject {
   }
 
  private:
+  // A log of one record under `name`; only a log that opens becomes a recent file.
   std::string PathOf(const char* name) const {
-    return QDir(logs_.path()).filePath(QString(name) + ".pmlog").toStdString();
+    const QString path = QDir(logs_.path()).filePath(QString(name) + ".pmlog");
+    if (!QFile::exists(path)) {
+      WriteLog(path, {SampleRecords()[0]});
+    }
+    return path.toStdString();
+  }
+
+  static bool IsRecentItem(const QAction* action) {
+    const int command = action->property(kCommandIdProperty).toInt();
+    return command >= command_id::kFirstRecentFile && command < command_id::kFirstRecentFile + 5;
   }
 
   static QStringList MenuLabels(const CPelmoraLogDlg& dlg) {
     QStringList labels;
-    const QList<QAction*> actions = dlg.fileMenu()->actions();
-    for (qsizetype i = 2; i < actions.size(); ++i) {
-      labels << actions[i]->text();
+    for (const QAction* action : dlg.fileMenu()->actions()) {
+      if (IsRecentItem(action)) {
+        labels << action->text();
+      }
     }
     return labels;
   }
 
   static std::vector<int> MenuCommands(const CPelmoraLogDlg& dlg) {
     std::vector<int> commands;
-    const QList<QAction*> actions = dlg.fileMenu()->actions();
-    for (qsizetype i = 2; i < actions.size(); ++i) {
-      commands.push_back(actions[i]->property(kCommandIdProperty).toInt());
+    for (const QAction* action : dlg.fileMenu()->actions()) {
+      if (IsRecentItem(action)) {
+        commands.push_back(action->property(kCommandIdProperty).toInt());
+      }
     }
     return commands;
+  }
+
+  // Opens the File menu as the user does and closes it again.
+  static void ShowFileMenu(const CPelmoraLogDlg& dlg) {
+    dlg.fileMenu()->popup(dlg.mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(dlg.fileMenu()->isVisible());
+    dlg.fileMenu()->hide();
   }
 
   QTemporaryDir logs_;

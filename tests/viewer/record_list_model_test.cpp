@@ -212,7 +212,7 @@ class RecordListModelTest : public QObject {
     flags_.Merge({4, 10, 25});
     RecordListModel model;
     model.setSources(&log, &flags_);
-    model.setFlaggedOnly(true);
+    model.setRowMode(pelmora::RowMode::kFlaggedOnly);
     model.setItemCount(flags_.Count());
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(text(model, 0, RecordListModel::kThread), QString("4"));
@@ -232,7 +232,7 @@ class RecordListModelTest : public QObject {
       QVERIFY(!model.recordAt(row).has_value());
     }
 
-    model.setFlaggedOnly(false);
+    model.setRowMode(pelmora::RowMode::kAllRecords);
     model.setItemCount(log.RecordCount());
     QCOMPARE(text(model, 2, RecordListModel::kThread), QString("2"));
   }

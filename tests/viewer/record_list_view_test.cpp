@@ -15,17 +15,21 @@
 #include "viewer/record_list_model.h"
 #include "viewer/record_list_view.h"
 
+using pelmora::RowRange;
 using pelmora::test::MakeRecord;
 using pelmora::test::TempLogFile;
 using Ranges = std::vector<RowRange>;
 
-char* toString(const Ranges& ranges) {
+namespace pelmora {
+// Readable failure messages for QCOMPARE on ranges (found by argument-dependent lookup).
+char* toString(const std::vector<RowRange>& ranges) {
   QByteArray text = "{";
   for (const RowRange& r : ranges) {
     text += " [" + QByteArray::number(r.first) + ", " + QByteArray::number(r.last) + "]";
   }
   return qstrdup(text + " }");
 }
+}  // namespace pelmora
 
 namespace {
 
@@ -229,19 +233,22 @@ class RecordListViewTest : public QObject {
     QCOMPARE(view_->selectedRanges(), (Ranges{{0, kRecords - 1}}));
   }
 
-  void typingMovesTheFocusToRowZero() {
+  void typingHandsTheCharacterOnAndKeepsThePlace() {
     view_->setFocus();
     view_->selectAndFocusRow(500);
     view_->ensureRowVisible(500);
-    QVERIFY(view_->topRow() > 0);
-    QTest::keyClick(view_.get(), Qt::Key_K);
-    QCOMPARE(view_->focusRow(), int64_t{0});
-    QCOMPARE(view_->selectedRanges(), (Ranges{{0, 0}}));
-    QCOMPARE(view_->topRow(), 0u);
+    const uint32_t top = view_->topRow();
+    QVERIFY(top > 0);
+    QSignalSpy typed(view_.get(), &RecordListView::searchTyped);
+    QTest::keyClick(view_.get(), Qt::Key_K, Qt::NoModifier);
+    QCOMPARE(typed.count(), 1);
+    QCOMPARE(typed.at(0).at(0).toString(), QString("k"));
+    QCOMPARE(view_->focusRow(), int64_t{500});
+    QCOMPARE(view_->selectedRanges(), (Ranges{{500, 500}}));
+    QCOMPARE(view_->topRow(), top);
     // A shortcut is not typing.
-    view_->selectAndFocusRow(9);
     QTest::keyClick(view_.get(), Qt::Key_K, Qt::ControlModifier);
-    QCOMPARE(view_->focusRow(), int64_t{9});
+    QCOMPARE(typed.count(), 1);
   }
 
   void doubleClickReportsTheCell() {

@@ -1,4 +1,4 @@
-#include "cli/log_file_check.h"
+#include "logmodel/log_file_problem.h"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,10 @@
-#include "viewer/list_navigation.h"
+#include "session/list_navigation.h"
 
-#include <Qt>
 #include <algorithm>
 
-std::optional<uint32_t> NavigationTarget(int key, int64_t focus, uint32_t top, uint32_t page,
+namespace pelmora {
+
+std::optional<uint32_t> NavigationTarget(ListKey key, int64_t focus, uint32_t top, uint32_t page,
                                          uint32_t count) {
   if (count == 0) {
     return std::nullopt;
@@ -14,22 +15,22 @@ std::optional<uint32_t> NavigationTarget(int key, int64_t focus, uint32_t top, u
   const int64_t bottom = std::min(int64_t{top} + pageRows - 1, last);
   int64_t target = 0;
   switch (key) {
-    case Qt::Key_Up:
+    case ListKey::kUp:
       target = focus < 0 ? 0 : focus - 1;
       break;
-    case Qt::Key_Down:
+    case ListKey::kDown:
       target = focus < 0 ? 0 : focus + 1;
       break;
-    case Qt::Key_Home:
+    case ListKey::kHome:
       target = 0;
       break;
-    case Qt::Key_End:
+    case ListKey::kEnd:
       target = last;
       break;
-    case Qt::Key_PageUp:
+    case ListKey::kPageUp:
       target = focus > int64_t{top} ? int64_t{top} : focus - step;
       break;
-    case Qt::Key_PageDown:
+    case ListKey::kPageDown:
       target = focus < bottom ? bottom : focus + step;
       break;
     default:
@@ -37,3 +38,5 @@ std::optional<uint32_t> NavigationTarget(int key, int64_t focus, uint32_t top, u
   }
   return static_cast<uint32_t>(std::clamp<int64_t>(target, 0, last));
 }
+
+}  // namespace pelmora

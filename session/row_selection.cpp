@@ -1,9 +1,11 @@
-#include "viewer/row_selection.h"
+#include "session/row_selection.h"
 
 #include <algorithm>
 #include <utility>
 
-uint64_t RowSelection::rowCount() const {
+namespace pelmora {
+
+uint64_t RowSelection::RowCount() const {
   uint64_t count = 0;
   for (const RowRange& r : ranges_) {
     count += uint64_t{r.last} - r.first + 1;
@@ -11,19 +13,19 @@ uint64_t RowSelection::rowCount() const {
   return count;
 }
 
-std::size_t RowSelection::firstRangeEndingAtOrAfter(uint32_t row) const {
+std::size_t RowSelection::FirstRangeEndingAtOrAfter(uint32_t row) const {
   const auto it =
       std::lower_bound(ranges_.begin(), ranges_.end(), row,
                        [](const RowRange& r, uint32_t value) { return r.last < value; });
   return static_cast<std::size_t>(it - ranges_.begin());
 }
 
-bool RowSelection::contains(uint32_t row) const {
-  const std::size_t i = firstRangeEndingAtOrAfter(row);
+bool RowSelection::Contains(uint32_t row) const {
+  const std::size_t i = FirstRangeEndingAtOrAfter(row);
   return i < ranges_.size() && ranges_[i].first <= row;
 }
 
-int64_t RowSelection::nextAfter(int64_t row) const {
+int64_t RowSelection::NextAfter(int64_t row) const {
   if (row < -1) {
     row = -1;
   }
@@ -31,21 +33,21 @@ int64_t RowSelection::nextAfter(int64_t row) const {
     return -1;
   }
   const auto candidate = static_cast<uint32_t>(row + 1);
-  const std::size_t i = firstRangeEndingAtOrAfter(candidate);
+  const std::size_t i = FirstRangeEndingAtOrAfter(candidate);
   if (i == ranges_.size()) {
     return -1;
   }
   return std::max(candidate, ranges_[i].first);
 }
 
-void RowSelection::add(uint32_t first, uint32_t last) {
+void RowSelection::Add(uint32_t first, uint32_t last) {
   if (first > last) {
     std::swap(first, last);
   }
   // Ranges that overlap or touch the new one merge with it: those ending at or after first - 1
   // and starting at or before last + 1.
   const uint32_t touchFrom = first == 0 ? 0 : first - 1;
-  std::size_t begin = firstRangeEndingAtOrAfter(touchFrom);
+  std::size_t begin = FirstRangeEndingAtOrAfter(touchFrom);
   std::size_t end = begin;
   RowRange merged{first, last};
   while (end < ranges_.size() && (last == UINT32_MAX || ranges_[end].first <= last + 1)) {
@@ -62,11 +64,11 @@ void RowSelection::add(uint32_t first, uint32_t last) {
   ranges_.erase(at + 1, ranges_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-void RowSelection::remove(uint32_t first, uint32_t last) {
+void RowSelection::Remove(uint32_t first, uint32_t last) {
   if (first > last) {
     std::swap(first, last);
   }
-  std::size_t i = firstRangeEndingAtOrAfter(first);
+  std::size_t i = FirstRangeEndingAtOrAfter(first);
   std::vector<RowRange> kept;
   std::size_t end = i;
   while (end < ranges_.size() && ranges_[end].first <= last) {
@@ -84,17 +86,19 @@ void RowSelection::remove(uint32_t first, uint32_t last) {
   ranges_.insert(ranges_.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
 }
 
-void RowSelection::toggle(uint32_t row) {
-  if (contains(row)) {
-    remove(row, row);
+void RowSelection::Toggle(uint32_t row) {
+  if (Contains(row)) {
+    Remove(row, row);
   } else {
-    add(row, row);
+    Add(row, row);
   }
 }
 
-void RowSelection::assign(uint32_t first, uint32_t last) {
+void RowSelection::Assign(uint32_t first, uint32_t last) {
   if (first > last) {
     std::swap(first, last);
   }
   ranges_.assign(1, RowRange{first, last});
 }
+
+}  // namespace pelmora

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
-class RecordListModel;
-class RecordListView;
 namespace pelmora {
-class OpenLog;
-}
 
-enum class CopyOutcome { kDone, kCancelled, kTooLarge, kOutOfMemory };
+class OpenLog;
+class RecordRows;
+class RowSelection;
+
+enum class CopyOutcome { kDone, kCancelled, kTooLarge, kOutOfMemory, kBusy };
 
 struct CopyText {
   CopyOutcome outcome = CopyOutcome::kDone;
@@ -23,6 +23,7 @@ using CopyProgress = std::function<bool(uint64_t rowsDone)>;
 // The header line, then one line per selected row in ascending row order for every row that has a
 // record behind it. Stops with kTooLarge before the text would exceed `maxBytes`, so a huge
 // selection never takes the memory it would need.
-CopyText BuildCopyText(const pelmora::OpenLog& log, const RecordListView& view,
-                       const RecordListModel& model, uint64_t maxBytes,
-                       const CopyProgress& progress);
+CopyText BuildCopyText(const OpenLog& log, const RecordRows& rows, const RowSelection& selection,
+                       uint64_t maxBytes, const CopyProgress& progress);
+
+}  // namespace pelmora

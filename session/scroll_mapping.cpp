@@ -1,14 +1,16 @@
-#include "viewer/scroll_mapping.h"
+#include "session/scroll_mapping.h"
 
 #include <algorithm>
 
-int ScrollMapping::maximum() const {
-  return static_cast<int>(scaled() ? kMaxUnits : maxTopRow_);
+namespace pelmora {
+
+int ScrollMapping::Maximum() const {
+  return static_cast<int>(Scaled() ? kMaxUnits : maxTopRow_);
 }
 
-int ScrollMapping::valueForRow(uint32_t topRow) const {
+int ScrollMapping::ValueForRow(uint32_t topRow) const {
   topRow = std::min(topRow, maxTopRow_);
-  if (!scaled()) {
+  if (!Scaled()) {
     return static_cast<int>(topRow);
   }
   // Rounded to the nearest unit; 64 bits hold row * units (< 2^62).
@@ -16,19 +18,21 @@ int ScrollMapping::valueForRow(uint32_t topRow) const {
   return static_cast<int>(value);
 }
 
-uint32_t ScrollMapping::rowForValue(int value) const {
-  const auto units = static_cast<uint32_t>(std::clamp(value, 0, maximum()));
-  if (!scaled()) {
+uint32_t ScrollMapping::RowForValue(int value) const {
+  const auto units = static_cast<uint32_t>(std::clamp(value, 0, Maximum()));
+  if (!Scaled()) {
     return units;
   }
   const uint64_t row = (uint64_t{units} * maxTopRow_ + kMaxUnits / 2) / kMaxUnits;
   return static_cast<uint32_t>(std::min<uint64_t>(row, maxTopRow_));
 }
 
-int ScrollMapping::pageStep(uint32_t rows) const {
-  if (!scaled()) {
+int ScrollMapping::PageStep(uint32_t rows) const {
+  if (!Scaled()) {
     return static_cast<int>(std::max<uint32_t>(rows, 1));
   }
   const uint64_t units = uint64_t{rows} * kMaxUnits / maxTopRow_;
   return static_cast<int>(std::max<uint64_t>(units, 1));
 }
+
+}  // namespace pelmora

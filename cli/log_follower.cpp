@@ -1,0 +1,145 @@
+#include "cli/log_follower.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "cli/log_file_check.h"
+#include "cli/standard_output.h"
+#include "logmodel/export_text.h"
+
+namespace pelmora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest wait without a look at the file: file systems that do not notify (network
+// shares) still show their appends within a second.
+constexpr auto kLookInterval = std::chrono::seconds(1);
+// A writer that appends record by record notifies thousands of times a second; looking at most
+// this often prints the same lines in far fewer, larger pieces and still looks live.
+constexpr auto kShortestLookInterval = std::chrono::milliseconds(20);
+// Records tested and printed in one go, so that a stop request is seen soon even while a long
+// log is printed from its start.
+constexpr uint32_t kBatchRecords = 64 * 1024;
+
+}  // namespace
+
+LogFollower::LogFollower(const CommandLine& commandLine, OpenLog& log, BlockWriter& writer,
+                         std::FILE* err)
+    : commandLine_(commandLine), log_(log), writer_(writer), err_(err) {
+  for (const CommandLine::SearchPair& search : commandLine.searches) {
+    queries_.push_back(MakeFlagQuery(search.field, search.text));
+  }
+  next_ = commandLine.fromStart ? 0 : log.RecordCount();
+}
+
+bool LogFollower::ShouldEnd() const {
+  return interrupt_.Raised() || writer_.Failed() || OutputReaderGone();
+}
+
+void LogFollower::Run() {
+  // Watching fails only where the system gives no notifications; looking once a second is then
+  // all there is.
+  (void)watcher_.Watch(commandLine_.path);
+  PrintNewRecords();
+  Clock::time_point lastLook = Clock::now();
+  while (!ShouldEnd()) {
+    if (watcher_.Wait(kLookInterval) == FileChangeWatcher::WaitResult::kInterrupted) {
+      continue;  // a signal: see whether it asks to stop
+    }
+    const Clock::duration sinceLook = Clock::now() - lastLook;
+    if (sinceLook < kShortestLookInterval) {
+      std::this_thread::sleep_for(kShortestLookInterval - sinceLook);
+    }
+    lastLook = Clock::now();
+    Look();
+  }
+}
+
+void LogFollower::Look() {
+  const LogRefresh refresh = log_.Refresh();
+  // Whatever else happened, what the old file received is printed first.
+  PrintNewRecords();
+  const std::string& path = commandLine_.path;
+  switch (refresh.change) {
+    case LogChange::kNone:
+    case LogChange::kGrew:
+      break;
+    case LogChange::kShrank:
+      // The records kept are those printed already; follow on from the new end.
+      std::fprintf(err_, "pmlog: %s: file truncated\n", path.c_str());
+      next_ = std::min(next_, log_.RecordCount());
+      break;
+    case LogChange::kRemoved:
+      if (!removedReported_) {
+        std::fprintf(err_, "pmlog: %s: file removed; waiting for a new file under the name\n",
+                     path.c_str());
+        removedReported_ = true;
+      }
+      break;
+    case LogChange::kReplaced:
+      FollowNewFile();
+      break;
+  }
+}
+
+void LogFollower::FollowNewFile() {
+  const std::string& path = commandLine_.path;
+  const std::string problem = LogFileProblem(path.c_str());
+  if (!problem.empty() || !log_.LoadRecords(path.c_str())) {
+    // Perhaps not readable yet; the next look tries again. Said once, not every second.
+    if (!unreadableReported_) {
+      std::fprintf(err_, "pmlog: %s: %s\n", path.c_str(),
+                   problem.empty() ? "cannot map the file into memory" : problem.c_str());
+      unreadableReported_ = true;
+    }
+    return;
+  }
+  std::fprintf(err_, "pmlog: %s: file replaced; following the new file\n", path.c_str());
+  removedReported_ = false;
+  unreadableReported_ = false;
+  next_ = 0;
+  PrintNewRecords();
+}
+
+void LogFollower::PrintNewRecords() {
+  while (next_ < log_.RecordCount() && !interrupt_.Raised() && !writer_.Failed()) {
+    const uint32_t size = std::min(log_.RecordCount() - next_, kBatchRecords);
+    PrintBatch(next_, size);
+    next_ += size;
+  }
+  (void)writer_.Flush();
+}
+
+void LogFollower::PrintBatch(uint32_t first, uint32_t size) {
+  const LogRecord* records = log_.Records() + first;
+  if (queries_.empty()) {
+    for (uint32_t i = 0; i < size && !writer_.Failed(); ++i) {
+      AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase());
+      writer_.FlushIfFull();
+    }
+    return;
+  }
+  // A record passes when any search flags it: the union of each search's matches.
+  std::vector<uint32_t> passing;
+  for (const FlagQuery& query : queries_) {
+    if (std::optional<std::vector<uint32_t>> matches = FlagSearch(records, size, query)) {
+      std::vector<uint32_t> merged;
+      merged.reserve(passing.size() + matches->size());
+      std::set_union(passing.begin(), passing.end(), matches->begin(), matches->end(),
+                     std::back_inserter(merged));
+      passing.swap(merged);
+    }
+  }
+  for (const uint32_t i : passing) {
+    if (writer_.Failed()) {
+      break;
+    }
+    AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase());
+    writer_.FlushIfFull();
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,184 @@
+#include "session/log_session.h"
+
+#include <utility>
+
+#include "logmodel/log_file_problem.h"
+#include "session/absolute_path.h"
+#include "session/busy_scope.h"
+#include "session/flagged_row_remap.h"
+#include "session/list_columns.h"
+#include "session/recent_file_entries.h"
+#include "settings/path_separator.h"
+
+namespace pelmora {
+namespace {
+
+constexpr std::string_view kCaption = "PelmoraLog";
+
+}  // namespace
+
+LogSession::LogSession() : log_(std::make_unique<OpenLog>()) {
+  rows_.SetSources(log_.get(), &flags_);
+}
+
+OpenResult LogSession::Open(const std::string& path) {
+  const BusyScope busy(busy_);
+  if (!busy.Entered()) {
+    return {OpenOutcome::kBusy, path, {}};
+  }
+  OpenResult result{OpenOutcome::kFailed, AbsolutePath(path), {}};
+  // A FIFO or a device could block the load, a directory or a missing file would look like an
+  // empty log: only a readable regular file is loaded.
+  result.reason = path.empty() ? "No file name given" : LogFileProblem(path.c_str());
+  if (!result.reason.empty()) {
+    return result;
+  }
+  // The new log is loaded beside the old one, which stays displayed if the load fails.
+  auto loaded = std::make_unique<OpenLog>();
+  if (!loaded->LoadRecords(path.c_str())) {
+    result.reason = "The file could not be mapped into memory";
+    return result;
+  }
+  log_ = std::move(loaded);
+  path_ = path;
+  flags_.Clear();
+  flagCursor_ = -1;
+  rules_.clear();
+  rows_.SetSources(log_.get(), &flags_);
+  ShowRows(RowMode::kAllRecords);
+  // The log is open whether or not the store takes the path; a failed store only costs the entry.
+  [[maybe_unused]] const bool remembered = RememberRecentFile(path);
+  result.outcome = OpenOutcome::kLoaded;
+  return result;
+}
+
+void LogSession::ShowRows(RowMode mode) {
+  rows_.SetMode(mode);
+  rows_.SetRowCount(rows_.NaturalRowCount());
+  selection_.Reset();
+}
+
+FlagResult LogSession::Flag(int field, std::string_view containingText,
+                            const SearchProgress& progress) {
+  const BusyScope busy(busy_);
+  if (!busy.Entered()) {
+    return {FlagOutcome::kBusy, 0, false};
+  }
+  if (log_->RecordCount() == 0) {
+    return {FlagOutcome::kNothingLoaded, 0, false};
+  }
+  const FlagQuery query = MakeFlagQuery(field, containingText);
+  std::optional<std::vector<uint32_t>> found = FlagSearch(*log_, query, progress);
+  if (!found) {
+    return {FlagOutcome::kCancelled, 0, false};  // the flags stay as they were
+  }
+  FlagResult result{FlagOutcome::kDone, static_cast<uint32_t>(found->size()), false};
+  flagCursor_ = -1;
+  rules_.push_back({field, std::string(containingText)});
+  if (rows_.Mode() == RowMode::kFlaggedOnly) {
+    KeepSelectionThroughMerge(*found);
+  }
+  flags_.Merge(std::move(*found));
+  const uint32_t rows = rows_.NaturalRowCount();
+  result.rowCountChanged = rows != rows_.RowCount();
+  rows_.SetRowCount(rows);
+  return result;
+}
+
+void LogSession::KeepSelectionThroughMerge(const std::vector<uint32_t>& found) {
+  const bool anythingToKeep =
+      !selection_.Selection().Empty() || selection_.FocusRow() >= 0 || selection_.AnchorRow() >= 0;
+  if (!anythingToKeep) {
+    return;
+  }
+  std::vector<uint32_t> added;
+  for (const uint32_t record : found) {
+    if (!flags_.Contains(record)) {
+      added.push_back(record);
+    }
+  }
+  if (added.empty()) {
+    return;
+  }
+  const FlaggedRowRemap remap(flags_, added);
+  selection_.Replace(remap.Ranges(selection_.Selection().Ranges()),
+                     remap.Row(selection_.FocusRow()), remap.Row(selection_.AnchorRow()));
+}
+
+uint32_t LogSession::SetRowMode(RowMode mode) {
+  ShowRows(mode);
+  return rows_.RowCount();
+}
+
+std::optional<uint32_t> LogSession::Step(NavigationStep step) {
+  const auto count = static_cast<int64_t>(flags_.Count());
+  int64_t cursor = flagCursor_;
+  switch (step) {
+    case NavigationStep::kFirst:
+      cursor = 0;
+      break;
+    case NavigationStep::kPrevious:
+      cursor = flagCursor_ > 0 ? flagCursor_ - 1 : -1;
+      break;
+    case NavigationStep::kNext:
+      cursor = flagCursor_ < count - 1 ? flagCursor_ + 1 : -1;
+      break;
+    case NavigationStep::kLast:
+      cursor = count - 1;
+      break;
+  }
+  if (count == 0 || cursor < 0 || cursor >= count) {
+    return std::nullopt;
+  }
+  flagCursor_ = cursor;
+  const auto position = static_cast<uint32_t>(cursor);
+  const uint32_t row = rows_.Mode() == RowMode::kFlaggedOnly ? position : flags_.At(position);
+  selection_.DeselectAll();
+  if (row >= rows_.RowCount()) {
+    return std::nullopt;
+  }
+  selection_.SelectAndFocus(row);
+  return row;
+}
+
+void LogSession::ClearFlags() {
+  flags_.Clear();
+  rules_.clear();
+  if (rows_.Mode() == RowMode::kFlaggedOnly) {
+    // No flagged record is left to show, so no row and no selection either.
+    rows_.SetRowCount(0);
+    selection_.Reset();
+  }
+}
+
+CopyText LogSession::CopySelection(uint64_t maxBytes, const CopyProgress& progress) {
+  const BusyScope busy(busy_);
+  if (!busy.Entered()) {
+    return {CopyOutcome::kBusy, {}};
+  }
+  return BuildCopyText(*log_, rows_, selection_.Selection(), maxBytes, progress);
+}
+
+std::optional<CellSearch> LogSession::SearchForCell(int64_t row, int column) const {
+  // A click outside any cell, on the flag column or on a Time cell changes nothing.
+  if (row < 0 || row > int64_t{UINT32_MAX} || column < static_cast<int>(ListColumn::kThread) ||
+      column >= kListColumnCount) {
+    return std::nullopt;
+  }
+  // Thread..Description map to the search fields Thread Id..Description.
+  const int field =
+      column - static_cast<int>(ListColumn::kThread) + static_cast<int>(SearchField::kThreadId);
+  return CellSearch{static_cast<SearchField>(field),
+                    rows_.CellText(static_cast<uint32_t>(row), column)};
+}
+
+std::string LogSession::Title() const {
+  if (path_.empty()) {
+    return std::string(kCaption);
+  }
+  const std::size_t separator = FindLastPathSeparator(path_);
+  const std::string name = separator == std::string::npos ? path_ : path_.substr(separator + 1);
+  return name + " " + std::string(kCaption);
+}
+
+}  // namespace pelmora

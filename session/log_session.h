@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logmodel/flag_search.h"
+#include "logmodel/flagged_list.h"
+#include "logmodel/open_log.h"
+#include "session/copy_text.h"
+#include "session/flag_rule.h"
+#include "session/record_rows.h"
+#include "session/selection_controller.h"
+
+namespace pelmora {
+
+enum class OpenOutcome { kLoaded, kFailed, kBusy };
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::kFailed;
+  std::string path;    // the path as opened, absolute and normalised
+  std::string reason;  // why it failed, in the system's words; empty when loaded
+};
+
+enum class FlagOutcome { kDone, kCancelled, kNothingLoaded, kBusy };
+
+struct FlagResult {
+  FlagOutcome outcome = FlagOutcome::kNothingLoaded;
+  uint32_t matched = 0;          // records that passed the test (flagged before or not)
+  bool rowCountChanged = false;  // the flagged-only view gained rows
+};
+
+enum class NavigationStep { kFirst, kPrevious, kNext, kLast };
+
+// What a double-click on a cell puts into the search controls.
+struct CellSearch {
+  SearchField field = SearchField::kDescription;
+  std::string text;  // the cell's text, in the log's 8-bit encoding
+};
+
+// Everything the main window knows about the open log, whatever toolkit shows it: the log, the
+// flagged records, the flag cursor, the flagged-only mode, the searches made since the last
+// Clear, the rows the list shows and their selection. Each operation is one command of the
+// window; a front end turns widget events into these calls and the results into widget updates.
+class LogSession {
+ public:
+  LogSession();
+  LogSession(const LogSession&) = delete;
+  LogSession& operator=(const LogSession&) = delete;
+
+  // Opens a log. On success the new log replaces the old one, flags, rules and selection are
+  // dropped, the view shows all records and the path becomes the newest recent file. On failure
+  // nothing changes: the previous log stays displayed and the recent files stay as they were.
+  [[nodiscard]] OpenResult Open(const std::string& path);
+
+  // Tests every record against the field and the Containing text and flags the matches. In the
+  // flagged-only view the rows then grow and the selection stays on the same records.
+  [[nodiscard]] FlagResult Flag(int field, std::string_view containingText,
+                                const SearchProgress& progress = {});
+
+  // Shows all records or only the flagged ones; the selection goes with the old rows. Returns
+  // the new row count.
+  uint32_t SetRowMode(RowMode mode);
+
+  // Moves the flag cursor and selects its row alone. The row to scroll into view, or nothing
+  // when the step does not move.
+  std::optional<uint32_t> Step(NavigationStep step);
+
+  // Drops every flag and every rule. In the flagged-only view the rows go with them.
+  void ClearFlags();
+
+  // The clipboard text of the selected rows.
+  [[nodiscard]] CopyText CopySelection(uint64_t maxBytes, const CopyProgress& progress = {});
+
+  // What a double-click on a cell fills in: nothing for the flag and Time columns or no cell.
+  std::optional<CellSearch> SearchForCell(int64_t row, int column) const;
+
+  // "<file name> PelmoraLog", or "PelmoraLog" with nothing open.
+  std::string Title() const;
+
+  const OpenLog& Log() const { return *log_; }
+  bool HasLog() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  const FlaggedList& Flags() const { return flags_; }
+  int64_t FlagCursor() const { return flagCursor_; }
+  RowMode Mode() const { return rows_.Mode(); }
+  uint32_t RowCount() const { return rows_.RowCount(); }
+  const std::vector<FlagRule>& Rules() const { return rules_; }
+  bool Busy() const { return busy_; }
+
+  // The row source the list paints from and the list's selection; front ends hand these to their
+  // list widget.
+  RecordRows& Rows() { return rows_; }
+  const RecordRows& Rows() const { return rows_; }
+  SelectionController& Selection() { return selection_; }
+  const SelectionController& Selection() const { return selection_; }
+
+ private:
+  void ShowRows(RowMode mode);
+  void KeepSelectionThroughMerge(const std::vector<uint32_t>& found);
+
+  std::unique_ptr<OpenLog> log_;
+  std::string path_;
+  FlaggedList flags_;
+  int64_t flagCursor_ = -1;
+  std::vector<FlagRule> rules_;
+  RecordRows rows_;
+  SelectionController selection_;
+  bool busy_ = false;
+};
+
+}  // namespace pelmora

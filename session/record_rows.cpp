@@ -1,0 +1,114 @@
+#include "session/record_rows.h"
+
+#include <charconv>
+
+#include "logmodel/flagged_list.h"
+#include "logmodel/log_record.h"
+#include "logmodel/open_log.h"
+#include "session/list_columns.h"
+
+namespace pelmora {
+namespace {
+
+void AppendNumber(std::string& out, int32_t value) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+}  // namespace
+
+void RecordRows::SetSources(OpenLog* log, const FlaggedList* flags) {
+  log_ = log;
+  flags_ = flags;
+}
+
+uint32_t RecordRows::NaturalRowCount() const {
+  if (mode_ == RowMode::kFlaggedOnly) {
+    return flags_ != nullptr ? flags_->Count() : 0;
+  }
+  return log_ != nullptr ? log_->RecordCount() : 0;
+}
+
+std::optional<uint32_t> RecordRows::RecordAt(uint32_t row) const {
+  if (mode_ == RowMode::kFlaggedOnly) {
+    if (flags_ == nullptr || row >= flags_->Count()) {
+      return std::nullopt;
+    }
+    return flags_->At(row);
+  }
+  if (log_ == nullptr || row >= log_->RecordCount()) {
+    return std::nullopt;
+  }
+  return row;
+}
+
+bool RecordRows::CellText(uint32_t row, int column, std::string& out) const {
+  out.clear();
+  if (log_ == nullptr || row >= rowCount_ || !IsListColumn(column) ||
+      column == static_cast<int>(ListColumn::kFlag)) {
+    return false;
+  }
+  const std::optional<uint32_t> recordIndex = RecordAt(row);
+  if (!recordIndex) {
+    return false;
+  }
+  // Every cell of a row goes through the one-record cache, so a row costs one address computation.
+  const LogRecord* record = log_->CachedRecord(*recordIndex);
+  if (record == nullptr) {
+    return false;
+  }
+  switch (static_cast<ListColumn>(column)) {
+    case ListColumn::kTime: {
+      char time[9];
+      log_->FormatRecordTime(record->time, time);
+      out.assign(time);
+      break;
+    }
+    case ListColumn::kThread:
+      AppendNumber(out, record->thread);
+      break;
+    case ListColumn::kObject:
+      AppendNumber(out, record->object);
+      break;
+    case ListColumn::kEvent:
+      AppendNumber(out, record->event);
+      break;
+    case ListColumn::kIpAddress:
+      out.assign(IpAddressText(*record));
+      break;
+    case ListColumn::kMessageId:
+      out.assign(MessageIdText(*record));
+      break;
+    case ListColumn::kDescription:
+      out.assign(DescriptionText(*record));
+      break;
+    case ListColumn::kFlag:
+      return false;
+  }
+  return true;
+}
+
+std::string RecordRows::CellText(uint32_t row, int column) const {
+  std::string text;
+  CellText(row, column, text);
+  return text;
+}
+
+std::optional<bool> RecordRows::RowFlagged(uint32_t row) const {
+  if (row >= rowCount_) {
+    return std::nullopt;
+  }
+  if (mode_ == RowMode::kFlaggedOnly) {
+    // Every row of the flagged view with a flag behind it shows the flag; a row past the flagged
+    // list gets no image at all.
+    if (flags_ == nullptr || row >= flags_->Count()) {
+      return std::nullopt;
+    }
+    return true;
+  }
+  // A row beyond the record count still gets an image answer: the flag test needs only the index.
+  return flags_ != nullptr && flags_->Contains(row);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+class FlaggedList;
+class OpenLog;
+
+// Which records the list shows: every record, or only the flagged ones in their order.
+enum class RowMode { kAllRecords, kFlaggedOnly };
+
+// The row source a record list paints from: which record a row shows, the text of its cells and
+// whether it carries the flag. It stores no rows; every answer comes from the mapped records and
+// the flagged list. Its row count is what its owner last set, as with a virtual list control.
+class RecordRows {
+ public:
+  // The open log (its one-record cache is used, hence not const) and the flags; both outlive
+  // this object. Either may be null: nothing is shown then.
+  void SetSources(OpenLog* log, const FlaggedList* flags);
+  void SetMode(RowMode mode) { mode_ = mode; }
+  RowMode Mode() const { return mode_; }
+  void SetRowCount(uint32_t rows) { rowCount_ = rows; }
+  uint32_t RowCount() const { return rowCount_; }
+  // The row count the mode gives now: the flagged count or the record count.
+  uint32_t NaturalRowCount() const;
+
+  // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
+  std::optional<uint32_t> RecordAt(uint32_t row) const;
+  // Text of one cell (column as in ListColumn), in the log's 8-bit encoding; false, with `out`
+  // empty, when the row has no record or the column no text.
+  bool CellText(uint32_t row, int column, std::string& out) const;
+  std::string CellText(uint32_t row, int column) const;
+  // Whether the row gets the flag image; nothing when the row has no image answer at all.
+  std::optional<bool> RowFlagged(uint32_t row) const;
+
+  OpenLog* Log() const { return log_; }
+
+ private:
+  OpenLog* log_ = nullptr;
+  const FlaggedList* flags_ = nullptr;
+  RowMode mode_ = RowMode::kAllRecords;
+  uint32_t rowCount_ = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,82 @@
+#include "session/record_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "logmodel/flagged_list.h"
+#include "logmodel/log_file_support.h"
+#include "logmodel/open_log.h"
+#include "session/list_columns.h"
+
+namespace pelmora {
+namespace {
+
+using test::MakeRecord;
+
+constexpr int Column(ListColumn column) {
+  return static_cast<int>(column);
+}
+
+class RecordRowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    file_.WriteRecords({MakeRecord(0, 7, -1, 135, "10.0.0.1", "", "x"),
+                        MakeRecord(59, -2147483647 - 1, 2, 3, "1.2.3.4", "id", "second")});
+    ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+    rows_.SetSources(&log_, &flags_);
+    rows_.SetRowCount(log_.RecordCount());
+  }
+
+  test::TempLogFile file_;
+  OpenLog log_;
+  FlaggedList flags_;
+  RecordRows rows_;
+};
+
+TEST_F(RecordRowsTest, CellsShowTheRecordsFields) {
+  EXPECT_EQ(rows_.CellText(0, Column(ListColumn::kThread)), "7");
+  EXPECT_EQ(rows_.CellText(0, Column(ListColumn::kObject)), "-1");
+  EXPECT_EQ(rows_.CellText(0, Column(ListColumn::kEvent)), "135");
+  EXPECT_EQ(rows_.CellText(0, Column(ListColumn::kIpAddress)), "10.0.0.1");
+  EXPECT_EQ(rows_.CellText(0, Column(ListColumn::kMessageId)), "");
+  EXPECT_EQ(rows_.CellText(1, Column(ListColumn::kThread)), "-2147483648");
+  EXPECT_EQ(rows_.CellText(1, Column(ListColumn::kDescription)), "second");
+  EXPECT_EQ(rows_.CellText(1, Column(ListColumn::kTime)).size(), 8u);  // HH:MM:SS
+  EXPECT_EQ(rows_.CellText(1, Column(ListColumn::kFlag)), "");
+  EXPECT_EQ(rows_.CellText(1, kListColumnCount), "");
+  EXPECT_EQ(rows_.CellText(1, -1), "");
+}
+
+TEST_F(RecordRowsTest, RowsWithoutARecordShowNothing) {
+  rows_.SetRowCount(5);  // more rows than records, as after the file shrank
+  std::string text = "stale";
+  EXPECT_FALSE(rows_.CellText(3, Column(ListColumn::kThread), text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(rows_.RecordAt(3));
+  EXPECT_EQ(rows_.RowFlagged(3), false);         // the flag test needs only the index
+  EXPECT_EQ(rows_.RowFlagged(5), std::nullopt);  // beyond the rows: no answer at all
+}
+
+TEST_F(RecordRowsTest, FlaggedOnlyRowsShowTheFlaggedRecordsInOrder) {
+  flags_.Merge(std::vector<uint32_t>{1});
+  rows_.SetMode(RowMode::kFlaggedOnly);
+  EXPECT_EQ(rows_.NaturalRowCount(), 1u);
+  rows_.SetRowCount(2);
+  EXPECT_EQ(rows_.RecordAt(0), 1u);
+  EXPECT_EQ(rows_.CellText(0, Column(ListColumn::kDescription)), "second");
+  EXPECT_EQ(rows_.RowFlagged(0), true);
+  EXPECT_FALSE(rows_.RecordAt(1));
+  EXPECT_EQ(rows_.RowFlagged(1), std::nullopt);
+  EXPECT_EQ(rows_.CellText(1, Column(ListColumn::kDescription)), "");
+}
+
+TEST(RecordRows, WithoutSourcesNothingIsShown) {
+  RecordRows rows;
+  rows.SetRowCount(UINT32_MAX);
+  EXPECT_EQ(rows.NaturalRowCount(), 0u);
+  EXPECT_FALSE(rows.RecordAt(0));
+  EXPECT_EQ(rows.CellText(0, static_cast<int>(ListColumn::kEvent)), "");
+  EXPECT_EQ(rows.RowFlagged(0), false);
+}
+
+}  // namespace
+}  // namespace pelmora
