@@ -14,7 +14,10 @@ namespace pelmora::test {
 namespace {
 
 void PutText(char* field, std::size_t width, std::string_view text) {
-  std::memcpy(field, text.data(), std::min(width, text.size()));
+  // An empty view may carry a null pointer, which memcpy must not be given even for 0 bytes.
+  if (!text.empty()) {
+    std::memcpy(field, text.data(), std::min(width, text.size()));
+  }
 }
 
 std::string MakeTempDirectory() {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds PelmoraLog with AddressSanitizer and UndefinedBehaviorSanitizer (CMake option
+# PELMORA_SANITIZE) and runs the whole CTest suite on that build. Any sanitizer report fails the
+# test it happens in, and so the run. Exits non-zero when anything fails.
+#
+#   bash tools/sanitizer-tests.sh                 # build dir: build-asan
+#   PELMORA_SANITIZE_BUILD_DIR=/tmp/a bash tools/sanitizer-tests.sh
+#   PELMORA_SANITIZE_CTEST_ARGS="-R shell_" bash tools/sanitizer-tests.sh   # a part of the suite
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+build_dir=${PELMORA_SANITIZE_BUILD_DIR:-$source_dir/build-asan}
+
+step() { printf '== [%ss] %s\n' "$SECONDS" "$*"; }
+
+step "configuring $build_dir"
+# -O1 keeps the stacks of reports readable and builds faster than -O2; the benchmarks measure
+# nothing useful under the sanitizers and are left out.
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_BENCH=OFF
+step "building"
+cmake --build "$build_dir"
+
+# handle_sigbus=0: the log model's truncation guard owns SIGBUS (a log truncated while mapped).
+# Leaks that belong to the system's libraries (fontconfig, D-Bus, Qt's platform plugins) are
+# suppressed by name in tools/sanitizers/lsan.supp; our own code gets no suppression.
+export ASAN_OPTIONS="handle_sigbus=0:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$source_dir/tools/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+step "testing"
+log="$build_dir/sanitizer-tests.log"
+status=0
+# shellcheck disable=SC2086
+ctest --test-dir "$build_dir" --output-on-failure --timeout 600 ${PELMORA_SANITIZE_CTEST_ARGS:-} \
+  2>&1 | tee "$log" || status=$?
+summary=$(grep -E '^[0-9]+% tests passed' "$log" || true)
+if [ -z "$summary" ]; then
+  echo "sanitizer tests: CTest gave no summary" >&2
+  exit 1
+fi
+if grep -qE '^(==[0-9]+==ERROR: |SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer)|runtime error: ' "$log"; then
+  echo "sanitizer tests: a sanitizer reported an error (see $log)" >&2
+  status=1
+fi
+echo "sanitizer tests: $summary (after ${SECONDS}s)"
+exit "$status"
