@@ -5,6 +5,7 @@
 #include "logmodel/log_file_problem.h"
 #include "session/absolute_path.h"
 #include "session/busy_scope.h"
+#include "session/flag_steps.h"
 #include "session/flagged_row_remap.h"
 #include "session/list_columns.h"
 #include "session/recent_file_entries.h"
@@ -43,6 +44,7 @@ OpenResult LogSession::Open(const std::string& path) {
   path_ = path;
   flags_.Clear();
   flagCursor_ = -1;
+  cursorBetween_ = false;
   rules_.clear();
   rows_.SetSources(log_.get(), &flags_);
   ShowRows(RowMode::kAllRecords);
@@ -74,6 +76,7 @@ FlagResult LogSession::Flag(int field, std::string_view containingText,
   }
   FlagResult result{FlagOutcome::kDone, static_cast<uint32_t>(found->size()), false};
   flagCursor_ = -1;
+  cursorBetween_ = false;
   rules_.push_back({field, std::string(containingText)});
   if (rows_.Mode() == RowMode::kFlaggedOnly) {
     KeepSelectionThroughMerge(*found);
@@ -118,10 +121,16 @@ std::optional<uint32_t> LogSession::Step(NavigationStep step) {
       cursor = 0;
       break;
     case NavigationStep::kPrevious:
+      // Between two flags, "<" goes to the one before the gap.
       cursor = flagCursor_ > 0 ? flagCursor_ - 1 : -1;
       break;
     case NavigationStep::kNext:
-      cursor = flagCursor_ < count - 1 ? flagCursor_ + 1 : -1;
+      // Between two flags, ">" goes to the one after the gap.
+      if (cursorBetween_) {
+        cursor = flagCursor_ < count ? flagCursor_ : -1;
+      } else {
+        cursor = flagCursor_ < count - 1 ? flagCursor_ + 1 : -1;
+      }
       break;
     case NavigationStep::kLast:
       cursor = count - 1;
@@ -130,8 +139,25 @@ std::optional<uint32_t> LogSession::Step(NavigationStep step) {
   if (count == 0 || cursor < 0 || cursor >= count) {
     return std::nullopt;
   }
-  flagCursor_ = cursor;
-  const auto position = static_cast<uint32_t>(cursor);
+  return SelectFlag(static_cast<uint32_t>(cursor));
+}
+
+std::optional<uint32_t> LogSession::StepFromFocus(bool forward) {
+  const int64_t focus = selection_.FocusRow();
+  const std::optional<uint32_t> row =
+      focus >= 0 ? std::optional<uint32_t>(static_cast<uint32_t>(focus)) : std::nullopt;
+  const bool flaggedOnly = rows_.Mode() == RowMode::kFlaggedOnly;
+  const std::optional<uint32_t> position = forward ? FlaggedAfterRow(flags_, flaggedOnly, row)
+                                                   : FlaggedBeforeRow(flags_, flaggedOnly, row);
+  if (!position) {
+    return std::nullopt;
+  }
+  return SelectFlag(*position);
+}
+
+std::optional<uint32_t> LogSession::SelectFlag(uint32_t position) {
+  flagCursor_ = position;
+  cursorBetween_ = false;
   const uint32_t row = rows_.Mode() == RowMode::kFlaggedOnly ? position : flags_.At(position);
   selection_.DeselectAll();
   if (row >= rows_.RowCount()) {
@@ -139,6 +165,13 @@ std::optional<uint32_t> LogSession::Step(NavigationStep step) {
   }
   selection_.SelectAndFocus(row);
   return row;
+}
+
+void LogSession::FollowRowChosenByHand(uint32_t row) {
+  const FlagCursorPlace place =
+      FlagCursorForRow(flags_, rows_.Mode() == RowMode::kFlaggedOnly, row);
+  flagCursor_ = place.position;
+  cursorBetween_ = place.between;
 }
 
 void LogSession::ClearFlags() {

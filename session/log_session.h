@@ -69,6 +69,19 @@ class LogSession {
   // when the step does not move.
   std::optional<uint32_t> Step(NavigationStep step);
 
+  // F3 / Shift+F3: selects the first flagged record after the focused row (the last one before
+  // it), or the first (last) flagged record when no row has the focus, and moves the flag cursor
+  // there. The row to scroll into view, or nothing when there is no such flagged record.
+  std::optional<uint32_t> StepFromFocus(bool forward);
+
+  // The user selected `row` by hand (click or keys): the flag cursor follows it, onto the row's
+  // own flag or between the flags around it, so that ">" goes on to the first flagged record
+  // after the row and "<" back to the last one before it.
+  void FollowRowChosenByHand(uint32_t row);
+  // Whether the flag cursor lies between two flags (after FollowRowChosenByHand) rather than on
+  // the flag at FlagCursor().
+  bool FlagCursorBetween() const { return cursorBetween_; }
+
   // Drops every flag and every rule. In the flagged-only view the rows go with them.
   void ClearFlags();
 
@@ -100,12 +113,15 @@ class LogSession {
 
  private:
   void ShowRows(RowMode mode);
+  // Puts the flag cursor on the flag at `position` and selects its row alone.
+  std::optional<uint32_t> SelectFlag(uint32_t position);
   void KeepSelectionThroughMerge(const std::vector<uint32_t>& found);
 
   std::unique_ptr<OpenLog> log_;
   std::string path_;
   FlaggedList flags_;
   int64_t flagCursor_ = -1;
+  bool cursorBetween_ = false;
   std::vector<FlagRule> rules_;
   RecordRows rows_;
   SelectionController selection_;

@@ -19,6 +19,13 @@ namespace command_id {
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kExit = 57665;
+inline constexpr int kFileExport = 32790;
+inline constexpr int kEditSelectAll = 57642;
+inline constexpr int kEditFind = 57636;
+inline constexpr int kGoTo = 32791;
+inline constexpr int kNextFlaggedAfterFocus = 32792;
+inline constexpr int kPreviousFlaggedBeforeFocus = 32793;
+inline constexpr int kHelpContents = 57670;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
 inline constexpr int kAbout = 16;               // the low four bits are ignored
 }  // namespace command_id

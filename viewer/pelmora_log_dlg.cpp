@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -18,21 +21,31 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "logmodel/flag_search.h"
+#include "session/flag_marks.h"
+#include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
+#include "session/session_commands.h"
+#include "session/status_text.h"
 #include "viewer/app_icon.h"
+#include "viewer/column_header_controller.h"
 #include "viewer/control_ids.h"
+#include "viewer/export_dialog.h"
+#include "viewer/go_to_dialog.h"
 #include "viewer/help_launcher.h"
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_list_view.h"
+#include "viewer/status_bar_panel.h"
 
 namespace {
 
@@ -85,8 +98,12 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setWindowTitle(local8Bit(session_.Title()));
   buildMenus();
+  status_ = new StatusBarPanel(this);
   client_ = new QWidget(this);
-  resize(units_.toPixels(kClientSizeDu) + QSize(0, menuBar_->sizeHint().height()));
+  // A log dropped on the window from the file manager opens.
+  setAcceptDrops(true);
+  resize(units_.toPixels(kClientSizeDu) +
+         QSize(0, menuBar_->sizeHint().height() + status_->sizeHint().height()));
 }
 
 CPelmoraLogDlg::~CPelmoraLogDlg() = default;
@@ -122,35 +139,68 @@ void CPelmoraLogDlg::initDialog() {
   list_->setFocus();
 }
 
+// Adds a menu command with its id and, when given, its key; the key works wherever the focus is
+// in the window.
+static QAction* AddCommand(QMenu* menu, const QString& text, int commandId,
+                           const QKeySequence& key = {}) {
+  QAction* action = menu->addAction(text);
+  action->setProperty(kCommandIdProperty, commandId);
+  if (!key.isEmpty()) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  return action;
+}
+
 void CPelmoraLogDlg::buildMenus() {
   menuBar_ = new QMenuBar(this);
 
-  fileMenu_ = menuBar_->addMenu(QStringLiteral("File"));
-  QAction* open = fileMenu_->addAction(QStringLiteral("Open ..."));
-  open->setProperty(kCommandIdProperty, command_id::kFileOpen);
-  connect(open, &QAction::triggered, this, &CPelmoraLogDlg::onFileOpen);
+  fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
+  connect(AddCommand(fileMenu_, QStringLiteral("&Open ..."), command_id::kFileOpen,
+                     QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onFileOpen);
+  connect(AddCommand(fileMenu_, QStringLiteral("&Export..."), command_id::kFileExport,
+                     QKeySequence(Qt::CTRL | Qt::Key_E)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onExport);
   recentSeparator_ = fileMenu_->addSeparator();
   exitSeparator_ = fileMenu_->addSeparator();
-  QAction* exit = fileMenu_->addAction(QStringLiteral("Exit"));
-  exit->setProperty(kCommandIdProperty, command_id::kExit);
+  QAction* exit = AddCommand(fileMenu_, QStringLiteral("E&xit"), command_id::kExit);
+  // Shown in the menu; the window manager (or the shortcut below) delivers the key.
+  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  exit->setShortcutContext(Qt::WidgetShortcut);
   connect(exit, &QAction::triggered, this, &CPelmoraLogDlg::onExit);
   // Another running copy may have changed the list since the last look.
   connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
 
-  QMenu* editMenu = menuBar_->addMenu(QStringLiteral("Edit"));
-  QAction* copy = editMenu->addAction(QStringLiteral("Copy"));
-  copy->setProperty(kCommandIdProperty, command_id::kEditCopy);
-  connect(copy, &QAction::triggered, this, &CPelmoraLogDlg::onCopy);
+  QMenu* editMenu = menuBar_->addMenu(QStringLiteral("&Edit"));
+  connect(AddCommand(editMenu, QStringLiteral("&Copy"), command_id::kEditCopy,
+                     QKeySequence(Qt::CTRL | Qt::Key_C)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onCopy);
+  connect(AddCommand(editMenu, QStringLiteral("Select &All"), command_id::kEditSelectAll,
+                     QKeySequence(Qt::CTRL | Qt::Key_A)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onSelectAll);
+  editMenu->addSeparator();
+  connect(AddCommand(editMenu, QStringLiteral("&Find"), command_id::kEditFind,
+                     QKeySequence(Qt::CTRL | Qt::Key_F)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onFind);
+  connect(AddCommand(editMenu, QStringLiteral("&Go To..."), command_id::kGoTo,
+                     QKeySequence(Qt::CTRL | Qt::Key_G)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onGoTo);
+  editMenu->addSeparator();
+  connect(AddCommand(editMenu, QStringLiteral("&Next Flagged"), command_id::kNextFlaggedAfterFocus,
+                     QKeySequence(Qt::Key_F3)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onNextFlaggedAfterFocus);
+  connect(AddCommand(editMenu, QStringLiteral("&Previous Flagged"),
+                     command_id::kPreviousFlaggedBeforeFocus, QKeySequence(Qt::SHIFT | Qt::Key_F3)),
+          &QAction::triggered, this, &CPelmoraLogDlg::onPreviousFlaggedBeforeFocus);
 
   // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
-  QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("Help"));
-  QAction* contents = helpMenu->addAction(QStringLiteral("Contents"));
-  contents->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(contents, &QAction::triggered, this, [this] { LaunchHelp(this); });
-  QAction* about = helpMenu->addAction(QStringLiteral("&About PelmoraLog..."));
-  about->setProperty(kCommandIdProperty, command_id::kAbout);
-  connect(about, &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
-
+  QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("&Help"));
+  connect(AddCommand(helpMenu, QStringLiteral("&Contents"), command_id::kHelpContents,
+                     QKeySequence(Qt::Key_F1)),
+          &QAction::triggered, this, [this] { LaunchHelp(this); });
+  connect(AddCommand(helpMenu, QStringLiteral("&About PelmoraLog..."), command_id::kAbout),
+          &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
   // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
   auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(close, &QShortcut::activated, this, &CPelmoraLogDlg::onExit);
@@ -177,7 +227,17 @@ void CPelmoraLogDlg::createControls() {
   model_->setRowSource(&session_.Rows());
   list_->setModel(model_);
   list_->setSelectionController(&session_.Selection());
+  list_->setFlagMarkSource([this](int trackPixels) {
+    // The flagged-only view shows nothing but flags: marks would fill the whole track.
+    if (session_.Mode() == pelmora::RowMode::kFlaggedOnly) {
+      return std::vector<pelmora::MarkRun>{};
+    }
+    return pelmora::FlagMarkRuns(session_.Flags(), session_.RowCount(), trackPixels);
+  });
+  columns_ = new ColumnHeaderController(list_);
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
+  connect(list_, &RecordListView::selectionChanged, this, &CPelmoraLogDlg::refreshStatus);
+  connect(list_, &RecordListView::focusChosenByHand, this, &CPelmoraLogDlg::rowChosenByHand);
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
@@ -210,6 +270,8 @@ void CPelmoraLogDlg::createControls() {
   connect(next, &QPushButton::clicked, this, &CPelmoraLogDlg::onNextFlagged);
   connect(last, &QPushButton::clicked, this, &CPelmoraLogDlg::onLastFlagged);
   connect(clear, &QPushButton::clicked, this, &CPelmoraLogDlg::onClearFlags);
+
+  refreshStatus();
 
   const std::array<QWidget*, 10> tabOrder = {
       list_, fieldCombo_, containingEdit_, flag, flaggedOnlyCheck_, first, previous, next,
@@ -263,12 +325,15 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   showRows();
   RebuildRecentMenu();
   setWindowTitle(local8Bit(session_.Title()));
+  status_->showResult({});
+  flagsChanged();
 }
 
 void CPelmoraLogDlg::reportOpenFailure(const pelmora::OpenResult& result) {
   if (result.outcome == pelmora::OpenOutcome::kBusy) {
     return;  // a search or copy is running; its progress dialog is in front
   }
+  status_->showResult(pelmora::OpenFailureText(result.path, result.reason));
   const QString text =
       QStringLiteral("Cannot open %1:\n%2").arg(local8Bit(result.path), local8Bit(result.reason));
   // At start-up the window is not on screen yet: the message waits until it is.
@@ -292,6 +357,9 @@ void CPelmoraLogDlg::onFileOpen() {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QStringLiteral("Pelmora Log Files (*.pmlog);;All Files (*)"));
+  if (const std::string folder = pelmora::OpenDialogFolder(session_); !folder.empty()) {
+    dialog.setDirectory(local8Bit(folder));
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }
@@ -333,12 +401,22 @@ void CPelmoraLogDlg::onFlag() {
   }
   ProgressGate progress(this, QStringLiteral("Flagging matching records..."),
                         session_.Log().RecordCount(), progressDelay_);
-  const pelmora::FlagResult result = session_.Flag(
-      fieldCombo_->currentIndex(), containingEdit_->text().toLocal8Bit().toStdString(),
-      [&progress](uint64_t tested) { return progress.update(tested); });
+  const int field = fieldCombo_->currentIndex();
+  const std::string text = containingEdit_->text().toLocal8Bit().toStdString();
+  QElapsedTimer clock;
+  clock.start();
+  const pelmora::FlagResult result =
+      session_.Flag(field, text, [&progress](uint64_t tested) { return progress.update(tested); });
+  if (result.outcome == pelmora::FlagOutcome::kCancelled) {
+    status_->showResult(pelmora::SearchCancelledText());
+  }
   if (result.outcome != pelmora::FlagOutcome::kDone) {
     return;  // cancelled: the flags stay as they were
   }
+  status_->showResult(pelmora::SearchResultText(
+      result.matched, fieldCombo_->currentText().toStdString(), text,
+      static_cast<double>(clock.nsecsElapsed()) / 1e9, pelmora::LocaleDigitGrouping()));
+  flagsChanged();
   if (result.rowCountChanged) {
     model_->rowsRearranged();
     list_->selectionReplaced();
@@ -366,6 +444,7 @@ void CPelmoraLogDlg::onFlaggedOnlyClicked() {
   session_.SetRowMode(flaggedOnlyCheck_->isChecked() ? pelmora::RowMode::kFlaggedOnly
                                                      : pelmora::RowMode::kAllRecords);
   showRows();
+  flagsChanged();
 }
 
 void CPelmoraLogDlg::onFirstFlagged() {
@@ -395,6 +474,31 @@ void CPelmoraLogDlg::step(pelmora::NavigationStep navigation) {
   }
 }
 
+void CPelmoraLogDlg::onNextFlaggedAfterFocus() {
+  showSelectedRow(session_.StepFromFocus(true));
+}
+
+void CPelmoraLogDlg::onPreviousFlaggedBeforeFocus() {
+  showSelectedRow(session_.StepFromFocus(false));
+}
+
+void CPelmoraLogDlg::showSelectedRow(std::optional<uint32_t> row) {
+  if (!row) {
+    return;
+  }
+  list_->ensureRowVisible(*row);
+  list_->selectionReplaced();
+  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
+  list_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CPelmoraLogDlg::rowChosenByHand() {
+  if (const int64_t focus = list_->focusRow(); focus >= 0) {
+    session_.FollowRowChosenByHand(static_cast<uint32_t>(focus));
+  }
+  refreshStatus();
+}
+
 void CPelmoraLogDlg::onClearFlags() {
   const uint32_t rowsBefore = session_.RowCount();
   session_.ClearFlags();
@@ -403,6 +507,116 @@ void CPelmoraLogDlg::onClearFlags() {
     list_->selectionReplaced();
   }
   list_->repaintRows();
+  flagsChanged();
+}
+
+void CPelmoraLogDlg::flagsChanged() {
+  list_->verticalScrollBar()->update();
+  refreshStatus();
+}
+
+void CPelmoraLogDlg::refreshStatus() {
+  if (status_ != nullptr && list_ != nullptr) {
+    status_->refresh(session_, *list_);
+  }
+}
+
+// --- Selection, Find and Go to ---------------------------------------------------------------
+
+void CPelmoraLogDlg::onSelectAll() {
+  // In the Containing box Ctrl+A selects its text, as in every text box.
+  if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    edit->selectAll();
+    return;
+  }
+  if (session_.Selection().SelectAll(session_.RowCount())) {
+    list_->selectionReplaced();
+  }
+}
+
+void CPelmoraLogDlg::onFind() {
+  containingEdit_->setFocus(Qt::ShortcutFocusReason);
+  containingEdit_->selectAll();
+}
+
+void CPelmoraLogDlg::onGoTo() {
+  if (session_.Busy()) {
+    return;
+  }
+  GoToDialog dialog(this);
+  dialog.setTarget(lastGoTo_);
+  if (dialog.exec() != QDialog::Accepted) {
+    return;
+  }
+  goTo(dialog.target());
+}
+
+void CPelmoraLogDlg::goTo(const QString& target) {
+  lastGoTo_ = target;
+  // A log whose times go backwards is read from the start: that may take a while.
+  ProgressGate progress(this, QStringLiteral("Looking for the time..."),
+                        session_.Log().RecordCount(), progressDelay_);
+  const pelmora::GoToRowResult result = pelmora::GoToInSession(
+      session_, target.toLocal8Bit().toStdString(),
+      [&progress](uint64_t done, uint64_t) { return progress.update(done); });
+  status_->showResult(result.message);
+  if (result.row) {
+    list_->ensureRowVisible(*result.row);
+    list_->selectionReplaced();
+  }
+  list_->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Export ----------------------------------------------------------------------------------
+
+void CPelmoraLogDlg::onExport() {
+  if (session_.Busy() || !session_.HasLog()) {
+    return;
+  }
+  const uint64_t flagged =
+      pelmora::ExportChoiceSize(session_, pelmora::ExportChoice::kFlaggedRecords);
+  const uint64_t selected =
+      pelmora::ExportChoiceSize(session_, pelmora::ExportChoice::kSelectedRows);
+  const pelmora::ExportChoice suggested = flagged > 0 || selected == 0
+                                              ? pelmora::ExportChoice::kFlaggedRecords
+                                              : pelmora::ExportChoice::kSelectedRows;
+  ExportDialog dialog(
+      flagged, selected,
+      local8Bit(pelmora::SuggestedExportPath(session_, suggested, pelmora::ExportFormat::kCsv)),
+      this);
+  if (dialog.exec() != QDialog::Accepted || dialog.path().isEmpty()) {
+    return;
+  }
+  const pelmora::ExportChoice choice = dialog.choice();
+  ProgressGate progress(this, QStringLiteral("Exporting..."),
+                        pelmora::ExportChoiceSize(session_, choice), progressDelay_);
+  const pelmora::SessionExportResult result = pelmora::ExportFromSession(
+      session_, choice, dialog.format(), QFile::encodeName(dialog.path()).toStdString(),
+      [&progress](uint64_t done, uint64_t) { return progress.update(done); });
+  status_->showResult(result.message);
+  if (result.result.outcome == pelmora::ExportOutcome::kFailed) {
+    QMessageBox::warning(this, QCoreApplication::applicationName(), local8Bit(result.message));
+  }
+}
+
+// --- Drag and drop ---------------------------------------------------------------------------
+
+void CPelmoraLogDlg::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.constFirst().isLocalFile()) {
+    event->acceptProposedAction();
+  }
+}
+
+void CPelmoraLogDlg::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.constFirst().isLocalFile()) {
+    return;
+  }
+  event->acceptProposedAction();
+  // Opened once the drop has ended, so the file manager is not kept waiting for the load.
+  const std::string path = QFile::encodeName(urls.constFirst().toLocalFile()).toStdString();
+  QTimer::singleShot(0, this, [this, path] { OpenLogFile(path); });
 }
 
 // --- Clipboard -------------------------------------------------------------------------------
@@ -533,7 +747,11 @@ void CPelmoraLogDlg::layoutFrame() {
   const int menuHeight = menuBar_->heightForWidth(width());
   const int barHeight = menuHeight > 0 ? menuHeight : menuBar_->sizeHint().height();
   menuBar_->setGeometry(0, 0, width(), barHeight);
-  client_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+  const int statusHeight = status_ != nullptr ? status_->sizeHint().height() : 0;
+  client_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight - statusHeight));
+  if (status_ != nullptr) {
+    status_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  }
 }
 
 void CPelmoraLogDlg::stretchList() {

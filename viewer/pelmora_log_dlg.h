@@ -20,8 +20,10 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class ColumnHeaderController;
 class RecordListModel;
 class RecordListView;
+class StatusBarPanel;
 
 // The viewer's one window: the record list of the open log, the flag search, the flagged-only
 // view with its navigation, the clipboard copy, the recent files and the saved placement. Its
@@ -55,6 +57,14 @@ class CPelmoraLogDlg : public QDialog {
   void onCopy();
   void onRecentFile(int slot);
   void onExit();
+  void onExport();
+  void onSelectAll();
+  void onFind();
+  void onGoTo();
+  void onNextFlaggedAfterFocus();
+  void onPreviousFlaggedBeforeFocus();
+  // Runs Go to for `target` as the Go To dialog does once accepted.
+  void goTo(const QString& target);
   void onSysCommand(int commandId);
   void onCellDoubleClicked(int64_t row, int column);
 
@@ -65,6 +75,8 @@ class CPelmoraLogDlg : public QDialog {
   QMenu* fileMenu() const { return fileMenu_; }
   RecordListView* recordList() const { return list_; }
   RecordListModel* recordModel() const { return model_; }
+  StatusBarPanel* statusPanel() const { return status_; }
+  ColumnHeaderController* columnHeader() const { return columns_; }
   const pelmora::LogSession& session() const { return session_; }
   const pelmora::OpenLog& openLog() const { return session_.Log(); }
   const pelmora::FlaggedList& flaggedList() const { return session_.Flags(); }
@@ -84,6 +96,8 @@ class CPelmoraLogDlg : public QDialog {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus();
@@ -96,6 +110,10 @@ class CPelmoraLogDlg : public QDialog {
   void layoutFrame();
   void stretchList();
   void step(pelmora::NavigationStep step);
+  void showSelectedRow(std::optional<uint32_t> row);
+  void refreshStatus();
+  void flagsChanged();
+  void rowChosenByHand();
   void showRows();
   void reportOpenFailure(const pelmora::OpenResult& result);
   void startSearchText(const QString& text);
@@ -119,6 +137,9 @@ class CPelmoraLogDlg : public QDialog {
   QComboBox* fieldCombo_ = nullptr;
   QLineEdit* containingEdit_ = nullptr;
   QCheckBox* flaggedOnlyCheck_ = nullptr;
+  StatusBarPanel* status_ = nullptr;
+  ColumnHeaderController* columns_ = nullptr;
+  QString lastGoTo_;
 
   std::optional<QRect> restoredFrame_;
   std::function<void()> aboutHandler_;

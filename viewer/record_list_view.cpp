@@ -14,6 +14,7 @@
 #include <climits>
 #include <optional>
 
+#include "viewer/flag_mark_scroll_bar.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_row_painter.h"
 
@@ -99,6 +100,7 @@ RecordListView::RecordListView(QWidget* parent) : QAbstractScrollArea(parent) {
   });
 
   horizontalScrollBar()->setSingleStep(20);
+  setVerticalScrollBar(new FlagMarkScrollBar(this));
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
           &RecordListView::verticalActionTriggered);
 
@@ -107,6 +109,11 @@ RecordListView::RecordListView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 RecordListView::~RecordListView() = default;
+
+void RecordListView::setFlagMarkSource(
+    std::function<std::vector<pelmora::MarkRun>(int trackPixels)> source) {
+  static_cast<FlagMarkScrollBar*>(verticalScrollBar())->setMarkSource(std::move(source));
+}
 
 void RecordListView::setModel(RecordListModel* model) {
   if (model_ == model) {
@@ -371,6 +378,7 @@ void RecordListView::keyPressEvent(QKeyEvent* event) {
       if (result.rowToShow) {
         ensureRowVisible(*result.rowToShow);
       }
+      emit focusChosenByHand();
       event->accept();
       return;
     }
@@ -413,12 +421,14 @@ void RecordListView::mousePressEvent(QMouseEvent* event) {
     } else {
       afterSelectionChange(selection_->Press(static_cast<uint32_t>(row), modifiers));
       lastDragPosition_ = position;
+      emit focusChosenByHand();
     }
     event->accept();
     return;
   }
   if (event->button() == Qt::RightButton && row >= 0) {
     afterSelectionChange(selection_->RightClick(static_cast<uint32_t>(row)));
+    emit focusChosenByHand();
     event->accept();
     return;
   }

@@ -4,8 +4,10 @@
 #include <QBasicTimer>
 #include <QPoint>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "session/flag_marks.h"
 #include "session/list_key.h"
 #include "session/scroll_mapping.h"
 #include "session/selection_controller.h"
@@ -38,6 +40,8 @@ class RecordListView : public QAbstractScrollArea {
   void selectionReplaced();
   RecordListModel* model() const { return model_; }
   QHeaderView* header() const { return header_; }
+  // Where the vertical scroll bar marks flagged records (see FlagMarkScrollBar).
+  void setFlagMarkSource(std::function<std::vector<pelmora::MarkRun>(int trackPixels)> source);
 
   // Selected rows after `row` in ascending order, -1 when there are no more; start with -1.
   int64_t nextSelectedRow(int64_t row) const;
@@ -70,6 +74,8 @@ class RecordListView : public QAbstractScrollArea {
   // A double-click on a cell, with -1 for a row or column outside any cell.
   void cellDoubleClicked(int64_t row, int column);
   void selectionChanged();
+  // The user moved the focus with the mouse or the keys (not a program's selection).
+  void focusChosenByHand();
   // A printable character typed in the list: it starts a search text rather than a jump.
   void searchTyped(const QString& text);
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "session/flag_tint.h"
 #include "viewer/record_list_model.h"
 
 namespace {
@@ -26,6 +27,14 @@ RecordRowPainter::RecordRowPainter(QWidget* list, const QHeaderView& header,
              : active           ? QPalette::Active
                                 : QPalette::Inactive),
       metrics_(list->fontMetrics()) {
+  const QColor base = list->palette().color(group_, QPalette::Base);
+  const QColor highlight = list->palette().color(group_, QPalette::Highlight);
+  const pelmora::Rgb tint = pelmora::FlagTint(
+      {static_cast<uint8_t>(base.red()), static_cast<uint8_t>(base.green()),
+       static_cast<uint8_t>(base.blue())},
+      {static_cast<uint8_t>(highlight.red()), static_cast<uint8_t>(highlight.green()),
+       static_cast<uint8_t>(highlight.blue())});
+  flagTint_ = QColor(tint.red, tint.green, tint.blue);
   base_.initFrom(list);
   base_.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
   if (active) {
@@ -46,6 +55,11 @@ void RecordRowPainter::paint(QPainter& painter, uint32_t row, const QRect& rowRe
   }
   QStyle* const style = list_->style();
   style->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, list_);
+  // In the full list a flagged row stands out by its background; in the flagged-only view every
+  // row is flagged, so none does.
+  if (!selected && !model_.flaggedOnly() && model_.rowFlagged(row).value_or(false)) {
+    painter.fillRect(rowRect, flagTint_);
+  }
   if (selected) {
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, list_);
   }

@@ -33,4 +33,5 @@ class RecordRowPainter {
   QStyleOptionViewItem base_;
   QPalette::ColorGroup group_;
   QFontMetrics metrics_;
+  QColor flagTint_;  // background of a flagged row that is not selected
 };

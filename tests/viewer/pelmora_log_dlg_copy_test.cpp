@@ -73,13 +73,15 @@ class PelmoraLogDlgCopyTest : public QObject {
     QCOMPARE(ClipboardBytes(), kHeader);
   }
 
-  // The window binds no accelerator: copying goes through Edit > Copy only.
-  void ctrlCInTheListLeavesTheClipboardAlone() {
+  // Ctrl+C in the list is Edit > Copy.
+  void ctrlCInTheListCopiesTheSelectedRows() {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     dlg_->recordList()->setFocus();
     dlg_->recordList()->selectAndFocusRow(4);
     QTest::keyClick(dlg_->recordList(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Time,Thread,Object,Event,IP,MessageId,Description\r\n"
+                            "00:00:04,  1,  1004,  135,  10.1.2.3,  m4,  Spam from mailer\r\n"));
   }
 
   void extremeFieldValuesAreWrittenInFull() {

@@ -78,17 +78,20 @@ class PelmoraLogDlgOpenTest : public QObject {
     for (const QAction* menu : bar->actions()) {
       titles << menu->text();
     }
-    QCOMPARE(titles, QStringList({"File", "Edit", "Help"}));
-    QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("Open ..."));
-    QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("Copy"));
+    // Every menu and command carries a mnemonic, so the menus work from the keyboard alone.
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Help"}));
+    QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("&Open ..."));
+    QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("&Copy"));
     QCOMPARE(dlg->command(command_id::kAbout)->text(), QString("&About PelmoraLog..."));
-    // A fresh installation: "Open ...", the separators around the (empty) recent files, "Exit".
-    QCOMPARE(dlg->fileMenu()->actions().size(), 4);
-    QVERIFY(dlg->fileMenu()->actions()[1]->isSeparator());
+    // A fresh installation: "Open ...", "Export...", the separators around the (empty) recent
+    // files, "Exit".
+    QCOMPARE(dlg->fileMenu()->actions().size(), 5);
+    QCOMPARE(dlg->fileMenu()->actions()[1], dlg->command(command_id::kFileExport));
     QVERIFY(dlg->fileMenu()->actions()[2]->isSeparator());
-    QCOMPARE(dlg->fileMenu()->actions()[3], dlg->command(command_id::kExit));
-    QCOMPARE(dlg->command(command_id::kExit)->text(), QString("Exit"));
-    QVERIFY(dlg->command(command_id::kEditCopy)->shortcut().isEmpty());
+    QVERIFY(dlg->fileMenu()->actions()[3]->isSeparator());
+    QCOMPARE(dlg->fileMenu()->actions()[4], dlg->command(command_id::kExit));
+    QCOMPARE(dlg->command(command_id::kExit)->text(), QString("E&xit"));
+    QCOMPARE(dlg->command(command_id::kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
   }
 
   void tabOrderStartsWithTheList() {

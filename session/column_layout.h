@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "session/list_columns.h"
+
+namespace pelmora {
+
+// The widths of the record list's columns and which of them are hidden, as the user left them.
+// Kept per user in the settings sub-key "columns" ("w0".."w7" the widths in pixels, "h0".."h7"
+// 1 for a hidden column), each written as soon as it changes.
+struct ColumnLayout {
+  std::array<int32_t, kListColumnCount> widths{};
+  std::array<bool, kListColumnCount> hidden{};
+};
+
+// Widths no column is made narrower or wider than, whatever is stored or fitted.
+inline constexpr int32_t kMinimumColumnWidth = 8;
+inline constexpr int32_t kMaximumColumnWidth = 4000;
+
+// The design widths, every column shown; the IP column at least as wide as `widestAddressWidth`
+// (the width of "255.255.255.255" in the list's font, padding included), so that a full address
+// is never cut at the default font.
+ColumnLayout DefaultColumnLayout(int32_t widestAddressWidth);
+
+// The defaults with what is stored laid over them; stored values out of range are ignored, and
+// a stored set that would hide every column shows them all.
+ColumnLayout ReadColumnLayout(int32_t widestAddressWidth);
+
+void StoreColumnWidth(int column, int32_t width);
+void StoreColumnHidden(int column, bool hidden);
+
+// Whether the column may be hidden: one column always stays shown.
+bool CanHideColumn(const ColumnLayout& layout, int column);
+
+// The width that fits a column to the texts shown in it (its heading and the visible rows' cells,
+// each measured with its padding), within the limits above.
+int32_t FittedColumnWidth(const std::vector<int32_t>& textWidths);
+
+}  // namespace pelmora

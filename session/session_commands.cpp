@@ -1,0 +1,111 @@
+#include "session/session_commands.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "logmodel/open_log.h"
+#include "session/flag_rank.h"
+#include "session/log_session.h"
+#include "session/number_text.h"
+#include "session/selected_rows_source.h"
+#include "session/status_text.h"
+#include "settings/path_separator.h"
+
+namespace pelmora {
+
+GoToRowResult GoToInSession(LogSession& session, std::string_view text,
+                            const ScanProgress& progress) {
+  GoToRowResult result;
+  const OpenLog& log = session.Log();
+  result.found = GoToRecordOrTime(log, text, progress);
+  const uint32_t record = result.found.record;
+  std::string time;
+  if (result.found.outcome == GoToOutcome::kFound && record < log.RecordCount()) {
+    time = log.FormatRecordTime(log.Records()[record].time);
+    if (session.Mode() == RowMode::kFlaggedOnly) {
+      const uint32_t position = FirstFlaggedAtOrAfter(session.Flags(), record);
+      if (position < session.Flags().Count()) {
+        result.row = position;
+      }
+    } else {
+      result.row = record;
+    }
+  }
+  result.message =
+      GoToResultText(result.found, text, log.RecordCount(), time, LocaleDigitGrouping());
+  if (result.found.outcome == GoToOutcome::kFound && !result.row) {
+    result.message = "Go to: no flagged record at or after record " + GroupedNumber(record) +
+                     "; clear Show Flagged Items Only to see it";
+  }
+  if (result.row && *result.row < session.RowCount()) {
+    session.Selection().SelectOnly(*result.row);
+    session.FollowRowChosenByHand(*result.row);
+  } else {
+    result.row.reset();
+  }
+  return result;
+}
+
+uint64_t ExportChoiceSize(const LogSession& session, ExportChoice choice) {
+  if (choice == ExportChoice::kFlaggedRecords) {
+    return session.Flags().Count();
+  }
+  // A row has a record behind it exactly when it lies below the count its mode gives now.
+  const uint64_t rowsWithRecords = session.Rows().NaturalRowCount();
+  uint64_t count = 0;
+  for (const RowRange& range : session.Selection().Selection().Ranges()) {
+    if (range.first >= rowsWithRecords) {
+      break;
+    }
+    count += std::min<uint64_t>(range.last, rowsWithRecords - 1) - range.first + 1;
+  }
+  return count;
+}
+
+SessionExportResult ExportFromSession(const LogSession& session, ExportChoice choice,
+                                      ExportFormat format, const std::string& path,
+                                      const ScanProgress& progress) {
+  const auto started = std::chrono::steady_clock::now();
+  SessionExportResult exported;
+  FlaggedRecordsSource flagged(session.Flags());
+  SelectedRowsSource selected(session.Selection().Selection(), session.Rows());
+  RecordIndexSource& source = choice == ExportChoice::kFlaggedRecords
+                                  ? static_cast<RecordIndexSource&>(flagged)
+                                  : static_cast<RecordIndexSource&>(selected);
+  exported.result = ExportRecordsToFile(session.Log(), source, format, path, progress);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  exported.message =
+      ExportResultText(exported.result, path, seconds.count(), LocaleDigitGrouping());
+  return exported;
+}
+
+std::string OpenDialogFolder(const LogSession& session) {
+  if (!session.HasLog()) {
+    return {};
+  }
+  const std::string& path = session.Path();
+  const std::size_t separator = FindLastPathSeparator(path);
+  if (separator == std::string::npos) {
+    return {};
+  }
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+std::string SuggestedExportPath(const LogSession& session, ExportChoice choice,
+                                ExportFormat format) {
+  const std::string extension(ExportFormatExtension(format));
+  if (!session.HasLog()) {
+    return "export" + extension;
+  }
+  const std::string& path = session.Path();
+  const std::size_t separator = FindLastPathSeparator(path);
+  const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  std::string name = path.substr(nameStart);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    name.resize(dot);
+  }
+  const char* suffix = choice == ExportChoice::kFlaggedRecords ? "-flagged" : "-selected";
+  return path.substr(0, nameStart) + name + suffix + extension;
+}
+
+}  // namespace pelmora

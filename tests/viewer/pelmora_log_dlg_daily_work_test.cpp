@@ -1,0 +1,224 @@
+// Daily work in the window: the keys and menu mnemonics, Go to, F3, the flag cursor following a
+// row chosen by hand, the status bar, export, drag and drop, the column header, File > Open's
+// folder.
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "pelmora_log_dlg_test_support.h"
+#include "viewer/column_header_controller.h"
+#include "viewer/status_bar_panel.h"
+
+using namespace dlg_test;
+
+class PelmoraLogDlgDailyWorkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(environment_.isValid());
+    UsePrivateEnvironment(environment_);
+    samplePath_ = QDir(environment_.path()).filePath("sample.pmlog");
+    QVERIFY(WriteLog(samplePath_, SampleRecords()));
+  }
+
+  void init() {
+    dlg_ = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg_);
+  }
+
+  void cleanup() { dlg_.reset(); }
+
+  void menusCarryMnemonicsAndKeys() {
+    const std::vector<std::pair<int, QKeySequence>> keys = {
+        {command_id::kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {command_id::kFileExport, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {command_id::kEditCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {command_id::kEditSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {command_id::kEditFind, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {command_id::kGoTo, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {command_id::kNextFlaggedAfterFocus, QKeySequence(Qt::Key_F3)},
+        {command_id::kPreviousFlaggedBeforeFocus, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {command_id::kHelpContents, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [id, key] : keys) {
+      QAction* action = dlg_->command(id);
+      QVERIFY2(action, qPrintable(QString::number(id)));
+      QCOMPARE(action->shortcut(), key);
+      QVERIFY2(action->text().contains('&'), qPrintable(action->text()));
+    }
+    QStringList titles;
+    for (QAction* menu : dlg_->findChild<QMenuBar*>()->actions()) {
+      titles << menu->text();
+    }
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Help"}));
+    QCOMPARE(dlg_->command(command_id::kExit)->text(), QString("E&xit"));
+  }
+
+  void ctrlFPutsTheCursorInTheContainingBox() {
+    ContainingEdit(*dlg_)->setText("old text");
+    dlg_->recordList()->setFocus();
+    QTest::keyClick(dlg_->recordList(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(ContainingEdit(*dlg_)->hasFocus());
+    QCOMPARE(ContainingEdit(*dlg_)->selectedText(), QString("old text"));
+  }
+
+  void ctrlASelectsEveryRowInTheList() {
+    dlg_->recordList()->setFocus();
+    QTest::keyClick(dlg_->recordList(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(dlg_->recordList()->selectedRowCount(), 30u);
+    QCOMPARE(dlg_->statusPanel()->countsText(),
+             QString::fromUtf8("30 records \xC2\xB7 0 flagged \xC2\xB7 30 selected"));
+  }
+
+  void statusBarTellsCountsFocusAndTheSearchResult() {
+    Search(*dlg_, 3, "135");  // Event Id 135: records 4 and 10
+    QVERIFY(dlg_->statusPanel()->resultText().startsWith("2 records matched Event Id '135' in "));
+    Search(*dlg_, 6, "nothing like this");
+    QVERIFY(dlg_->statusPanel()->resultText().startsWith("0 records matched Description 'nothing"));
+    QVERIFY(dlg_->statusPanel()->countsText().contains(QString::fromUtf8("2 flagged")));
+    dlg_->goTo("12");
+    QCOMPARE(dlg_->statusPanel()->focusText(), QString::fromUtf8("Record 12 \xC2\xB7 00:00:12"));
+  }
+
+  void anUnopenableLogIsExplainedInTheStatusBar() {
+    const QString missing = QDir(environment_.path()).filePath("gone.pmlog");
+    ModalCloser closer([](QWidget* modal) { modal->close(); });
+    dlg_->OpenLogFile(missing.toStdString());
+    QTRY_VERIFY(closer.seen());
+    QVERIFY(dlg_->statusPanel()->resultText().startsWith("Cannot open " + missing + ": "));
+  }
+
+  void goToARecordOrATime() {
+    dlg_->goTo("00:00:17");
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{17});
+    QCOMPARE(dlg_->recordList()->focusRow(), 17);
+    dlg_->goTo("#3");
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{3});
+    dlg_->goTo("tomorrow");
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{3});
+    QVERIFY(dlg_->statusPanel()->resultText().contains("'tomorrow' is no record number"));
+  }
+
+  void ctrlGAsksWhereToGo() {
+    ModalCloser closer([](QWidget* modal) {
+      auto* edit = modal->findChild<QLineEdit*>("goToTarget");
+      QVERIFY(edit);
+      QTest::keyClicks(edit, "25");
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::keyClick(dlg_->recordList(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY(closer.seen());
+    QTRY_COMPARE(SelectedRows(*dlg_), std::vector<int64_t>{25});
+  }
+
+  void f3StepsFromTheFocusedRow() {
+    Search(*dlg_, 7, "");  // flags {4, 10, 25}
+    dlg_->goTo("11");
+    QTest::keyClick(dlg_->recordList(), Qt::Key_F3);
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{25});
+    QTest::keyClick(dlg_->recordList(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{10});
+    QTest::keyClick(dlg_->recordList(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{4});
+    QTest::keyClick(dlg_->recordList(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{4});  // nothing before: stays
+  }
+
+  void theArrowButtonsContinueFromARowClicked() {
+    Search(*dlg_, 7, "");  // flags {4, 10, 25}
+    RecordListView* list = dlg_->recordList();
+    const QRect row12 = list->visualRowRect(12);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row12.center());
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{12});
+    Button(*dlg_, control_id::kNextFlagged)->click();
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{25});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRowRect(12).center());
+    Button(*dlg_, control_id::kPreviousFlagged)->click();
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{10});
+  }
+
+  void exportWritesTheChosenRecords() {
+    Search(*dlg_, 7, "");  // flags {4, 10, 25}
+    const QString target = QDir(environment_.path()).filePath("flags.csv");
+    ModalCloser closer([&target](QWidget* modal) {
+      QVERIFY(modal->findChild<QRadioButton*>("exportFlagged")->isChecked());
+      QVERIFY(modal->findChild<QRadioButton*>("exportFlagged")->text().contains("(3)"));
+      auto* path = modal->findChild<QLineEdit*>("exportPath");
+      QVERIFY(path->text().endsWith("sample-flagged.csv"));
+      path->setText(target);
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    QTest::keyClick(dlg_->recordList(), Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(closer.seen());
+    QFile file(target);
+    QTRY_VERIFY(file.exists());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 5);  // header, three records, nothing after the last CR LF
+    QVERIFY(lines[1].startsWith("4,\"1970-01-01T00:00:04\",\"00:00:04\","));
+    QVERIFY(lines[3].startsWith("25,"));
+    QVERIFY(dlg_->statusPanel()->resultText().startsWith("Exported 3 records to " + target));
+  }
+
+  void aDroppedLogOpens() {
+    const QString other = QDir(environment_.path()).filePath("dropped.pmlog");
+    QVERIFY(WriteLog(other, {SampleRecords()[1], SampleRecords()[2]}));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(other)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg_.get(), &drop);
+    QTRY_COMPARE(dlg_->windowTitle(), QString("dropped.pmlog PelmoraLog"));
+    QCOMPARE(dlg_->recordModel()->itemCount(), 2u);
+  }
+
+  void fileOpenStartsInTheLogsFolder() {
+    QString directory;
+    ModalCloser closer([&directory](QWidget* modal) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        directory = dialog->directory().absolutePath();
+      }
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    dlg_->onFileOpen();
+    QVERIFY(closer.seen());
+    QCOMPARE(directory, QFileInfo(samplePath_).absolutePath());
+  }
+
+  void columnsFitAreHiddenAndRemembered() {
+    QHeaderView* header = dlg_->recordList()->header();
+    const int ip = RecordListModel::kIpAddress;
+    QVERIFY(header->sectionSize(ip) >=
+            dlg_->recordList()->fontMetrics().horizontalAdvance("255.255.255.255"));
+    dlg_->columnHeader()->fitColumn(RecordListModel::kDescription);
+    const int fitted = header->sectionSize(RecordListModel::kDescription);
+    QVERIFY2(fitted < 400, qPrintable(QString::number(fitted)));  // the texts are short
+    QVERIFY(fitted >= dlg_->recordList()->fontMetrics().horizontalAdvance("Spam from mailer"));
+    dlg_->columnHeader()->setColumnHidden(RecordListModel::kObject, true);
+    QVERIFY(header->isSectionHidden(RecordListModel::kObject));
+
+    dlg_.reset();  // the widths are stored as the window goes
+    dlg_ = ShowWindow(samplePath_.toStdString());
+    header = dlg_->recordList()->header();
+    QCOMPARE(header->sectionSize(RecordListModel::kDescription), fitted);
+    QVERIFY(header->isSectionHidden(RecordListModel::kObject));
+    dlg_->columnHeader()->setColumnHidden(RecordListModel::kObject, false);
+    QVERIFY(!header->isSectionHidden(RecordListModel::kObject));
+  }
+
+ private:
+  QTemporaryDir environment_;
+  QString samplePath_;
+  std::unique_ptr<CPelmoraLogDlg> dlg_;
+};
+
+QTEST_MAIN(PelmoraLogDlgDailyWorkTest)
+#include "pelmora_log_dlg_daily_work_test.moc"

@@ -1,0 +1,70 @@
+#include "viewer/status_bar_panel.h"
+
+#include <QLabel>
+
+#include "session/log_session.h"
+#include "session/number_text.h"
+#include "session/status_text.h"
+#include "viewer/record_list_view.h"
+
+namespace {
+
+QString local8Bit(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+StatusBarPanel::StatusBarPanel(QWidget* parent)
+    : QStatusBar(parent),
+      result_(new QLabel(this)),
+      focus_(new QLabel(this)),
+      counts_(new QLabel(this)) {
+  setSizeGripEnabled(true);
+  result_->setObjectName(QStringLiteral("statusResult"));
+  focus_->setObjectName(QStringLiteral("statusFocus"));
+  counts_->setObjectName(QStringLiteral("statusCounts"));
+  for (QLabel* label : {result_, focus_, counts_}) {
+    label->setTextFormat(Qt::PlainText);
+  }
+  // A long result must not push the counts off the bar: it gives way first.
+  result_->setMinimumWidth(0);
+  result_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  addWidget(result_, 1);
+  addPermanentWidget(focus_);
+  addPermanentWidget(counts_);
+}
+
+void StatusBarPanel::refresh(const pelmora::LogSession& session, const RecordListView& list) {
+  const pelmora::DigitGrouping grouping = pelmora::LocaleDigitGrouping();
+  const pelmora::StatusCounts counts{session.HasLog(), session.Log().RecordCount(),
+                                     session.Flags().Count(), list.selectedRowCount()};
+  counts_->setText(QString::fromStdString(pelmora::CountsText(counts, grouping)));
+
+  std::optional<uint32_t> record;
+  std::string time;
+  if (const int64_t focus = list.focusRow(); focus >= 0) {
+    record = session.Rows().RecordAt(static_cast<uint32_t>(focus));
+    if (record && *record < session.Log().RecordCount()) {
+      time = session.Log().FormatRecordTime(session.Log().Records()[*record].time);
+    }
+  }
+  focus_->setText(QString::fromStdString(pelmora::FocusText(record, time, grouping)));
+}
+
+void StatusBarPanel::showResult(const std::string& text) {
+  result_->setText(local8Bit(text));
+  result_->setToolTip(result_->text());
+}
+
+QString StatusBarPanel::countsText() const {
+  return counts_->text();
+}
+
+QString StatusBarPanel::focusText() const {
+  return focus_->text();
+}
+
+QString StatusBarPanel::resultText() const {
+  return result_->text();
+}
