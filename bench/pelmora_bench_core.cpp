@@ -126,12 +126,13 @@ void BM_DescriptionKernel(benchmark::State& state, DescriptionScanner::Kernel ke
     return;
   }
   const std::vector<LogRecord>& records = DemoRecordsInMemory();
-  const DescriptionScanner scanner("spam", kernel);
+  const FoldedNeedle needle = FoldedNeedle::ForCurrentLocale("spam");
+  const DescriptionScanner scanner(needle, kernel);
   std::size_t matches = 0;
   for (auto _ : state) {
     matches = 0;
     for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-      matches += scanner.Scan(records[i].description).found;
+      matches += scanner.Scan(records[i].description);
     }
     benchmark::DoNotOptimize(matches);
   }

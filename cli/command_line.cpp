@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <optional>
+#include <string>
 
 #include "logmodel/flag_search.h"
 
@@ -123,6 +124,25 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
     if (LooksLikeOption(arg)) {
       if (arg == "--help") {
         return AcceptHelp();
+      }
+      const OptionParts option = SplitOption(arg);
+      if (option.name == "--threads") {
+        std::string_view value;
+        if (option.value) {
+          value = *option.value;
+        } else if (i + 1 < argc) {
+          value = argv[++i];
+        } else {
+          return Reject("missing value after --threads");
+        }
+        uint64_t threads = 0;
+        if (!ParseNonNegativeDecimal(value, threads) || threads < 1 ||
+            threads > CommandLine::kMaxThreads) {
+          return Reject("--threads takes a number from 1 to " +
+                        std::to_string(CommandLine::kMaxThreads) + ", not " + Quoted(value));
+        }
+        result.threads = static_cast<unsigned>(threads);
+        continue;
       }
       if (arg != "--indices" && arg != "--count") {
         return Reject("unknown option " + Quoted(arg));

@@ -28,6 +28,9 @@ struct CommandLine {
   // follow: the searches of which a record must pass any (none: every record passes).
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
+  // flag: how many threads search (0: every hardware thread).
+  static constexpr unsigned kMaxThreads = 256;
+  unsigned threads = 0;
 
   // export: the format name ("csv", "jsonl" or "text") and the file to write, empty for the
   // standard output; the records are those the searches flag, or every record without one.
@@ -47,7 +50,7 @@ struct CommandLineParse {
 inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
-    "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]\n"
+    "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count] [--threads N]\n"
     "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl [--output PATH]\n"
     "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
     "       pmlog --help | --version\n"
@@ -56,7 +59,8 @@ inline constexpr std::string_view kUsageText =
     "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
-    "       TEXT is taken literally, even when it starts with '-'.\n"
+    "       TEXT is taken literally, even when it starts with '-'. --threads N searches\n"
+    "       with N threads (default: one per hardware thread).\n"
     "export writes the records that the --flag searches flag (every record without one) as\n"
     "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
     "       date-time) or the dump text, to PATH (which appears only once complete) or to the\n"

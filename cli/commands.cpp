@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,58 +45,66 @@ void Info(const OpenLog& log, BlockWriter& writer) {
   }
 }
 
+// The Copy text of the records `source` names, read from the file in chunks into local memory:
+// the resident memory stays at one chunk and one output block at any size, and no line is
+// rendered from the shared mapping, which a writer may change meanwhile.
+void WriteCopyText(const OpenLog& log, RecordIndexSource& source, BlockWriter& writer) {
+  const ExportResult result = ExportRecords(log, source, ExportFormat::kCopyText,
+                                            [&writer](std::string_view block) {
+                                              writer.Append(block);
+                                              return !writer.Failed();
+                                            },
+                                            {});
+  (void)result;  // a failed write is the writer's to report
+}
+
 void Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& writer) {
-  writer.Append(kExportHeader);
   const uint64_t recordCount = log.RecordCount();
   // Saturating: first + count must not wrap round to a small number.
   const uint64_t end =
       std::min(recordCount, count > UINT64_MAX - first ? UINT64_MAX : first + count);
-  for (uint64_t i = first; i < end && !writer.Failed(); ++i) {
-    AppendExportLine(writer.Buffer(), log.Records()[i], log.TimeBase());
-    writer.FlushIfFull();
+  std::vector<std::pair<uint32_t, uint32_t>> range;
+  if (first < end) {
+    range.emplace_back(static_cast<uint32_t>(first), static_cast<uint32_t>(end - 1));
   }
+  RecordRangesSource source(std::move(range));
+  WriteCopyText(log, source, writer);
 }
 
 // The flag searches in order, each merged into the list as one more press of "Flag" would.
-FlaggedList FlagAll(const OpenLog& log, const std::vector<CommandLine::SearchPair>& searches) {
+FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
   FlaggedList flagged;
   if (log.RecordCount() == 0) {
     return flagged;  // "Flag" does nothing while no record is loaded
   }
-  for (const CommandLine::SearchPair& search : searches) {
+  for (const CommandLine::SearchPair& search : commandLine.searches) {
     const FlagQuery query = MakeFlagQuery(search.field, search.text);
-    if (auto matches = FlagSearch(log, query)) {
-      flagged.Merge(std::move(*matches));
+    if (const std::optional<FlaggedList> matches =
+            FlagSearchSet(log, query, {}, commandLine.threads)) {
+      flagged.MergeList(*matches);
     }
   }
   return flagged;
 }
 
 void Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer) {
-  const FlaggedList flagged = FlagAll(log, commandLine.searches);
+  const FlaggedList flagged = FlagAll(log, commandLine);
   switch (commandLine.flagOutput) {
     case CommandLine::FlagOutput::kCount:
       AppendNumberLine(writer.Buffer(), flagged.Count());
       break;
     case CommandLine::FlagOutput::kIndices:
-      for (const uint32_t index : flagged.Indices()) {
-        if (writer.Failed()) {
-          break;
-        }
+      flagged.ForEach([&writer](uint32_t index) {
         AppendNumberLine(writer.Buffer(), index);
         writer.FlushIfFull();
-      }
+        return !writer.Failed();
+      });
       break;
-    case CommandLine::FlagOutput::kRecords:
-      writer.Append(kExportHeader);
-      for (const uint32_t index : flagged.Indices()) {
-        if (writer.Failed()) {
-          break;
-        }
-        AppendExportLine(writer.Buffer(), log.Records()[index], log.TimeBase());
-        writer.FlushIfFull();
-      }
+    case CommandLine::FlagOutput::kRecords: {
+      FlaggedRecordsSource source(flagged);
+      WriteCopyText(log, source, writer);
       break;
+    }
   }
 }
 
@@ -130,7 +139,7 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
   FlaggedRecordsSource flaggedSource(flagged);
   RecordIndexSource* source = &all;
   if (!commandLine.searches.empty()) {
-    flagged = FlagAll(log, commandLine.searches);
+    flagged = FlagAll(log, commandLine);
     source = &flaggedSource;
   }
   if (commandLine.outputPath.empty()) {

@@ -1,10 +1,22 @@
+# The processor family's kernels: *_x86.cpp on x86 targets, *_portable.cpp everywhere else.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+  set(PELMORA_PROCESSOR_FAMILY x86)
+else()
+  set(PELMORA_PROCESSOR_FAMILY portable)
+endif()
+
 # pelmora_core_library(NAME DIR): a static library of every .cpp in DIR, where files named
-# *_posix.cpp or *_win32.cpp are taken only on their own platform.
+# *_posix.cpp or *_win32.cpp are taken only on their own platform, and *_x86.cpp or
+# *_portable.cpp only for their processor family.
 function(pelmora_core_library name)
   file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(sources "")
   foreach(src IN LISTS all_sources)
-    if(src MATCHES "_(posix|win32)\\.cpp$")
+    if(src MATCHES "_(x86|portable)\\.cpp$")
+      if(src MATCHES "_${PELMORA_PROCESSOR_FAMILY}\\.cpp$")
+        list(APPEND sources "${src}")
+      endif()
+    elseif(src MATCHES "_(posix|win32)\\.cpp$")
       if(src MATCHES "_${PELMORA_PLATFORM}\\.cpp$")
         list(APPEND sources "${src}")
       endif()

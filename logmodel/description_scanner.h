@@ -2,59 +2,43 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
+#include "logmodel/description_scan_plan.h"
+#include "logmodel/folded_needle.h"
 #include "logmodel/log_record.h"
 
 namespace pelmora {
 
-// Looks for a lower-case needle in Description fields, folding A-Z on the fly, with a SIMD
-// prefilter on the needle's first and last byte. It answers for the ASCII fold only; whether that
-// equals the locale's lower case is the caller's question, which `nonAscii` helps to answer.
+// Looks for a needle in Description fields on their raw bytes: a SIMD prefilter on the bytes that
+// may begin and end a run of the needle's characters, then a check of every candidate against the
+// characters' forms (folded_needle.h). Exactly the plain rule's answer, for any usable needle.
 class DescriptionScanner {
  public:
-  enum class Kernel { kScalar, kSse2, kAvx2 };
+  using Kernel = ScanKernel;
 
-  struct Result {
-    bool found = false;     // the folded text before the field's NUL contains the needle
-    bool nonAscii = false;  // the text holds a byte >= 0x80; reliable only when !found
-  };
-
-  // `needle`: at most kDescriptionWidth bytes, no NUL. An unsupported kernel falls back to kScalar.
-  DescriptionScanner(std::string_view needle, Kernel kernel = BestKernel());
+  // `needle` must be usable. An unsupported kernel falls back to kScalar.
+  explicit DescriptionScanner(const FoldedNeedle& needle, Kernel kernel = BestKernel());
+  DescriptionScanner(const DescriptionScanner&) = delete;
+  DescriptionScanner& operator=(const DescriptionScanner&) = delete;
 
   static Kernel BestKernel();
   static bool KernelSupported(Kernel kernel);
 
-  // Bits of the results ScanMany writes.
-  static constexpr uint8_t kFoundBit = 1;     // Result::found
-  static constexpr uint8_t kNonAsciiBit = 2;  // Result::nonAscii
-
-  // Scans the field at `field`; may read up to ReadSlack() bytes after the field's end.
-  Result Scan(const char* field) const;
-  // Scans `count` fields `stride` bytes apart, writing one result per field into `results`; may
-  // read up to ReadSlack() bytes after each field.
+  // Whether the field at `field` holds the needle; may read up to ReadSlack() bytes after it.
+  bool Scan(const char* field) const;
+  // Scans `count` fields `stride` bytes apart, writing 1 (found) or 0 per field into `results`;
+  // may read up to ReadSlack() bytes after each field.
   void ScanMany(const char* firstField, std::size_t stride, std::size_t count,
                 uint8_t* results) const {
-    scanMany_(firstField, stride, count, results, *this);
+    scanMany_(firstField, stride, count, results, plan_);
   }
   // Scans the field without reading past it (for the last record of a mapping).
-  Result ScanBounded(const char* field) const;
-  std::size_t ReadSlack() const { return needle_.empty() ? 0 : needle_.size() - 1; }
+  bool ScanBounded(const char* field) const;
+  std::size_t ReadSlack() const { return plan_.lastOffset; }
 
  private:
-  using ScanManyFunction = void (*)(const char* firstField, std::size_t stride, std::size_t count,
-                                    uint8_t* results, const DescriptionScanner& scanner);
-  friend struct DescriptionScanKernels;
-
-  bool VerifyAt(const char* start) const;
-
-  std::string needle_;
-  char first_ = 0;
-  char firstUpper_ = 0;
-  char last_ = 0;
-  char lastUpper_ = 0;
+  FoldedNeedle needle_;
+  ScanPlan plan_;
   ScanManyFunction scanMany_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "logmodel/export_text.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 
@@ -35,7 +36,13 @@ char* PutText(char* at, std::string_view text) {
 
 }  // namespace
 
-void AppendExportLine(std::string& out, const LogRecord& record, int64_t timeBase) {
+void AppendExportLine(std::string& out, const LogRecord& shared, int64_t timeBase) {
+  // The record may lie in a mapping that another process rewrites or truncates: take it once
+  // into local memory and render only from that copy, so that a text's length and its bytes
+  // come from the same moment and no line carries the NUL bytes of a field emptied meanwhile.
+  LogRecord record;
+  std::memcpy(&record, &shared, sizeof record);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   // The line is assembled on the stack and appended once, so a long export only pays for the
   // string's own geometric growth.
   char line[kMaxLineLength];

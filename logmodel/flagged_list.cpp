@@ -7,28 +7,47 @@ namespace pelmora {
 
 namespace {
 
+constexpr uint32_t kShift = FlagGroup::kIndexBits;
+constexpr uint32_t kLowMask = (1u << kShift) - 1;
+
 bool StrictlyAscending(const std::vector<uint32_t>& indices) {
   return std::adjacent_find(indices.begin(), indices.end(),
                             [](uint32_t a, uint32_t b) { return a >= b; }) == indices.end();
 }
 
-// Size of the union of two ascending, unique lists.
-std::size_t UnionSize(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  std::size_t shared = 0;
-  auto i = a.begin();
-  auto j = b.begin();
-  while (i != a.end() && j != b.end()) {
-    if (*i < *j) {
-      ++i;
-    } else if (*j < *i) {
-      ++j;
+// The groups of an ascending, unique list.
+std::vector<FlagGroup> GroupsOf(const std::vector<uint32_t>& ascending) {
+  std::vector<FlagGroup> groups;
+  std::size_t begin = 0;
+  while (begin < ascending.size()) {
+    const uint32_t key = ascending[begin] >> kShift;
+    std::size_t end = begin + 1;
+    while (end < ascending.size() && (ascending[end] >> kShift) == key) {
+      ++end;
+    }
+    groups.push_back(FlagGroup::FromIndices(key, ascending.data() + begin, end - begin));
+    begin = end;
+  }
+  return groups;
+}
+
+// The union of two key-ordered group lists.
+std::vector<FlagGroup> UnionOf(std::vector<FlagGroup>&& mine,
+                               const std::vector<FlagGroup>& theirs) {
+  std::vector<FlagGroup> result;
+  result.reserve(mine.size() + theirs.size());
+  auto a = mine.begin();
+  auto b = theirs.begin();
+  while (a != mine.end() || b != theirs.end()) {
+    if (b == theirs.end() || (a != mine.end() && a->Key() < b->Key())) {
+      result.push_back(std::move(*a++));
+    } else if (a == mine.end() || b->Key() < a->Key()) {
+      result.push_back(*b++);
     } else {
-      ++shared;
-      ++i;
-      ++j;
+      result.push_back(FlagGroup::Union(*a++, *b++));
     }
   }
-  return a.size() + b.size() - shared;
+  return result;
 }
 
 }  // namespace
@@ -45,56 +64,132 @@ void FlaggedList::Merge(const std::vector<uint32_t>& ascendingNew) {
     Merge(sorted);
     return;
   }
-  if (indices_.empty()) {
-    indices_ = ascendingNew;
-    return;
-  }
-  if (indices_.back() < ascendingNew.front()) {
-    indices_.insert(indices_.end(), ascendingNew.begin(), ascendingNew.end());
-    return;
-  }
-
-  const std::size_t unionSize = UnionSize(indices_, ascendingNew);
-  if (unionSize == indices_.size()) {
-    return;  // every index is flagged already
-  }
-  // Grow once to the final size and merge from the back, so that every index moves at most once
-  // and no memory beyond the result is needed.
-  const std::size_t oldSize = indices_.size();
-  indices_.resize(unionSize);
-  std::size_t write = indices_.size();
-  std::size_t old = oldSize;
-  std::size_t fresh = ascendingNew.size();
-  while (fresh > 0) {
-    const uint32_t candidate = ascendingNew[fresh - 1];
-    if (old > 0 && indices_[old - 1] >= candidate) {
-      if (indices_[old - 1] == candidate) {
-        --fresh;
-      }
-      indices_[--write] = indices_[--old];
-    } else {
-      indices_[--write] = candidate;
-      --fresh;
-    }
-  }
-  // What is left of the old entries already sits where it belongs.
+  groups_ = UnionOf(std::move(groups_), GroupsOf(ascendingNew));
+  Recount();
 }
 
-void FlaggedList::Merge(std::vector<uint32_t>&& ascendingNew) {
-  if (indices_.empty() && StrictlyAscending(ascendingNew)) {
-    indices_ = std::move(ascendingNew);
+void FlaggedList::AppendAscending(const std::vector<uint32_t>& ascendingNew) {
+  if (ascendingNew.empty()) {
     return;
   }
-  Merge(static_cast<const std::vector<uint32_t>&>(ascendingNew));
+  if (!StrictlyAscending(ascendingNew) || (!Empty() && At(count_ - 1) >= ascendingNew.front())) {
+    Merge(ascendingNew);
+    return;
+  }
+  std::vector<FlagGroup> fresh = GroupsOf(ascendingNew);
+  auto next = fresh.begin();
+  if (!groups_.empty() && groups_.back().Key() == next->Key()) {
+    const uint32_t before = groups_.back().Before();
+    count_ -= groups_.back().Cardinality();
+    groups_.back() = FlagGroup::Union(groups_.back(), *next++);
+    groups_.back().SetBefore(before);
+    count_ += groups_.back().Cardinality();
+  }
+  for (; next != fresh.end(); ++next) {
+    next->SetBefore(count_);
+    count_ += next->Cardinality();
+    groups_.push_back(std::move(*next));
+  }
+}
+
+void FlaggedList::MergeList(const FlaggedList& other) {
+  if (other.Empty()) {
+    return;
+  }
+  if (Empty()) {
+    *this = other;
+    return;
+  }
+  groups_ = UnionOf(std::move(groups_), other.groups_);
+  Recount();
+}
+
+void FlaggedList::AddRange(uint32_t first, uint64_t end) {
+  end = std::min<uint64_t>(end, uint64_t{UINT32_MAX} + 1);
+  if (first >= end) {
+    return;
+  }
+  std::vector<FlagGroup> range;
+  const uint64_t last = end - 1;
+  for (uint64_t key = first >> kShift; key <= (last >> kShift); ++key) {
+    const uint64_t groupFirst = std::max<uint64_t>(first, key << kShift);
+    const uint64_t groupLast = std::min<uint64_t>(last, (key << kShift) | kLowMask);
+    range.push_back(FlagGroup::FromRange(static_cast<uint32_t>(key),
+                                         static_cast<uint32_t>(groupFirst & kLowMask),
+                                         static_cast<uint32_t>(groupLast & kLowMask)));
+  }
+  groups_ = UnionOf(std::move(groups_), range);
+  Recount();
 }
 
 bool FlaggedList::Contains(uint32_t recordIndex) const {
-  return std::binary_search(indices_.begin(), indices_.end(), recordIndex);
+  const uint32_t key = recordIndex >> kShift;
+  const auto group = std::lower_bound(groups_.begin(), groups_.end(), key,
+                                      [](const FlagGroup& g, uint32_t k) { return g.Key() < k; });
+  return group != groups_.end() && group->Key() == key && group->Contains(recordIndex & kLowMask);
 }
 
 void FlaggedList::Clear() {
-  indices_.clear();
-  indices_.shrink_to_fit();
+  std::vector<FlagGroup>().swap(groups_);
+  count_ = 0;
+}
+
+uint32_t FlaggedList::At(uint32_t position) const {
+  // The last group that starts at or before `position`.
+  const auto after =
+      std::upper_bound(groups_.begin(), groups_.end(), position,
+                       [](uint32_t p, const FlagGroup& g) { return p < g.Before(); });
+  if (after == groups_.begin() || position >= count_) {
+    return 0;  // out of range: callers check against Count()
+  }
+  const FlagGroup& group = *(after - 1);
+  return (group.Key() << kShift) | group.Select(position - group.Before());
+}
+
+uint32_t FlaggedList::Rank(uint32_t recordIndex) const {
+  const uint32_t key = recordIndex >> kShift;
+  const auto group = std::lower_bound(groups_.begin(), groups_.end(), key,
+                                      [](const FlagGroup& g, uint32_t k) { return g.Key() < k; });
+  if (group == groups_.end()) {
+    return count_;
+  }
+  if (group->Key() != key) {
+    return group->Before();
+  }
+  return group->Before() + group->RankOf(recordIndex & kLowMask);
+}
+
+std::vector<FlagGroup>::const_iterator FlaggedList::FirstGroupFrom(uint32_t recordIndex) const {
+  return std::lower_bound(groups_.begin(), groups_.end(), recordIndex >> kShift,
+                          [](const FlagGroup& g, uint32_t k) { return g.Key() < k; });
+}
+
+std::vector<uint32_t> FlaggedList::Indices() const {
+  std::vector<uint32_t> indices;
+  indices.reserve(count_);
+  ForEach([&indices](uint32_t index) {
+    indices.push_back(index);
+    return true;
+  });
+  return indices;
+}
+
+std::size_t FlaggedList::MemoryBytes() const {
+  std::size_t bytes = groups_.capacity() * sizeof(FlagGroup);
+  for (const FlagGroup& group : groups_) {
+    bytes += group.MemoryBytes();
+  }
+  return bytes;
+}
+
+void FlaggedList::Recount() {
+  uint64_t before = 0;
+  for (FlagGroup& group : groups_) {
+    group.SetBefore(static_cast<uint32_t>(before));
+    before += group.Cardinality();
+  }
+  // At most 2^32 - 1 records exist, so the count fits; a set of every 32-bit value saturates.
+  count_ = static_cast<uint32_t>(std::min<uint64_t>(before, UINT32_MAX));
 }
 
 }  // namespace pelmora

@@ -42,6 +42,9 @@ class MappedLogFile {
   bool IsReadOnly() const { return readOnly_; }
   // True once a read found the file shorter than the view; the missing bytes read as zeros.
   bool Shrank() const { return view_ != nullptr && GuardedMappingShrank(guardSlot_); }
+  // The open file's size now (it may differ from the view's); false when there is no file or the
+  // system cannot tell.
+  [[nodiscard]] bool CurrentFileSize(uint64_t& out) const;
   // The open file itself (a HANDLE on Windows, a file descriptor on POSIX; -1 when none), for
   // positioned reads beside the mapping. It stays owned by this object.
   intptr_t NativeHandle() const { return file_; }

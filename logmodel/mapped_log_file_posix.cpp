@@ -133,4 +133,13 @@ void MappedLogFile::Close() {
   file_ = kNoHandle;
 }
 
+bool MappedLogFile::CurrentFileSize(uint64_t& out) const {
+  struct stat status {};
+  if (file_ == kNoHandle || ::fstat(static_cast<int>(file_), &status) != 0) {
+    return false;
+  }
+  out = static_cast<uint64_t>(status.st_size);
+  return true;
+}
+
 }  // namespace pelmora

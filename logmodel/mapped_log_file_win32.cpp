@@ -154,4 +154,8 @@ void MappedLogFile::Close() {
   file_ = kNoHandle;
 }
 
+bool MappedLogFile::CurrentFileSize(uint64_t& out) const {
+  return file_ != kNoHandle && FileSize(AsHandle(file_), out);
+}
+
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -100,7 +101,6 @@ bool OpenLog::LoadRecords(const char* path) {
   count_ = 0;
   timeBase_ = 0;
   cachedIndex_ = -1;
-  cachedRecord_ = nullptr;
   path_ = path == nullptr ? std::string() : std::string(path);
   identity_.reset();
   firstRecord_.reset();
@@ -179,7 +179,6 @@ LogRefresh OpenLog::Refresh() {
     if (view != records_) {
       records_ = static_cast<const LogRecord*>(view);
       cachedIndex_ = -1;
-      cachedRecord_ = nullptr;
     }
   }
   const uint32_t available = std::min(whole, RecordCountForSize(file_.ViewSize()));
@@ -187,7 +186,6 @@ LogRefresh OpenLog::Refresh() {
     count_ = available;
     if (cachedIndex_ >= static_cast<int64_t>(available)) {
       cachedIndex_ = -1;
-      cachedRecord_ = nullptr;
     }
   }
   if (FirstRecordChanged(open->size)) {
@@ -213,16 +211,34 @@ LogRefresh OpenLog::Refresh() {
   return result;
 }
 
+bool OpenLog::CopyRecord(uint32_t index, LogRecord& out) const {
+  if (index >= count_ || records_ == nullptr) {
+    return false;
+  }
+  std::memcpy(&out, records_ + index, sizeof out);
+  // Everything after this reads the copy, never the mapping again.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // After a truncation, pages past the new end read as zeros while the page holding the end
+  // still shows what lies before it: a record cut by the new end would be half data, half zeros.
+  uint64_t size = 0;
+  if (file_.CurrentFileSize(size) && size < (uint64_t{index} + 1) * kRecordSize) {
+    std::memset(&out, 0, sizeof out);
+  }
+  return true;
+}
+
 const LogRecord* OpenLog::CachedRecord(uint32_t index) {
   if (index >= count_ || records_ == nullptr) {
     return nullptr;
   }
   if (cachedIndex_ != static_cast<int64_t>(index)) {
-    cachedRecord_ = records_ + index;
+    if (!CopyRecord(index, cachedRecord_)) {
+      return nullptr;
+    }
     cachedIndex_ = index;
     ++cacheLoads_;
   }
-  return cachedRecord_;
+  return &cachedRecord_;
 }
 
 void OpenLog::FormatRecordTime(uint32_t time, char (&out)[9]) const {

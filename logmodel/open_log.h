@@ -38,7 +38,15 @@ class OpenLog {
   // The file the records come from, for reading them without touching the mapping.
   const MappedLogFile& File() const { return file_; }
 
-  // Record `index` through the one-record cache; null at or beyond the count.
+  // A copy of record `index` (< count) in `out`, taken from the mapping in one piece, so that
+  // everything rendered from it belongs to one record even while another process rewrites or
+  // truncates the file: a record that the file no longer holds whole reads as the zero record.
+  // Costs a copy and one status query of the file. False (and `out` untouched) at or beyond the
+  // count.
+  [[nodiscard]] bool CopyRecord(uint32_t index, LogRecord& out) const;
+
+  // Record `index` through the one-record cache, a copy as CopyRecord takes it; null at or beyond
+  // the count. Valid until the next call.
   const LogRecord* CachedRecord(uint32_t index);
   // How often the cache had to compute a record's address (for tests and benchmarks).
   uint64_t CacheLoads() const { return cacheLoads_; }
@@ -67,7 +75,7 @@ class OpenLog {
   uint32_t count_ = 0;
   int64_t timeBase_ = 0;
   int64_t cachedIndex_ = -1;
-  const LogRecord* cachedRecord_ = nullptr;
+  LogRecord cachedRecord_{};
   uint64_t cacheLoads_ = 0;
 
   // What Refresh compares against: the path, the identity of the file loaded from it, and

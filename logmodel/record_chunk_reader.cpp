@@ -31,8 +31,11 @@ const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
       std::memset(bytes, 0, wanted);
     }
   } else if (static_cast<uint64_t>(got) < wanted) {
+    // The file ended inside the chunk (another process truncated it). A record the read cut
+    // short reads as zeros as a whole: each record is either whole as it was or the zero record.
     sawShortRead_ = true;
-    std::memset(bytes + got, 0, wanted - static_cast<uint64_t>(got));
+    const uint64_t whole = static_cast<uint64_t>(got) / kRecordSize * kRecordSize;
+    std::memset(bytes + whole, 0, wanted - whole);
   }
   // The padding after the records: the one record of zeros beyond the chunk, or, for a shorter
   // chunk, records that an earlier read left; either is readable, which is all a scanner needs.

@@ -30,11 +30,11 @@ class RecordChunkReader {
 
   uint32_t ChunkRecords() const { return chunkRecords_; }
 
-  // Records [first, first + size), size <= ChunkRecords(), valid until the next call. Bytes that
-  // the file no longer holds (another process truncated it) read as zeros, as the mapping shows
-  // them; a chunk the system cannot read is copied from the mapping instead (whose vanished pages
-  // read as zeros too), or zeros without a mapping. At least kRecordSize readable bytes follow
-  // the last record, so that scanners may read past a field's end.
+  // Records [first, first + size), size <= ChunkRecords(), valid until the next call. Records
+  // that the file no longer holds whole (another process truncated it) read as zeros; a chunk the
+  // system cannot read is copied from the mapping instead (whose vanished pages read as zeros too),
+  // or zeros without a mapping. At least kRecordSize readable bytes follow the last record, so that
+  // scanners may read past a field's end.
   const LogRecord* Read(uint64_t first, uint32_t size);
 
   // Whether any read so far ended before the requested records (the file shrank) or failed.

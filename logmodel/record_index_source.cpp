@@ -17,10 +17,23 @@ uint64_t FlaggedRecordsSource::Size() const {
 }
 
 bool FlaggedRecordsSource::Next(uint32_t& index) {
-  if (position_ >= flags_.Count()) {
-    return false;
+  constexpr std::size_t kBatch = 4096;
+  if (next_ == batch_.size()) {
+    batch_.clear();
+    next_ = 0;
+    if (resumeFrom_ > UINT32_MAX) {
+      return false;
+    }
+    flags_.ForEachFrom(static_cast<uint32_t>(resumeFrom_), [this](uint32_t flagged) {
+      batch_.push_back(flagged);
+      return batch_.size() < kBatch;
+    });
+    resumeFrom_ = batch_.size() < kBatch ? uint64_t{UINT32_MAX} + 1 : uint64_t{batch_.back()} + 1;
+    if (batch_.empty()) {
+      return false;
+    }
   }
-  index = flags_.At(position_++);
+  index = batch_[next_++];
   return true;
 }
 

@@ -31,7 +31,7 @@ class AllRecordsSource : public RecordIndexSource {
   uint32_t next_ = 0;
 };
 
-// The flagged records, in order.
+// The flagged records, in order, taken from the set a few thousand at a time.
 class FlaggedRecordsSource : public RecordIndexSource {
  public:
   explicit FlaggedRecordsSource(const FlaggedList& flags) : flags_(flags) {}
@@ -40,7 +40,9 @@ class FlaggedRecordsSource : public RecordIndexSource {
 
  private:
   const FlaggedList& flags_;
-  uint32_t position_ = 0;
+  std::vector<uint32_t> batch_;
+  std::size_t next_ = 0;
+  uint64_t resumeFrom_ = 0;  // the record after the last one taken; 2^32 when all are taken
 };
 
 // Inclusive ranges [first, last], ascending and apart (a selection of rows in normal mode).

@@ -6,8 +6,6 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "logmodel/locale_encoding.h"
-
 namespace pelmora {
 
 namespace {
@@ -68,27 +66,6 @@ std::string LowerCase(std::string_view text) {
   out.reserve(text.size());
   AppendLowerCase(text, out);
   return out;
-}
-
-LowerCaseTraits CurrentLowerCaseTraits() {
-  const bool singleByte = MB_CUR_MAX == 1;
-  if (!singleByte && !LocaleIsUtf8()) {
-    return {};
-  }
-  LowerCaseTraits traits;
-  traits.asciiFoldOnly = true;
-  for (int c = 1; c < 0x80; ++c) {
-    const std::string lowered = LowerCase(std::string(1, static_cast<char>(c)));
-    if (lowered.size() != 1 || lowered[0] != AsciiFold(static_cast<char>(c))) {
-      traits.asciiFoldOnly = false;
-      return traits;
-    }
-  }
-  traits.highBytesUnchanged = singleByte;
-  for (int c = 0x80; traits.highBytesUnchanged && c < 0x100; ++c) {
-    traits.highBytesUnchanged = std::tolower(c) == c;
-  }
-  return traits;
 }
 
 }  // namespace pelmora

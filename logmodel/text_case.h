@@ -14,18 +14,6 @@ std::string LowerCase(std::string_view text);
 // Appends the lower case of `text` to `out`, so that callers can reuse one buffer.
 void AppendLowerCase(std::string_view text, std::string& out);
 
-// What the current locale's LowerCase lets a byte-wise ASCII search assume.
-struct LowerCaseTraits {
-  // Each ASCII byte is a character on its own and lowers to exactly one byte: A-Z to a-z, every
-  // other ASCII byte to itself. Without this no shortcut is safe.
-  bool asciiFoldOnly = false;
-  // Bytes 0x80-0xFF are never changed and never join with others: the result is the ASCII fold
-  // for every input.
-  bool highBytesUnchanged = false;
-};
-
-LowerCaseTraits CurrentLowerCaseTraits();
-
 // A-Z to a-z, nothing else.
 constexpr char AsciiFold(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;

@@ -18,9 +18,11 @@ std::string SlotName(int slot) {
 
 }  // namespace
 
-bool TryAddRecentFile(const std::string& path) {
-  // One transaction for the whole read-modify-write: another running copy's update lands wholly
-  // before or after this one, never in between.
+namespace {
+
+// One transaction for the whole read-modify-write: another running copy's update lands wholly
+// before or after this one, never in between. `damaged` tells that the store was found damaged.
+bool AddRecentFileOnce(const std::string& path, bool& damaged) {
   SettingsTransaction transaction(SettingsTransaction::Kind::kWrite);
   if (!transaction.IsActive()) {
     return false;
@@ -46,7 +48,21 @@ bool TryAddRecentFile(const std::string& path) {
     }
     written = written && key.HoldsKey();
   }
-  return transaction.Commit() && written;
+  const bool committed = transaction.Commit() && written;
+  damaged = transaction.FoundDamage();
+  return committed;
+}
+
+}  // namespace
+
+bool TryAddRecentFile(const std::string& path) {
+  bool damaged = false;
+  if (AddRecentFileOnce(path, damaged)) {
+    return true;
+  }
+  // The damaged store has been set aside as the transaction ended: the update goes to the fresh
+  // one instead of being lost.
+  return damaged && AddRecentFileOnce(path, damaged);
 }
 
 void AddRecentFile(const std::string& path) {

@@ -35,6 +35,11 @@ class SettingsTransaction {
   // and returns whether the outer scope is active.
   bool Commit();
 
+  // Whether an operation of this scope found the store damaged. The scope's work is then lost,
+  // and once the scope has ended the damaged store has been set aside for a fresh one, on which
+  // the caller can make its update again. Always false for a joined scope and on the registry.
+  bool FoundDamage() const;
+
  private:
   struct State;  // the platform's
   std::unique_ptr<State> state_;

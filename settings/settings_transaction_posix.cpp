@@ -49,6 +49,10 @@ bool SettingsTransaction::IsActive() const {
   return state_->connection.has_value();
 }
 
+bool SettingsTransaction::FoundDamage() const {
+  return !state_->joined && state_->connection && state_->connection->FoundBroken();
+}
+
 bool SettingsTransaction::Commit() {
   if (state_->joined) {
     return IsActive();

@@ -18,4 +18,8 @@ bool SettingsTransaction::Commit() {
   return true;
 }
 
+bool SettingsTransaction::FoundDamage() const {
+  return false;
+}
+
 }  // namespace pelmora

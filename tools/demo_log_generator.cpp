@@ -21,6 +21,24 @@ constexpr std::array<std::string_view, 6> kRemoteDomains = {
     "shop.example", "lists.example.org", "partner.example.net"};
 constexpr std::array<std::string_view, 4> kSpamDomains = {"cheap-meds.example", "win-big.example",
                                                           "crypto-gain.example", "lotto.example"};
+// Subjects and names as mail from Greece, Russia, Turkey, Germany and France brings them.
+constexpr std::array<std::string_view, 12> kSubjects = {
+    "ΕΠΕΓΕΙΓΟΝ: Προσφορά για σάς",
+    "Τιμολόγιο αρ. 4711 – Σεπτέμβριος",
+    "Счёт на оплату № 2231 от ООО «Ромашка»",
+    "СРОЧНО: подтвердите учётную запись",
+    "Встреча в четверг, повестка дня",
+    "İstanbul ofisi: ısıtma arızası hakkında",
+    "Siparişiniz gönderildi – KARGO TAKİP",
+    "Grüße aus München: Änderung der Straße",
+    "Résumé de la réunion, année fiscale à réviser",
+    "¡Oferta especial! Señor Peña, año nuevo",
+    "Νέα ενημέρωση λογαριασμού ΚΑΙ κωδικού",
+    "Передача данных завершена успешно"};
+constexpr std::array<std::string_view, 10> kSenderNames = {
+    "Γιώργος Παπαδόπουλος", "Μαρία Κωνσταντίνου", "Александр Иванов", "Екатерина Смирнова",
+    "ООО «ТехноСервис»",    "Şükrü Öztürk",       "Işıl Yıldız",      "Jürgen Straßer",
+    "Françoise Lévêque",    "José Muñoz"};
 constexpr std::string_view kLocalDomain = "pelmora.example";
 constexpr std::array<int32_t, 8> kWorkerThreads = {4012, 4016, 4020, 4024, 4028, 4032, 4036, 4040};
 constexpr int32_t kMainThread = 3996;
@@ -36,8 +54,11 @@ void PutText(char (&field)[N], const char* format, auto... args) {
 
 }  // namespace
 
-DemoLogGenerator::DemoLogGenerator(uint64_t seed, uint64_t totalRecords)
-    : state_(seed), total_(std::max<uint64_t>(totalRecords, 1)) {
+DemoLogGenerator::DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language)
+    : state_(seed),
+      total_(std::max<uint64_t>(totalRecords, 1)),
+      language_(language),
+      textSeed_(seed ^ 0x5DEECE66Dull) {
   for (Session& session : sessions_) {
     StartSession(session);
   }
@@ -104,6 +125,9 @@ void DemoLogGenerator::Next(LogRecord& out) {
     FillHousekeeping(out);
   } else {
     FillSessionRecord(sessions_[Below(kActiveSessions)], out);
+  }
+  if (made_ != 0 && language_ == Language::kMostlyNonAscii) {
+    AddNonAsciiText(out);
   }
   ++made_;
 }
@@ -192,8 +216,31 @@ void DemoLogGenerator::FillSessionRecord(Session& s, LogRecord& out) {
   }
 }
 
-bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed,
-                  std::string& error) {
+void DemoLogGenerator::AddNonAsciiText(LogRecord& out) {
+  // Drawn from a hash of the record's number rather than from the main sequence, so that the
+  // events stay those of the English log of the same seed.
+  uint64_t z = textSeed_ + made_ * 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  if (z % 10 >= 8) {
+    return;  // a fifth of the records stay plain ASCII
+  }
+  const std::string_view subject = kSubjects[(z >> 8) % kSubjects.size()];
+  const std::string_view name = kSenderNames[(z >> 24) % kSenderNames.size()];
+  const std::size_t used = std::strlen(out.description);
+  const int room = static_cast<int>(sizeof out.description - used);
+  const int wanted = std::snprintf(nullptr, 0, " \"%.*s\" (%.*s)", static_cast<int>(subject.size()),
+                                   subject.data(), static_cast<int>(name.size()), name.data());
+  if (wanted < room) {  // never cut a character in half
+    std::snprintf(out.description + used, static_cast<std::size_t>(room), " \"%.*s\" (%.*s)",
+                  static_cast<int>(subject.size()), subject.data(), static_cast<int>(name.size()),
+                  name.data());
+  }
+}
+
+bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error,
+                  DemoLogGenerator::Language language) {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -202,7 +249,7 @@ bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed,
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  DemoLogGenerator generator(seed, recordCount);
+  DemoLogGenerator generator(seed, recordCount, language);
   std::vector<LogRecord> block(static_cast<std::size_t>(
       std::min<uint64_t>(std::max<uint64_t>(recordCount, 1), kWriteBlockRecords)));
   uint64_t left = recordCount;

@@ -33,8 +33,12 @@ class DemoLogGenerator {
   static constexpr int32_t kEventSpamRejected = 135;
   static constexpr int32_t kEventSpamDeleted = 136;
 
+  // kMostlyNonAscii adds a mail subject and a sender name in Greek, Cyrillic or accented Latin
+  // to most descriptions, as the logs of servers abroad carry them.
+  enum class Language { kEnglish, kMostlyNonAscii };
+
   // `totalRecords` spreads the records over one day (at least one record is always made).
-  DemoLogGenerator(uint64_t seed, uint64_t totalRecords);
+  DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language = Language::kEnglish);
 
   // Fills `out` with the next record; every byte is written (unused text bytes are zero).
   void Next(LogRecord& out);
@@ -67,9 +71,12 @@ class DemoLogGenerator {
   void StartSession(Session& session);
   void FillSessionRecord(Session& session, LogRecord& out);
   void FillHousekeeping(LogRecord& out);
+  void AddNonAsciiText(LogRecord& out);
 
   uint64_t state_;
   uint64_t total_;
+  Language language_;
+  uint64_t textSeed_;
   uint64_t made_ = 0;
   int32_t nextObject_ = 20001;
   Session sessions_[kActiveSessions];
@@ -77,6 +84,7 @@ class DemoLogGenerator {
 
 // Writes `recordCount` generated records to `path` (replacing it) in large blocks. Returns false
 // with a reason in `error` when the file cannot be created or written.
-bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error);
+bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error,
+                  DemoLogGenerator::Language language = DemoLogGenerator::Language::kEnglish);
 
 }  // namespace pelmora

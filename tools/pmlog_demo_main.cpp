@@ -16,14 +16,17 @@ constexpr uint64_t kDefaultRecords = 5000;
 constexpr uint64_t kBytesPerMiB = 1024 * 1024;
 
 constexpr const char* kUsage =
-    "Usage: pmlog-demo --out FILE [--records N | --size-mib M] [--seed S]\n"
+    "Usage: pmlog-demo --out FILE [--records N | --size-mib M] [--seed S] [--mostly-non-ascii]\n"
     "\n"
     "Writes a generated log of one day of mail-server activity to FILE.\n"
     "  --out FILE     the log to write (replaced if it exists)\n"
     "  --records N    number of records (default 5000)\n"
     "  --size-mib M   as many whole records as fit in M MiB instead (for large benchmark files)\n"
     "  --seed S       start of the random sequence (default 1); the same seed gives the same "
-    "file\n";
+    "file\n"
+    "  --mostly-non-ascii\n"
+    "                 add a mail subject and a sender name in Greek, Cyrillic or accented Latin\n"
+    "                 (UTF-8) to four records in five\n";
 
 // Plain non-negative decimal without sign or blanks; nullopt when malformed or beyond 64 bits.
 std::optional<uint64_t> ParseCount(std::string_view text) {
@@ -56,11 +59,16 @@ int main(int argc, char** argv) {
   std::optional<uint64_t> records;
   std::optional<uint64_t> sizeMiB;
   uint64_t seed = 1;
+  auto language = pelmora::DemoLogGenerator::Language::kEnglish;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (arg == "--mostly-non-ascii") {
+      language = pelmora::DemoLogGenerator::Language::kMostlyNonAscii;
+      continue;
     }
     if (arg != "--out" && arg != "--records" && arg != "--size-mib" && arg != "--seed") {
       return UsageError(("unknown argument '" + std::string(arg) + "'").c_str());
@@ -97,7 +105,7 @@ int main(int argc, char** argv) {
   const uint64_t count =
       sizeMiB ? *sizeMiB * kBytesPerMiB / pelmora::kRecordSize : records.value_or(kDefaultRecords);
   std::string error;
-  if (!pelmora::WriteDemoLog(out, count, seed, error)) {
+  if (!pelmora::WriteDemoLog(out, count, seed, error, language)) {
     std::fprintf(stderr, "pmlog-demo: %s\n", error.c_str());
     return 1;
   }

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -741,6 +742,15 @@ void CPelmoraLogDlg::resizeEvent(QResizeEvent* event) {
     SaveWindowPlacement();
   }
   stretchList();
+}
+
+void CPelmoraLogDlg::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // A move is as much the user's choice as a resize: the next start shows the window where it
+  // was left. The placement test still decides what is stored.
+  if (initialised_ && isVisible() && !isMinimized() && !isMaximized() && !restoredFrame_) {
+    SaveWindowPlacement();
+  }
 }
 
 void CPelmoraLogDlg::layoutFrame() {

@@ -55,6 +55,26 @@ TEST(CommandLineTest, FlagTakesEveryTextLiterally) {
   EXPECT_EQ(c.flagOutput, CommandLine::FlagOutput::kCount);
 }
 
+TEST(CommandLineTest, FlagThreadsWhereAFieldCouldStand) {
+  CommandLineParse parse = Parse({"flag", "f", "--threads", "3", "6", "--threads", "--count"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.threads, 3u);
+  ASSERT_EQ(parse.commandLine.searches.size(), 1u);
+  EXPECT_EQ(parse.commandLine.searches[0].text, "--threads");
+  EXPECT_EQ(parse.commandLine.flagOutput, CommandLine::FlagOutput::kCount);
+
+  parse = Parse({"flag", "f", "6", "x", "--count", "--threads=256"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.threads, 256u);
+  EXPECT_EQ(Parse({"flag", "f", "6", "x"}).commandLine.threads, 0u);
+
+  for (const char* bad : {"0", "257", "-1", "two", ""}) {
+    EXPECT_EQ(Parse({"flag", "f", "6", "x", "--threads", bad}).error,
+              std::string("--threads takes a number from 1 to 256, not '") + bad + "'");
+  }
+  EXPECT_EQ(Parse({"flag", "f", "6", "x", "--threads"}).error, "missing value after --threads");
+}
+
 TEST(CommandLineTest, DumpOptionsInEitherFormAndDashDashEndsOptions) {
   CommandLineParse parse = Parse({"dump", "--count=3", "f", "--first", "9"});
   ASSERT_TRUE(parse.ok) << parse.error;

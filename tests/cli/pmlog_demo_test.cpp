@@ -1,5 +1,7 @@
 // Runs the built pmlog-demo and reads what it wrote back through the built pmlog.
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,41 @@ TEST(PmlogDemoTest, SameSeedSameFileAndSizeInMiB) {
   const std::string bytesA = ReadAll(a.path());
   EXPECT_TRUE(bytesA == ReadAll(b.path()));
   EXPECT_FALSE(bytesA == ReadAll(c.path()));
+}
+
+TEST(PmlogDemoTest, MostlyNonAsciiDescriptionsAreValidUtf8AndKeepTheEvents) {
+  const TempLogFile plain("plain.pmlog");
+  const TempLogFile foreign("foreign.pmlog");
+  ASSERT_EQ(Demo({"--out", plain.path(), "--records", "3000"}).exitCode, 0);
+  const ProcessResult made =
+      Demo({"--out", foreign.path(), "--records", "3000", "--mostly-non-ascii"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::string bytes = ReadAll(foreign.path());
+  ASSERT_EQ(bytes.size(), 3000 * kRecordSize);
+  std::size_t withNonAscii = 0;
+  for (std::size_t i = 0; i < 3000; ++i) {
+    LogRecord record;
+    std::memcpy(&record, bytes.data() + i * kRecordSize, kRecordSize);
+    const std::string_view text = DescriptionText(record);
+    withNonAscii += std::any_of(text.begin(), text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    // Every multibyte sequence is whole: a lead byte is followed by its continuation bytes.
+    for (std::size_t k = 0; k < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[k]);
+      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      ASSERT_GE(lead < 0x80 || lead >= 0xC2, true) << "record " << i;
+      ASSERT_LE(k + length, text.size()) << "record " << i;
+      for (std::size_t c = 1; c < length; ++c) {
+        ASSERT_EQ(static_cast<unsigned char>(text[k + c]) & 0xC0, 0x80) << "record " << i;
+      }
+      k += length;
+    }
+  }
+  EXPECT_GT(withNonAscii, 3000u * 7 / 10);
+  EXPECT_LT(withNonAscii, 3000u * 9 / 10);
+  // The same events as the English log: only the descriptions differ.
+  EXPECT_EQ(Pmlog({"flag", plain.path(), "Event Id", "135", "--indices"}).out,
+            Pmlog({"flag", foreign.path(), "Event Id", "135", "--indices"}).out);
 }
 
 TEST(PmlogDemoTest, DefaultsToFiveThousandRecords) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window comes back with the rectangle it had when it was last resized: resized (and moved
-# before that), moved once more without a resize, closed and started again. There is no window
+# The window comes back with the rectangle it had when it was last resized or moved: resized (and
+# moved before that), moved once more without a resize, closed and started again. There is no window
 # manager, so the window has no frame and its X geometry is its outer rectangle.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_require_x_tools
@@ -33,14 +33,14 @@ xdotool windowmove "$window" 70 90
 xdotool windowsize "$window" "$width" "$height"
 expect_geometry "$window" "70 90 $width $height" "moved and resized"
 
-# Moving alone stores nothing: the next start shows the window where it was last resized.
+# Moving alone is stored too: the next start shows the window where it was left.
 xdotool windowmove "$window" 200 150
 expect_geometry "$window" "200 150 $width $height" "moved without a resize"
 e2e_close_app "$window" "$E2E_APP_PID"
 
 e2e_start_app
 window=$(e2e_wait_main_window "$E2E_APP_PID")
-expect_geometry "$window" "70 90 $width $height" "second start"
+expect_geometry "$window" "200 150 $width $height" "second start"
 
 # A rectangle touching the screen's top edge is not stored: the one before it comes back.
 xdotool windowmove "$window" 40 0
@@ -50,5 +50,5 @@ e2e_close_app "$window" "$E2E_APP_PID"
 
 e2e_start_app
 window=$(e2e_wait_main_window "$E2E_APP_PID")
-expect_geometry "$window" "70 90 $width $height" "third start"
+expect_geometry "$window" "200 150 $width $height" "third start"
 e2e_close_app "$window" "$E2E_APP_PID"

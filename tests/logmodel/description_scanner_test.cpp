@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "locale_scope.h"
 #include "logmodel/text_case.h"
 #include "random_records.h"
 
@@ -11,23 +12,12 @@ namespace pelmora {
 namespace {
 
 using Kernel = DescriptionScanner::Kernel;
+using testing::LocaleScope;
+using testing::RandomRecords;
 
-// What the scanner promises: the A-Z-folded text before the NUL contains the needle.
-bool FoldedContains(const LogRecord& record, std::string_view needle) {
-  std::string folded(DescriptionText(record));
-  for (char& c : folded) {
-    c = AsciiFold(c);
-  }
-  return folded.find(needle) != std::string::npos;
-}
-
-bool HasNonAscii(const LogRecord& record) {
-  for (const char c : DescriptionText(record)) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      return true;
-    }
-  }
-  return false;
+// The plain rule: lower the text before the NUL, then look for the needle.
+bool PlainContains(const LogRecord& record, std::string_view needle) {
+  return LowerCase(DescriptionText(record)).find(needle) != std::string::npos;
 }
 
 class DescriptionScannerKernels : public ::testing::TestWithParam<Kernel> {
@@ -37,9 +27,40 @@ class DescriptionScannerKernels : public ::testing::TestWithParam<Kernel> {
       GTEST_SKIP() << "kernel not supported on this CPU";
     }
   }
+
+  // Every record of `records` scanned as the search does (the last one bounded), against the
+  // plain rule, for `rounds` needles drawn from the records.
+  void ExpectPlainRuleOnRandomNeedles(RandomRecords& random, const std::vector<LogRecord>& records,
+                                      int rounds) {
+    int usable = 0;
+    for (int round = 0; round < rounds; ++round) {
+      std::string needle = LowerCase(random.SearchText(records));
+      needle = needle.substr(0, needle.find('\0'));
+      const FoldedNeedle folded = FoldedNeedle::ForCurrentLocale(needle);
+      if (!folded.Usable()) {
+        continue;
+      }
+      ++usable;
+      const DescriptionScanner scanner(folded, GetParam());
+      std::vector<uint8_t> many(records.size() - 1);
+      scanner.ScanMany(records[0].description, kRecordSize, many.size(), many.data());
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        const bool found = i + 1 < records.size() ? scanner.Scan(records[i].description)
+                                                  : scanner.ScanBounded(records[i].description);
+        ASSERT_EQ(found, PlainContains(records[i], needle))
+            << "record " << i << " needle '" << needle << "'";
+        if (i < many.size()) {
+          ASSERT_EQ(many[i] != 0, found) << "ScanMany, record " << i;
+        }
+      }
+    }
+    EXPECT_GT(usable, rounds / 2);
+  }
 };
 
 TEST_P(DescriptionScannerKernels, FindsNeedlesAtTheEdgesOfTheText) {
+  LocaleScope locale("C");
+  ASSERT_TRUE(locale.Active());
   const std::vector<LogRecord> records = {
       testing::MakeRecord(0, 0, 0, "", "", "Spam at the start"),
       testing::MakeRecord(0, 0, 0, "", "", "at the end: SPAM"),
@@ -48,14 +69,17 @@ TEST_P(DescriptionScannerKernels, FindsNeedlesAtTheEdgesOfTheText) {
       testing::MakeRecord(0, 0, 0, "", "", "spa"),
       testing::MakeRecord(0, 0, 0, "", "", ""),
   };
-  const DescriptionScanner scanner("spam", GetParam());
+  const FoldedNeedle needle = FoldedNeedle::ForCurrentLocale("spam");
+  const DescriptionScanner scanner(needle, GetParam());
   const bool expected[] = {true, true, true, true, false, false};
   for (std::size_t i = 0; i < records.size(); ++i) {
-    EXPECT_EQ(scanner.ScanBounded(records[i].description).found, expected[i]) << i;
+    EXPECT_EQ(scanner.ScanBounded(records[i].description), expected[i]) << i;
   }
 }
 
 TEST_P(DescriptionScannerKernels, StopsAtTheTerminatorAndTheFieldEnd) {
+  LocaleScope locale("C");
+  ASSERT_TRUE(locale.Active());
   std::vector<LogRecord> records = {
       testing::MakeRecord(0, 0, 0, "", "", "ab"),
       testing::MakeRecord(0, 0, 0, "", "", std::string(256, 'x')),
@@ -63,51 +87,73 @@ TEST_P(DescriptionScannerKernels, StopsAtTheTerminatorAndTheFieldEnd) {
   };
   std::memcpy(records[0].description + 3, "spam", 4);  // after the NUL
   std::memcpy(&records[2].time, "spam", 4);            // right after record 1's field
-  const DescriptionScanner spam("spam", GetParam());
-  EXPECT_FALSE(spam.Scan(records[0].description).found);
-  EXPECT_FALSE(spam.Scan(records[1].description).found);
-  const DescriptionScanner crossing("xsp", GetParam());
-  EXPECT_FALSE(crossing.Scan(records[1].description).found);
-  EXPECT_FALSE(crossing.ScanBounded(records[1].description).found);
+  const FoldedNeedle spamNeedle = FoldedNeedle::ForCurrentLocale("spam");
+  const DescriptionScanner spam(spamNeedle, GetParam());
+  EXPECT_FALSE(spam.Scan(records[0].description));
+  EXPECT_FALSE(spam.Scan(records[1].description));
+  const FoldedNeedle crossingNeedle = FoldedNeedle::ForCurrentLocale("xsp");
+  const DescriptionScanner crossing(crossingNeedle, GetParam());
+  EXPECT_FALSE(crossing.Scan(records[1].description));
+  EXPECT_FALSE(crossing.ScanBounded(records[1].description));
 }
 
-TEST_P(DescriptionScannerKernels, AgreesWithAFoldedSubstringSearch) {
-  testing::RandomRecords random(99);
-  const std::vector<LogRecord> records = random.Records(2000);
-  for (int round = 0; round < 300; ++round) {
-    std::string needle = random.SearchText(records).substr(0, LogRecord::kDescriptionWidth);
-    for (char& c : needle) {
-      c = AsciiFold(c);
-    }
-    needle = needle.substr(0, needle.find('\0'));
+TEST_P(DescriptionScannerKernels, Utf8FormsOfOtherLengthsAndBlocks) {
+  LocaleScope locale("C.UTF-8");
+  if (!locale.Active()) {
+    GTEST_SKIP() << "C.UTF-8 locale not available";
+  }
+  const std::vector<LogRecord> records = {
+      testing::MakeRecord(0, 0, 0, "", "",
+                          "300 \xE2\x84\xAA"
+                          "elvin"),                                               // Kelvin sign
+      testing::MakeRecord(0, 0, 0, "", "", "\xD0\xA1\xD0\x9F\xD0\x90\xD0\x9C!"),  // СПАМ
+      testing::MakeRecord(0, 0, 0, "", "", "\xC4\xB0stanbul"),                    // İ lowers to i
+      testing::MakeRecord(0, 0, 0, "", "", std::string(254, 'x') + "\xC3"),       // cut short
+      testing::MakeRecord(0, 0, 0, "", "", std::string(253, '.') + "\xE2\x84\xAA"),
+      testing::MakeRecord(0, 0, 0, "", "", ""),
+  };
+  struct Case {
+    const char* needle;
+    std::vector<bool> expected;
+  };
+  const Case cases[] = {
+      {"kelvin", {true, false, false, false, false, false}},
+      {"0 k", {true, false, false, false, false, false}},
+      {"\xD1\x81\xD0\xBF\xD0\xB0\xD0\xBC", {false, true, false, false, false, false}},
+      {"\xD0\xBC!", {false, true, false, false, false, false}},
+      {"istanbul", {false, false, true, false, false, false}},
+      {"x\xC3\xA4", {false, false, false, false, false, false}},
+      {".k", {false, false, false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    const FoldedNeedle needle = FoldedNeedle::ForCurrentLocale(c.needle);
+    ASSERT_TRUE(needle.Usable()) << c.needle;
     const DescriptionScanner scanner(needle, GetParam());
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const DescriptionScanner::Result result = i + 1 < records.size()
-                                                    ? scanner.Scan(records[i].description)
-                                                    : scanner.ScanBounded(records[i].description);
-      ASSERT_EQ(result.found, FoldedContains(records[i], needle))
-          << "record " << i << " '" << needle << "'";
-      if (!result.found) {
-        ASSERT_EQ(result.nonAscii, HasNonAscii(records[i])) << "record " << i;
-      }
+      EXPECT_EQ(scanner.ScanBounded(records[i].description), c.expected[i])
+          << "'" << c.needle << "' record " << i;
+      EXPECT_EQ(PlainContains(records[i], c.needle), c.expected[i]) << "plain, record " << i;
     }
   }
 }
 
-TEST_P(DescriptionScannerKernels, ScanManyGivesTheResultsOfSingleScans) {
-  testing::RandomRecords random(5);
-  const std::vector<LogRecord> records = random.Records(500);
-  for (const std::string_view needle : {"s", "spam", "a k", "\xC3\xA4", "."}) {
-    const DescriptionScanner scanner(needle, GetParam());
-    std::vector<uint8_t> results(records.size() - 1);
-    scanner.ScanMany(records[0].description, kRecordSize, results.size(), results.data());
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      const DescriptionScanner::Result single = scanner.Scan(records[i].description);
-      ASSERT_EQ((results[i] & DescriptionScanner::kFoundBit) != 0, single.found) << i;
-      if (!single.found) {
-        ASSERT_EQ((results[i] & DescriptionScanner::kNonAsciiBit) != 0, single.nonAscii) << i;
-      }
+TEST_P(DescriptionScannerKernels, AgreesWithThePlainRuleInTheCLocale) {
+  LocaleScope locale("C");
+  ASSERT_TRUE(locale.Active());
+  RandomRecords random(99);
+  ExpectPlainRuleOnRandomNeedles(random, random.Records(1500), 200);
+}
+
+TEST_P(DescriptionScannerKernels, AgreesWithThePlainRuleOnMostlyNonAsciiText) {
+  for (const char* name : {"C.UTF-8", "tr_TR.UTF-8", "C"}) {
+    LocaleScope locale(name);
+    if (!locale.Active()) {
+      std::printf("[  SKIPPED ] locale %s not available (locale-gen %s)\n", name, name);
+      continue;
     }
+    SCOPED_TRACE(name);
+    RandomRecords random(17, RandomRecords::Alphabet::kMostlyNonAscii);
+    ExpectPlainRuleOnRandomNeedles(random, random.Records(1500), 200);
   }
 }
 

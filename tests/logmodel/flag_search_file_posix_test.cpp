@@ -16,8 +16,8 @@ using Indices = std::vector<uint32_t>;
 constexpr uint32_t kChunk = RecordChunkReader::kDefaultChunkRecords;
 
 // Another process truncates the log after the load, in the middle of a record of the second
-// chunk: the search completes over the count fixed at load, and every byte the file lost reads
-// as zero, exactly as the mapping shows it.
+// chunk: the search completes over the count fixed at load, and the record the cut went through
+// and every later one read as the zero record.
 TEST(FlagSearchFilePosix, TruncatedTailReadsAsZeros) {
   const uint32_t count = kChunk + 40;
   std::vector<LogRecord> records;
@@ -33,9 +33,10 @@ TEST(FlagSearchFilePosix, TruncatedTailReadsAsZeros) {
   const uint32_t kept = kChunk + 3;
   const uint64_t keptBytes = static_cast<uint64_t>(kept) * kRecordSize + 30;  // into the IP field
   file.Resize(keptBytes);
-  std::vector<LogRecord> seen = records;  // what remains of each record, zeros after the cut
-  std::memset(reinterpret_cast<char*>(seen.data()) + keptBytes, 0,
-              static_cast<uint64_t>(count) * kRecordSize - keptBytes);
+  // What remains: the records before the cut as they were, the one the cut went through and
+  // every later one as the zero record (never half a record).
+  std::vector<LogRecord> seen = records;
+  std::fill(seen.begin() + kept, seen.end(), LogRecord{});
 
   struct Query {
     SearchField field;
@@ -63,8 +64,8 @@ TEST(FlagSearchFilePosix, TruncatedTailReadsAsZeros) {
     EXPECT_EQ(*found, expected) << static_cast<int>(q.field) << " '" << q.text << "'";
     // Records wholly past the cut match exactly when a record of zeros does.
     const bool zeroMatches = RecordMatches(zero, query);
-    EXPECT_EQ(std::count_if(found->begin(), found->end(), [&](uint32_t i) { return i > kept; }),
-              zeroMatches ? count - kept - 1 : 0)
+    EXPECT_EQ(std::count_if(found->begin(), found->end(), [&](uint32_t i) { return i >= kept; }),
+              zeroMatches ? count - kept : 0)
         << static_cast<int>(q.field) << " '" << q.text << "'";
   }
   // The mapping agrees once its own guard has replaced the vanished pages.

@@ -199,8 +199,9 @@ TEST(FlagSearch, CLocaleLeavesNonAsciiBytesAlone) {
 namespace pelmora {
 namespace {
 
-void ExpectFastSearchEqualsPlainRule(uint32_t seed) {
-  testing::RandomRecords random(seed);
+void ExpectFastSearchEqualsPlainRule(uint32_t seed, testing::RandomRecords::Alphabet alphabet =
+                                                        testing::RandomRecords::Alphabet::kMixed) {
+  testing::RandomRecords random(seed, alphabet);
   const std::vector<LogRecord> records = random.Records(3000);
   int partialRounds = 0;  // rounds that matched some records but not all
   for (int round = 0; round < 400; ++round) {
@@ -234,6 +235,39 @@ TEST(FlagSearchDifferential, FastSearchEqualsThePlainRuleInAUtf8Locale) {
     GTEST_SKIP() << "C.UTF-8 locale not available";
   }
   ExpectFastSearchEqualsPlainRule(11);
+}
+
+// Text that is mostly Greek, Cyrillic and Turkish, with invalid and cut-short sequences, in every
+// UTF-8 locale the machine has of those the tests know (tr_TR lowers I to a dotless i).
+TEST(FlagSearchDifferential, FastSearchEqualsThePlainRuleOnMostlyNonAsciiText) {
+  int localesTried = 0;
+  for (const char* name : {"C.UTF-8", "tr_TR.UTF-8", "C"}) {
+    LocaleScope locale(name);
+    if (!locale.Active()) {
+      std::printf("[  SKIPPED ] locale %s not available (locale-gen %s)\n", name, name);
+      continue;
+    }
+    SCOPED_TRACE(name);
+    ++localesTried;
+    ExpectFastSearchEqualsPlainRule(23, testing::RandomRecords::Alphabet::kMostlyNonAscii);
+  }
+  EXPECT_GE(localesTried, 1);
+}
+
+TEST(FlagSearch, TurkishLocaleLowersCapitalIToTheDotlessI) {
+  LocaleScope locale("tr_TR.UTF-8");
+  if (!locale.Active()) {
+    GTEST_SKIP() << "tr_TR.UTF-8 locale not available (locale-gen tr_TR.UTF-8)";
+  }
+  const std::vector<LogRecord> records = {
+      MakeRecord(0, 0, 0, "", "ISTANBUL", "ISTANBUL"),
+      MakeRecord(0, 0, 0, "", "\xC4\xB0stanbul", "\xC4\xB0stanbul"),  // İstanbul
+      MakeRecord(0, 0, 0, "", "\xC4\xB1stanbul", "\xC4\xB1stanbul"),  // ıstanbul
+  };
+  EXPECT_EQ(Search(records, kField(SearchField::kDescription), "Istanbul"), (Indices{0, 2}));
+  EXPECT_EQ(Search(records, kField(SearchField::kDescription), "istanbul"), (Indices{1}));
+  EXPECT_EQ(Search(records, kField(SearchField::kMessageId), "ISTANBUL"), (Indices{0, 2}));
+  EXPECT_EQ(Search(records, kField(SearchField::kMessageId), "\xC4\xB0STANBUL"), (Indices{1}));
 }
 
 }  // namespace

@@ -89,5 +89,93 @@ TEST(FlaggedList, RandomMergesEqualASetUnion) {
   }
 }
 
+// Every query of the set against a plain sorted vector, over lists whose groups take each of
+// the three forms: sparse (arrays), dense (bitmaps) and long runs.
+TEST(FlaggedList, AtRankAndContainsAgreeWithASortedVector) {
+  std::mt19937 random(77);
+  FlaggedList list;
+  std::set<uint32_t> expected;
+  const auto add = [&](const Indices& fresh) {
+    list.Merge(fresh);
+    expected.insert(fresh.begin(), fresh.end());
+  };
+  Indices sparse;
+  for (uint32_t i = 0; i < 3000; ++i) {
+    sparse.push_back(i * 97 + 5);  // group 0..4, arrays
+  }
+  add(sparse);
+  Indices dense;
+  for (uint32_t i = 0; i < 65536; ++i) {
+    if (random() % 3 != 0) {
+      dense.push_back((7u << 16) + i);  // group 7, a bitmap
+    }
+  }
+  add(dense);
+  list.AddRange((9u << 16) + 100, (12u << 16) + 5);  // a run across four groups
+  for (uint32_t i = (9u << 16) + 100; i < (12u << 16) + 5; ++i) {
+    expected.insert(i);
+  }
+  add({UINT32_MAX - 1, UINT32_MAX});
+
+  const Indices all(expected.begin(), expected.end());
+  ASSERT_EQ(list.Count(), all.size());
+  ASSERT_EQ(list.Indices(), all);
+  for (int probe = 0; probe < 20000; ++probe) {
+    const uint32_t position = static_cast<uint32_t>(random() % all.size());
+    ASSERT_EQ(list.At(position), all[position]) << position;
+    ASSERT_EQ(list.Rank(all[position]), position) << all[position];
+    const uint32_t record = static_cast<uint32_t>(random() % (13u << 16));
+    const auto at = std::lower_bound(all.begin(), all.end(), record);
+    ASSERT_EQ(list.Rank(record), static_cast<uint32_t>(at - all.begin())) << record;
+    ASSERT_EQ(list.Contains(record), at != all.end() && *at == record) << record;
+  }
+  EXPECT_EQ(list.Rank(0), 0u);
+  EXPECT_EQ(list.Rank(UINT32_MAX), all.size() - 1);
+  EXPECT_EQ(list.At(list.Count() - 1), UINT32_MAX);
+}
+
+TEST(FlaggedList, CostsAtMostAboutABitPerRecordAndLittleForRuns) {
+  // Every other record of 2^22: the worst case for runs and arrays alike.
+  FlaggedList alternate;
+  Indices every2nd;
+  for (uint32_t i = 0; i < (1u << 22); i += 2) {
+    every2nd.push_back(i);
+  }
+  alternate.Merge(every2nd);
+  EXPECT_EQ(alternate.Count(), 1u << 21);
+  EXPECT_LE(alternate.MemoryBytes(), (1u << 22) / 8 + 64 * 1024);
+
+  // Every record of 344 M: one run per group of 65,536.
+  FlaggedList all;
+  all.AddRange(0, 344'148'020);
+  EXPECT_EQ(all.Count(), 344'148'020u);
+  EXPECT_LT(all.MemoryBytes(), 2u * 1024 * 1024);
+  EXPECT_EQ(all.At(344'148'019), 344'148'019u);
+  EXPECT_EQ(all.Rank(300'000'000), 300'000'000u);
+  // Flagging them all again changes nothing.
+  all.AddRange(0, 344'148'020);
+  EXPECT_EQ(all.Count(), 344'148'020u);
+}
+
+TEST(FlaggedList, MergingListsIsTheSetUnion) {
+  FlaggedList a;
+  FlaggedList b;
+  a.Merge({1, 2, 3, 70000, 70001});
+  b.Merge({3, 4, 70001, 1u << 20});
+  b.AddRange(200, 300);
+  a.MergeList(b);
+  Indices expected = {1, 2, 3, 4};
+  for (uint32_t i = 200; i < 300; ++i) {
+    expected.push_back(i);
+  }
+  expected.insert(expected.end(), {70000, 70001, 1u << 20});
+  EXPECT_EQ(a.Indices(), expected);
+  FlaggedList empty;
+  empty.MergeList(a);
+  EXPECT_EQ(empty.Indices(), expected);
+  a.MergeList(FlaggedList{});
+  EXPECT_EQ(a.Count(), expected.size());
+}
+
 }  // namespace
 }  // namespace pelmora

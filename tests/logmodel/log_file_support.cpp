@@ -92,18 +92,25 @@ void TempLogFile::Resize(uint64_t size) const {
 
 namespace pelmora::test {
 
+void SetEnvironmentVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value == nullptr ? "" : value);
+#else
+  if (value == nullptr) {
+    unsetenv(name);
+  } else {
+    setenv(name, value, 1);
+  }
+#endif
+}
+
 namespace {
 
 void SetTimeZone(const char* tz) {
+  SetEnvironmentVariable("TZ", tz);
 #ifdef _WIN32
-  _putenv_s("TZ", tz == nullptr ? "" : tz);
   _tzset();
 #else
-  if (tz == nullptr) {
-    unsetenv("TZ");
-  } else {
-    setenv("TZ", tz, 1);
-  }
   tzset();
 #endif
 }

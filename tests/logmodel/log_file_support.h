@@ -47,6 +47,9 @@ class TempLogFile {
 
 namespace pelmora::test {
 
+// Sets (or, with null, removes) an environment variable of this process.
+void SetEnvironmentVariable(const char* name, const char* value);
+
 // Sets the process's time zone (a TZ value such as "UTC" or "CET-1CEST,M3.5.0,M10.5.0/3") for
 // the life of the object and restores the previous one afterwards.
 class ScopedTimeZone {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -150,7 +152,9 @@ TEST_F(OpenLogTest, CachedRecordComputesEachAddressOnce) {
 
   ASSERT_NE(log.CachedRecord(1), nullptr);
   EXPECT_EQ(log.CachedRecord(1)->thread, 22);
-  EXPECT_EQ(log.CachedRecord(1), log.Records() + 1);
+  // A copy of its own, not the mapped record that another process may change meanwhile.
+  EXPECT_NE(log.CachedRecord(1), log.Records() + 1);
+  EXPECT_EQ(std::memcmp(log.CachedRecord(1), log.Records() + 1, kRecordSize), 0);
   EXPECT_EQ(log.CacheLoads(), before + 1);
   EXPECT_EQ(log.CachedRecord(2)->thread, 33);
   EXPECT_EQ(log.CachedRecord(1)->thread, 22);

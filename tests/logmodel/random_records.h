@@ -14,9 +14,31 @@ namespace pelmora::testing {
 // and stray text after the terminator.
 class RandomRecords {
  public:
-  explicit RandomRecords(uint32_t seed) : random_(seed) {}
+  // kMostlyNonAscii: Greek, Cyrillic, Turkish dotted and dotless i, German sharp s, signs that
+  // lower to letters of other blocks, invalid and cut-short sequences, and a little ASCII.
+  enum class Alphabet { kMixed, kMostlyNonAscii };
+
+  explicit RandomRecords(uint32_t seed, Alphabet alphabet = Alphabet::kMixed)
+      : random_(seed), alphabet_(alphabet) {}
 
   std::string Text(std::size_t maxLength) {
+    static constexpr std::string_view kNonAsciiPieces[] = {
+        "Î£",     "Ï", "Ï", "Î©",     "â¦",    // Σ σ ς Ω Ohm sign
+        "Ð¡",     "Ñ", "Ð", "Ð¿",     "Ð",      // С с П п А
+        "Ð°",     "Ð", "Ð¼",   "Ä°",     "Ä±",        // а М м İ ı
+        "I",      "i",    "Ã", "áº", "âª",    // ß ẞ Kelvin sign
+        "â«", "Ã¥",   "Ã", "k",      "K",         // Angstrom sign å Å
+        "ÿ",      "",   "Ã",    "â",   "ð",  // emoji
+        "í ", "Èº",   "â±¥",  "spam",   " ",        "Î±Î²", "Ð¡ÐÐÐ"};
+    if (alphabet_ == Alphabet::kMostlyNonAscii) {
+      std::string text;
+      const std::size_t length = Below(maxLength + 1);
+      while (text.size() < length) {
+        text += kNonAsciiPieces[Below(std::size(kNonAsciiPieces))];
+      }
+      text.resize(length);  // may cut a character short at the end
+      return text;
+    }
     static constexpr std::string_view kPieces[] = {
         "a",        "A",    "s",        "S",        "p",
         "P",        "m",    "M",        "k",        "K",
@@ -38,7 +60,9 @@ class RandomRecords {
     if (Below(3) == 0) {  // a needle right at the end of the field, with no room for a NUL
       text = Text(width);
       text.resize(width);
-      const std::string needle = Below(2) ? "sPaM" : "\xE2\x84\xAA";
+      const std::string needle = Below(3) == 0   ? "\xD0\xA1\xD0\xBF\xD0\x90\xD0\xBC"
+                                 : Below(2) == 0 ? "sPaM"
+                                                 : "\xE2\x84\xAA";
       text.replace(width - needle.size(), needle.size(), needle);
     }
     FillField(field, width, text);
@@ -99,6 +123,7 @@ class RandomRecords {
 
  private:
   std::mt19937 random_;
+  Alphabet alphabet_;
 };
 
 }  // namespace pelmora::testing

@@ -16,10 +16,6 @@ TEST(TextCase, CLocaleFoldsOnlyAsciiLetters) {
   EXPECT_EQ(LowerCase("\xC4\xD6\xDC\xC3\x84"), "\xC4\xD6\xDC\xC3\x84");
   EXPECT_EQ(LowerCase(std::string_view("A\0B", 3)), std::string_view("a\0b", 3));
   EXPECT_EQ(LowerCase(""), "");
-
-  const LowerCaseTraits traits = CurrentLowerCaseTraits();
-  EXPECT_TRUE(traits.asciiFoldOnly);
-  EXPECT_TRUE(traits.highBytesUnchanged);
 }
 
 TEST(TextCase, Utf8LocaleLowersWholeCharacters) {
@@ -36,10 +32,6 @@ TEST(TextCase, Utf8LocaleLowersWholeCharacters) {
   EXPECT_EQ(LowerCase("5\xE2\x84\xAA"), "5k");
   // U+023A lowers to U+2C65: two bytes become three.
   EXPECT_EQ(LowerCase("\xC8\xBA"), "\xE2\xB1\xA5");
-
-  const LowerCaseTraits traits = CurrentLowerCaseTraits();
-  EXPECT_TRUE(traits.asciiFoldOnly);
-  EXPECT_FALSE(traits.highBytesUnchanged);
 }
 
 TEST(TextCase, Utf8LocaleKeepsInvalidBytes) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "logmodel/export_text.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
+#include "logmodel/record_chunk_reader.h"
 #include "logmodel/truncation_guard.h"
 
 namespace pelmora {
@@ -79,6 +81,54 @@ TEST_F(TruncationTest, ReadsOfAVanishedTailGiveZeros) {
   ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
   EXPECT_EQ(log_.RecordCount(), kKept);
   EXPECT_FALSE(log_.FileShrank());
+}
+
+// A cut inside a record: the page holding the new end still shows the record's first bytes, the
+// rest reads as zeros. The list's row cache and the chunked reads of dump and export give that
+// record whole as the zero record, never half of it.
+TEST_F(TruncationTest, ARecordCutByTheNewEndReadsAsTheZeroRecord) {
+  constexpr uint32_t kCut = 13;  // bytes 4056 to 4367: across the first page boundary
+  file_.Resize(uint64_t{kCut} * kRecordSize + 100);
+
+  const LogRecord* before = log_.CachedRecord(kCut - 1);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->thread, static_cast<int32_t>(kCut));
+  const LogRecord* cut = log_.CachedRecord(kCut);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_TRUE(AllZero(*cut)) << "thread " << cut->thread;
+  EXPECT_TRUE(AllZero(*log_.CachedRecord(kRecords - 1)));
+
+  RecordChunkReader reader(log_.File(), log_.Records());
+  const LogRecord* chunk = reader.Read(0, 20);
+  EXPECT_EQ(chunk[kCut - 1].thread, static_cast<int32_t>(kCut));
+  EXPECT_TRUE(AllZero(chunk[kCut])) << "thread " << chunk[kCut].thread;
+  EXPECT_TRUE(reader.SawShortRead());
+}
+
+// A writer empties a record's description again and again while its line is rendered: every
+// line is the record as it was at one moment, never a length from one moment and the bytes of
+// another (which put NUL bytes into the text).
+TEST(ExportLineWhileRewritten, NeverCarriesNulBytes) {
+  ScopedTimeZone utc("UTC");
+  LogRecord shared = MakeRecord(1, 2, 3, 4, "10.0.0.1", "id", std::string(255, 'x'));
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    char* description = shared.description;
+    while (!stop.load(std::memory_order_relaxed)) {
+      std::memset(description, 0, LogRecord::kDescriptionWidth);
+      std::memset(description, 'x', 255);
+    }
+  });
+  int withNul = 0;
+  std::string line;
+  for (int i = 0; i < 200000 && withNul == 0; ++i) {
+    line.clear();
+    AppendExportLine(line, shared, 0);
+    withNul += line.find('\0') != std::string::npos;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(withNul, 0);
 }
 
 TEST_F(TruncationTest, ReadsFromTheEndFirstAreMendedToo) {

@@ -253,6 +253,13 @@ TEST(SettingsDatabaseTest, FirstWriteThatFindsTheDamageIsMadeOnTheFreshDatabase)
   EXPECT_EQ(ReadFile(BrokenCopies()[0]), damaged);
 }
 
+TEST(SettingsDatabaseTest, RecentFileAddedWhenTheDamageIsFoundIsKept) {
+  DamageEveryPageButTheFirst();
+  EXPECT_TRUE(TryAddRecentFile("/first/after/damage.pmlog"));
+  EXPECT_EQ(ReadRecentFileSlot(0), "/first/after/damage.pmlog");
+  EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
 TEST(SettingsDatabaseTest, WriteThroughAKeyOpenedBeforeTheDamageIsNotLost) {
   CSettingsKey key("GUI", true, SettingsHive::kCurrentUser);
   ASSERT_TRUE(key.HoldsKey());

@@ -138,9 +138,10 @@ class PelmoraLogDlgSettingsTest : public QObject {
     QCOMPARE(pelmora::ReadStoredPlacement()->right, stored.right);
     QCOMPARE(pelmora::ReadStoredPlacement()->top, stored.top);
 
-    // Moving without resizing stores nothing either.
+    // Moving without resizing stores the new place.
     dlg->move(60, 50);
-    QCOMPARE(pelmora::ReadStoredPlacement()->left, stored.left);
+    QTRY_COMPARE(pelmora::ReadStoredPlacement()->left, dlg->frameGeometry().left());
+    QCOMPARE(pelmora::ReadStoredPlacement()->top, dlg->frameGeometry().top());
   }
 
   void minimisedWindowStoresNothing() {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "logmodel/log_record.h"
+
+namespace pelmora {
+
+// The field combo's entries; the index is the search field.
+enum class SearchField : int {
+  kAllEntries = 0,
+  kThreadId = 1,
+  kObjectId = 2,
+  kEventId = 3,
+  kIpAddress = 4,
+  kMessageId = 5,
+  kDescription = 6,
+  kUbeBlock = 7,
+};
+
+inline constexpr std::array<std::string_view, 8> kSearchFieldNames = {
+    "All Entries", "Thread Id", "Object Id",   "Event Id",
+    "IP Address",  "MessageId", "Description", "UbeBlock Reject/Delete"};
+
+// What one press of "Flag" searches for.
+struct FlagQuery {
+  int field = static_cast<int>(SearchField::kDescription);  // 0..7; anything else never matches
+  std::string text;                                         // the containing text in lower case
+  int32_t number = 0;  // the containing text read as atol reads it
+};
+
+FlagQuery MakeFlagQuery(int field, std::string_view containingText);
+
+// The search text is a C string: it ends at its first NUL, as the text box's contents would.
+std::string_view SearchText(const FlagQuery& query);
+
+// The plain rule for one record; the reference the fast search must agree with.
+bool RecordMatches(const LogRecord& record, const FlagQuery& query);
+
+// Event codes of the "UbeBlock Reject/Delete" field.
+bool IsUbeBlockEvent(int32_t event);
+
+}  // namespace pelmora
