@@ -1,4 +1,9 @@
-# A normal Linux installation under the prefix, and the Debian package built from it.
+# A normal Linux installation under the prefix and the Debian package built from it; on Windows
+# one folder under Program Files and the installer built from it (cmake/PelmoraWindowsInstaller.cmake).
+if(WIN32)
+  include(cmake/PelmoraWindowsInstaller.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 foreach(program IN ITEMS pelmoralog pmlog)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Qt-free part of PelmoraLog for 64-bit Windows with mingw-w64 and runs its tests under
-# Wine. Installs what is missing first (Debian 12, as root). Exits non-zero when anything fails.
+# Builds PelmoraLog for 64-bit Windows with mingw-w64 (the Qt-free core, pmlog.exe and the native
+# viewer pelmoralog.exe) and its installer, and runs under Wine: the test programs (the viewer's
+# window driven by messages, with Wine's null display driver), the installer round trip, and an
+# end-to-end run of the viewer on a private X server. Installs what is missing first (Debian 12,
+# as root). Exits non-zero when anything fails.
 #
 #   bash tools/windows-tests.sh            # build dir: build-win
 #   PELMORA_WINDOWS_BUILD_DIR=/tmp/w bash tools/windows-tests.sh
@@ -13,7 +16,8 @@ build_dir=${PELMORA_WINDOWS_BUILD_DIR:-$source_dir/build-win}
 step() { printf '== [%ss] %s\n' "$SECONDS" "$*"; }
 
 # --- what the build needs -------------------------------------------------------------------
-packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest cmake ninja-build)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest cmake ninja-build nsis fonts-wine xvfb
+  xdotool)
 missing=()
 for package in "${packages[@]}"; do
   # libgtest-dev replaces googletest and carries the same sources.
@@ -34,7 +38,7 @@ step "configuring $build_dir"
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELMORA_BUILD_VIEWER=OFF -DPELMORA_BUILD_BENCH=OFF
+  -DPELMORA_BUILD_VIEWER=OFF -DPELMORA_BUILD_BENCH=ON
 step "building"
 cmake --build "$build_dir"
 
@@ -61,6 +65,13 @@ step "starting Wine in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"  # the server runs inside the prefix; wineboot fills it on the first run
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
+# The viewer's dialogs are set in "MS Shell Dlg", which Wine maps to Tahoma; without it in the
+# prefix every text falls back to a bitmap font of the wrong size.
+cp -f /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+  /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# Windows made by the tests need no display: Wine's null driver keeps them in memory. The
+# end-to-end step switches to X for its own run.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 
 # --- tests ------------------------------------------------------------------------------------
 step "testing"
@@ -73,4 +84,17 @@ if [ -z "$summary" ]; then
   exit 1
 fi
 echo "windows tests: $summary (after ${SECONDS}s)"
+
+# --- installer and the viewer as a user drives it ---------------------------------------------
+step "building the installer"
+(cd "$build_dir" && cpack -G NSIS >"$build_dir/cpack.log" 2>&1) || {
+  cat "$build_dir/cpack.log" >&2
+  status=1
+}
+step "installer round trip (silent install, viewer from Program Files, silent uninstall)"
+BUILD="$build_dir" bash "$source_dir/tests/winviewer/installer_test.sh" || status=1
+step "end-to-end run under Xvfb (pictures in $build_dir/e2e-artifacts)"
+BUILD="$build_dir" ARTIFACTS="$build_dir/e2e-artifacts" \
+  bash "$source_dir/tests/winviewer/wine_e2e_test.sh" || status=1
+step "done (status $status)"
 exit "$status"

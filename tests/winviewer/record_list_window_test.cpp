@@ -1,0 +1,153 @@
+// The record list at any size: a 100 GiB log (a sparse file, 344 M records) scrolls to its last
+// record by key and by the scroll bar, as a log of ten records does.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <winioctl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "logmodel/log_file_support.h"
+#include "session/list_columns.h"
+#include "window_fixture.h"
+#include "winviewer/record_list_window.h"
+#include "winviewer/resource_ids.h"
+
+namespace pelmora::test {
+namespace {
+
+constexpr uint64_t kHugeSize = uint64_t{100} << 30;
+constexpr uint32_t kHugeCount = static_cast<uint32_t>(kHugeSize / sizeof(LogRecord));
+
+// Makes the file `size` bytes long, the new part a hole that takes no disk (sparse on NTFS; a
+// plain truncate under Wine).
+void GrowSparse(const std::string& path, uint64_t size) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD returned = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+  EXPECT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+}
+
+// Writes one record at its place in an existing file.
+void PutRecord(const std::string& path, uint64_t index, const LogRecord& record) {
+  FILE* file = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(_fseeki64(file, static_cast<int64_t>(index * sizeof(LogRecord)), SEEK_SET), 0);
+  ASSERT_EQ(std::fwrite(&record, sizeof(record), 1, file), 1u);
+  std::fclose(file);
+}
+
+class RecordListWindowTest : public WindowTest {
+ protected:
+  win::RecordListWindow& ListWindow() { return *win::RecordListWindow::FromHandle(List()); }
+  // The Description the list shows in the last fully visible row.
+  std::string LastVisibleDescription() {
+    win::RecordListWindow& list = ListWindow();
+    const uint32_t row = list.TopRow() + list.FullyVisibleRowCount() - 1;
+    return Dialog().Session().Rows().CellText(row, static_cast<int>(ListColumn::kDescription));
+  }
+  void DragThumbTo(int position) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(List(), SB_VERT, &info, FALSE);
+    // Outside a real drag the track position is the bar's position.
+    SendMessageA(List(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+    SendMessageA(List(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    Pump();
+  }
+  int ThumbMaximum() {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(List(), SB_VERT, &info);
+    return info.nMax - static_cast<int>(info.nPage) + 1;
+  }
+};
+
+TEST_F(RecordListWindowTest, EndAndTheScrollBarReachTheLastOf344MillionRecords) {
+  TempLogFile file("huge.pmlog");
+  file.WriteRecords({MakeRecord(1, 1, 1, 1, "", "", "the first record")});
+  GrowSparse(file.path(), kHugeSize);
+  PutRecord(file.path(), kHugeCount - 1, MakeRecord(2, 2, 2, 2, "", "", "the last record"));
+  ASSERT_NE(Start(file.path()), nullptr);
+  ASSERT_EQ(ListCount(), kHugeCount);
+  const uint32_t page = ListWindow().FullyVisibleRowCount();
+
+  KeyToList(VK_END);
+  EXPECT_EQ(FocusedRow(), kHugeCount - 1);
+  EXPECT_EQ(SelectedRows(), std::vector<int64_t>{kHugeCount - 1});
+  EXPECT_EQ(SendMessageA(List(), LVM_GETTOPINDEX, 0, 0), kHugeCount - page);
+  EXPECT_EQ(LastVisibleDescription(), "the last record");
+
+  KeyToList(VK_HOME);
+  EXPECT_EQ(ListWindow().TopRow(), 0u);
+
+  DragThumbTo(ThumbMaximum() / 2);
+  EXPECT_NEAR(static_cast<double>(ListWindow().TopRow()), kHugeCount / 2.0, kHugeCount / 1e6);
+  DragThumbTo(ThumbMaximum());
+  EXPECT_EQ(ListWindow().TopRow(), kHugeCount - page);
+  EXPECT_EQ(LastVisibleDescription(), "the last record");
+  DragThumbTo(0);
+  EXPECT_EQ(ListWindow().TopRow(), 0u);
+
+  // Selecting every row is one range, and copying it stops at the size limit with a message.
+  KeyToList('A', true);
+  EXPECT_EQ(SendMessageA(List(), LVM_GETSELECTEDCOUNT, 0, 0), kHugeCount);
+  Dialog().SetCopyLimit(1 << 20);
+  Command(ID_EDIT_COPY);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("too much for the clipboard"), std::string::npos) << messages_[0];
+}
+
+TEST_F(RecordListWindowTest, ArrowsAndPageKeysMoveTheFocusAndKeepItInView) {
+  TempLogFile file("small.pmlog");
+  std::vector<LogRecord> records;
+  for (int i = 0; i < 200; ++i) {
+    records.push_back(MakeRecord(static_cast<uint32_t>(i), i, 0, 0, "", "", std::to_string(i)));
+  }
+  file.WriteRecords(records);
+  Start(file.path());
+  const uint32_t page = ListWindow().FullyVisibleRowCount();
+  KeyToList(VK_DOWN);  // no focus yet: the first row
+  EXPECT_EQ(FocusedRow(), 0);
+  KeyToList(VK_NEXT);  // first to the bottom of the page
+  EXPECT_EQ(FocusedRow(), page - 1);
+  EXPECT_EQ(ListWindow().TopRow(), 0u);
+  KeyToList(VK_NEXT);  // then a page further, scrolled into view
+  EXPECT_EQ(FocusedRow(), 2 * page - 2);
+  EXPECT_EQ(ListWindow().TopRow(), page - 1);
+  KeyToList(VK_UP);
+  EXPECT_EQ(FocusedRow(), 2 * page - 3);
+  EXPECT_EQ(SelectedRows(), std::vector<int64_t>{2 * page - 3});
+}
+
+TEST_F(RecordListWindowTest, AColumnsHeaderNamesEveryColumn) {
+  Start();
+  const HWND header = ListWindow().Header();
+  ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), kListColumnCount);
+  for (int column = 0; column < kListColumnCount; ++column) {
+    char text[64] = "";
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::string(text),
+              std::string(kListColumns[static_cast<std::size_t>(column)].heading));
+    EXPECT_EQ(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
+  }
+}
+
+}  // namespace
+}  // namespace pelmora::test

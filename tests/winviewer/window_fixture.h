@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scratch_registry_key_win32.h"
+#include "winviewer/pelmora_log_dlg.h"
+
+namespace pelmora::test {
+
+// The real main window, made from its template in this process and driven with the messages a
+// user's input produces. HKEY_CURRENT_USER is a scratch key for each test, so the recent files
+// and the placement the window writes never reach the user's settings.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the window as the program does for a start on `path` (without its own loop).
+  HWND Start(const std::string& path = {});
+  win::CPelmoraLogDlg& Dialog() { return *dialog_; }
+  HWND Window() const { return window_; }
+  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  HWND List() const { return Item(1000); }
+
+  // Lets the window handle what was posted to it.
+  void Pump() const;
+  void Click(int id) const;
+  void Command(int id) const;
+  void SetText(int id, const std::string& text) const;
+  void ChooseField(int index) const;
+  void KeyToList(WPARAM key, bool control = false, bool shift = false) const;
+  void ClickRow(int64_t visibleRow, bool control = false, bool shift = false) const;
+
+  std::string Title() const;
+  std::string Text(int id) const;
+  int FieldIndex() const;
+  // Selected rows of the list, as LVM_GETNEXTITEM walks them.
+  std::vector<int64_t> SelectedRows() const;
+  int64_t FocusedRow() const;
+  LRESULT ListCount() const;
+  // The clipboard's CF_TEXT, or nothing when it holds none.
+  std::optional<std::string> ClipboardText() const;
+  void EmptyTheClipboard() const;
+  // The text of recent-files slot n as stored.
+  std::string RecentSlot(int slot) const;
+  // The File menu's item texts.
+  std::vector<std::string> FileMenuItems() const;
+
+  std::vector<std::string> messages_;
+
+ private:
+  std::unique_ptr<ScratchRegistryKey> profile_;
+  std::unique_ptr<win::CPelmoraLogDlg> dialog_;
+  HWND window_ = nullptr;
+};
+
+}  // namespace pelmora::test

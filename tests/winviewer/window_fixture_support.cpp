@@ -1,0 +1,186 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "window_fixture.h"
+#include "winviewer/pelmora_log_app.h"
+#include "winviewer/record_list_window.h"
+#include "winviewer/resource_ids.h"
+
+namespace pelmora::test {
+
+void WindowTest::SetUp() {
+  profile_ = std::make_unique<ScratchRegistryKey>(
+      HKEY_CURRENT_USER, testing::UnitTest::GetInstance()->current_test_info()->name());
+  ASSERT_TRUE(profile_->Active()) << "no registry profile of the test's own";
+  ASSERT_TRUE(win::CPelmoraLogApp::PrepareWindows(GetModuleHandleA(nullptr)));
+}
+
+void WindowTest::TearDown() {
+  dialog_.reset();
+  Pump();
+  profile_.reset();
+}
+
+HWND WindowTest::Start(const std::string& path) {
+  dialog_ = std::make_unique<win::CPelmoraLogDlg>(path);
+  dialog_->SetMessageSink([this](const std::string& text) { messages_.push_back(text); });
+  // Progress windows would only slow the tests; their own test shows them.
+  dialog_->SetProgressDelay(60'000);
+  window_ = dialog_->CreateModeless(nullptr);
+  Pump();
+  return window_;
+}
+
+void WindowTest::Pump() const {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void WindowTest::Click(int id) const {
+  SendMessageA(Item(id), BM_CLICK, 0, 0);
+  Pump();
+}
+
+void WindowTest::Command(int id) const {
+  SendMessageA(window_, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  Pump();
+}
+
+void WindowTest::SetText(int id, const std::string& text) const {
+  SendMessageA(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void WindowTest::ChooseField(int index) const {
+  SendMessageA(Item(IDC_FIELD_COMBO), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+namespace {
+
+// Holds modifier keys down in the thread's key state for the length of one message.
+class HeldKeys {
+ public:
+  HeldKeys(bool control, bool shift) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = control ? 0x80 : 0;
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  BYTE saved_[256];
+};
+
+}  // namespace
+
+void WindowTest::KeyToList(WPARAM key, bool control, bool shift) const {
+  const HeldKeys held(control, shift);
+  SetFocus(List());
+  SendMessageA(List(), WM_KEYDOWN, key, 1);
+  Pump();
+}
+
+void WindowTest::ClickRow(int64_t visibleRow, bool control, bool shift) const {
+  const HeldKeys held(control, shift);
+  const win::RecordListWindow* list = win::RecordListWindow::FromHandle(List());
+  const int rowHeight = list->RowHeight();
+  const int top = list->HeaderHeight();
+  const LPARAM point =
+      MAKELPARAM(40, top + static_cast<int>(visibleRow) * rowHeight + rowHeight / 2);
+  WPARAM keys = MK_LBUTTON;
+  keys |= control ? MK_CONTROL : 0;
+  keys |= shift ? MK_SHIFT : 0;
+  SendMessageA(List(), WM_LBUTTONDOWN, keys, point);
+  SendMessageA(List(), WM_LBUTTONUP, keys & ~static_cast<WPARAM>(MK_LBUTTON), point);
+  Pump();
+}
+
+std::string WindowTest::Title() const {
+  char text[1024] = "";
+  GetWindowTextA(window_, text, sizeof(text));
+  return text;
+}
+
+std::string WindowTest::Text(int id) const {
+  char text[1024] = "";
+  GetWindowTextA(Item(id), text, sizeof(text));
+  return text;
+}
+
+int WindowTest::FieldIndex() const {
+  return static_cast<int>(SendMessageA(Item(IDC_FIELD_COMBO), CB_GETCURSEL, 0, 0));
+}
+
+std::vector<int64_t> WindowTest::SelectedRows() const {
+  std::vector<int64_t> rows;
+  for (LRESULT row = SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+       row >= 0;
+       row = SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED)) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int64_t WindowTest::FocusedRow() const {
+  return SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+}
+
+LRESULT WindowTest::ListCount() const {
+  return SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0);
+}
+
+std::optional<std::string> WindowTest::ClipboardText() const {
+  if (!OpenClipboard(nullptr)) {
+    return std::nullopt;
+  }
+  std::optional<std::string> text;
+  if (HANDLE data = GetClipboardData(CF_TEXT); data != nullptr) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(data)); bytes != nullptr) {
+      text = std::string(bytes);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void WindowTest::EmptyTheClipboard() const {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
+std::string WindowTest::RecentSlot(int slot) const {
+  char value[2048] = "";
+  DWORD size = sizeof(value);
+  const std::string name = std::to_string(slot);
+  if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Pelmora Technology\\PelmoraLog\\opened",
+                   name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return value;
+}
+
+std::vector<std::string> WindowTest::FileMenuItems() const {
+  // The menu is rebuilt as it opens, as a click on it would.
+  const HMENU file = GetSubMenu(GetMenu(window_), 0);
+  SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    char text[512] = "";
+    GetMenuStringA(file, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+    items.emplace_back(text);
+  }
+  return items;
+}
+
+}  // namespace pelmora::test

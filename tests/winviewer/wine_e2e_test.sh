@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The Windows program as a user drives it, under Wine on a private X server: open a demo log,
+# flag Event Id 135 from the keyboard, show the flagged records only, step through them, select
+# them all and copy them with Edit > Copy; the clipboard must equal `pmlog flag` byte for byte.
+# Then End and a scroll-bar drag on a 100 GiB log must show its last record. Pictures of each step
+# are kept in $ARTIFACTS.
+#
+# Environment: WINEPREFIX (prepared by tools/windows-tests.sh), BUILD (the Windows build folder),
+# ARTIFACTS (where pictures and logs go).
+set -euo pipefail
+
+: "${WINEPREFIX:?}" "${BUILD:?}" "${ARTIFACTS:?}"
+viewer="$BUILD/winviewer/pelmoralog.exe"
+probe="$BUILD/tests/winviewer/pelmora-wine-probe.exe"
+pmlog="$BUILD/cli/pmlog.exe"
+demo="$BUILD/tools/pmlog-demo.exe"
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-wine-e2e.XXXXXX")
+xvfb_pid=""
+app_pid=""
+mkdir -p "$ARTIFACTS"
+
+log() { printf '[%s] %s\n' "$(date +%T)" "$*"; }
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  exit 1
+}
+cleanup() {
+  local status=$?
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  # Back to the null driver for the tests that follow without a display.
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+probe() { wine "$probe" "$@" | tr -d '\r'; }
+grab() { probe grab "$1" "$ARTIFACTS/$2.bmp" || fail "no picture of \"$1\""; }
+keys() {
+  xdotool key --delay 60 "$@"
+  sleep 0.3
+}
+winpath() { winepath -w "$1" 2>/dev/null; }
+
+# --- a private X server, and Wine drawing on it ----------------------------------------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1
+# No window manager here: unmanaged windows close at once instead of after a 2 s wait.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+log "X server on $DISPLAY"
+
+# --- open, flag, flagged only, navigate, copy -----------------------------------------------
+wine "$demo" --out "$(winpath "$work")\\demo.pmlog" --records 20000 --seed 11 >/dev/null
+title="demo.pmlog PelmoraLog"
+wine "$viewer" "$(winpath "$work/demo.pmlog")" >"$work/app.log" 2>&1 &
+app_pid=$!
+probe wait "$title" 60 || fail "the window did not appear"
+window=$(xdotool search --name "^$title\$" | head -n1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.5
+grab "$title" 1-opened
+
+# Tab order: list, field box, Containing, Flag, check box, |<, <, >, >|, Clear Flags.
+keys Tab E Tab 1 3 5 Return
+sleep 1
+grab "$title" 2-flagged
+keys Tab Tab Tab space # from Containing to |<: the first flagged record, among all records
+probe selected "$title" >"$work/selected" || fail "no list"
+first=$(wine "$pmlog" flag "$(winpath "$work/demo.pmlog")" "Event Id" 135 --indices | tr -d '\r' | head -n1)
+[ "$(sed -n 2p "$work/selected")" = "$first" ] || fail "|< did not select record $first: $(cat "$work/selected")"
+grab "$title" 3-first-flagged
+keys shift+Tab space # the check box: flagged records only
+keys Tab space       # |< again: now row 0
+grab "$title" 4-flagged-only-first
+probe selected "$title" >"$work/selected"
+[ "$(sed -n 2p "$work/selected")" = 0 ] || fail "|< did not select row 0: $(cat "$work/selected")"
+keys Tab Tab space # > steps to the second
+probe selected "$title" >"$work/selected"
+[ "$(sed -n 2p "$work/selected")" = 1 ] || fail "> did not select row 1: $(cat "$work/selected")"
+
+# Every flagged row, then Edit > Copy through the menu bar from the keyboard.
+geometry=$(xdotool getwindowgeometry --shell "$window")
+eval "$geometry"
+xdotool mousemove --window "$window" 200 200 click 1
+sleep 0.3
+keys ctrl+a
+keys F10 Right Down Return
+sleep 1
+grab "$title" 5-copied
+probe clipboard "$work/clipboard.txt" || fail "nothing on the clipboard"
+wine "$pmlog" flag "$(winpath "$work/demo.pmlog")" "Event Id" 135 >"$work/expected.txt"
+cmp "$work/clipboard.txt" "$work/expected.txt" ||
+  fail "clipboard ($(wc -c <"$work/clipboard.txt") bytes) differs from pmlog flag ($(wc -c <"$work/expected.txt") bytes)"
+log "clipboard equals pmlog flag: $(wc -l <"$work/expected.txt") lines"
+probe close "$title"
+probe gone "$title" 30 || fail "the window did not close"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# --- 344 million records: End and the scroll bar reach the last one ----------------------------
+huge="$work/huge.pmlog"
+truncate -s 100G "$huge"
+count=$(($(stat -c %s "$huge") / 312))
+title="huge.pmlog PelmoraLog"
+wine "$viewer" "$(winpath "$huge")" >>"$work/app.log" 2>&1 &
+app_pid=$!
+probe wait "$title" 60 || fail "the window of the 100 GiB log did not appear"
+window=$(xdotool search --name "^$title\$" | head -n1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 200 200 click 1
+sleep 0.3
+keys End
+probe selected "$title" >"$work/selected"
+[ "$(sed -n 2p "$work/selected")" = $((count - 1)) ] || fail "End did not select the last row: $(cat "$work/selected")"
+grab "$title" 6-huge-end
+keys Home
+# Drag the scroll-bar thumb from the top to past the end of its track (not too far from the bar,
+# or the drag snaps back, as on Windows).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+bar_x=$((WIDTH - 25))
+xdotool mousemove --window "$window" "$bar_x" 138 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$window" "$bar_x" $((HEIGHT - 25))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+probe selected "$title" >"$work/selected"
+top=$(sed -n 1p "$work/selected" | cut -d' ' -f2)
+[ "$top" -gt $((count - 100)) ] || fail "the drag to the bottom showed top row $top of $count"
+grab "$title" 7-huge-dragged
+log "344 M rows: End selected row $((count - 1)), the drag showed top row $top"
+probe close "$title"
+probe gone "$title" 30 || fail "the window did not close"
+log "wine end-to-end run passed; pictures in $ARTIFACTS"

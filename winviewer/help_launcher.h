@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace pelmora::win {
+
+// The user guide, index.html, where the installer puts it: share\doc\pelmoralog beside the
+// program's bin folder. Empty when it is not there.
+std::string HelpFilePath();
+
+// Opens the guide with the program the system associates with HTML (the web browser); when that
+// fails (no guide, or nothing opens it) reports "Failed to launch help." over `owner`.
+void LaunchHelp(HWND owner);
+
+// The application's own message box: OK, the exclamation icon, the program's name as caption.
+void ShowAppMessage(HWND owner, const char* text);
+
+// The executable's file name without folder and extension ("pelmoralog").
+std::string ApplicationName();
+
+}  // namespace pelmora::win

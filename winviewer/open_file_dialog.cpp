@@ -1,0 +1,35 @@
+#include "winviewer/open_file_dialog.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+namespace pelmora::win {
+
+namespace {
+
+// Pairs of description and pattern, each NUL-terminated, the list ended by a second NUL.
+constexpr char kFilter[] = "Pelmora Log Files (*.pmlog)\0*.pmlog\0All Files (*.*)\0*.*\0";
+// Long paths fit: the dialog reports a longer one as an error rather than cutting it.
+constexpr DWORD kPathCapacity = 32768;
+
+}  // namespace
+
+std::optional<std::string> AskForLogFile(HWND owner, const std::string& initialFolder) {
+  std::vector<char> path(kPathCapacity, '\0');
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = kPathCapacity;
+  dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameA(&dialog)) {
+    return std::nullopt;
+  }
+  return std::string(path.data());
+}
+
+}  // namespace pelmora::win

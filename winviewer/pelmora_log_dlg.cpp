@@ -1,0 +1,509 @@
+#include "winviewer/pelmora_log_dlg.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "logmodel/flag_search.h"
+#include "session/recent_file_entries.h"
+#include "session/saved_placement.h"
+#include "winviewer/about_box.h"
+#include "winviewer/clipboard_text.h"
+#include "winviewer/help_launcher.h"
+#include "winviewer/open_file_dialog.h"
+#include "winviewer/progress_window.h"
+#include "winviewer/record_list_window.h"
+#include "winviewer/resource_ids.h"
+
+namespace pelmora::win {
+
+namespace {
+
+// Posted to show the messages of the start-up once the window is on screen.
+constexpr UINT kShowPendingMessages = WM_APP + 1;
+
+// A selection this large shows its progress at once.
+constexpr uint64_t kLargeCopyRows = 1'000'000;
+// Beyond this the clipboard text (and the copies other programs make of it) would strain memory.
+constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+  const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
+}
+
+// A menu shows a single '&' as a mnemonic marker; file names mean it literally.
+std::string MenuLabel(const std::string& label) {
+  std::string escaped;
+  for (const char c : label) {
+    escaped += c;
+    if (c == '&') {
+      escaped += '&';
+    }
+  }
+  return escaped;
+}
+
+ScreenArea FullScreenArea() {
+  return {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
+}  // namespace
+
+CPelmoraLogDlg::CPelmoraLogDlg(std::string path)
+    : startPath_(std::move(path)), copyLimit_(kDefaultCopyLimit) {}
+
+CPelmoraLogDlg::~CPelmoraLogDlg() {
+  if (window_ != nullptr && !modal_) {
+    DestroyWindow(window_);
+  }
+  if (icon_ != nullptr) {
+    DestroyIcon(icon_);
+  }
+  if (smallIcon_ != nullptr) {
+    DestroyIcon(smallIcon_);
+  }
+}
+
+INT_PTR CPelmoraLogDlg::RunModal(HWND parent) {
+  modal_ = true;
+  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PELMORALOG_DIALOG), parent,
+                         &CPelmoraLogDlg::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+HWND CPelmoraLogDlg::CreateModeless(HWND parent) {
+  modal_ = false;
+  CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PELMORALOG_DIALOG), parent,
+                     &CPelmoraLogDlg::DialogProc, reinterpret_cast<LPARAM>(this));
+  if (window_ != nullptr) {
+    ShowWindow(window_, SW_SHOW);
+  }
+  return window_;
+}
+
+RecordListWindow* CPelmoraLogDlg::List() const {
+  return window_ != nullptr ? RecordListWindow::FromHandle(GetDlgItem(window_, IDC_RECORD_LIST))
+                            : nullptr;
+}
+
+INT_PTR CALLBACK CPelmoraLogDlg::DialogProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* dialog = reinterpret_cast<CPelmoraLogDlg*>(lParam);
+    SetWindowLongPtrA(window, DWLP_USER, lParam);
+    dialog->window_ = window;
+    dialog->OnInitDialog();
+    return TRUE;  // the focus goes to the first control, the list
+  }
+  auto* dialog = reinterpret_cast<CPelmoraLogDlg*>(GetWindowLongPtrA(window, DWLP_USER));
+  if (dialog == nullptr) {
+    return FALSE;
+  }
+  if (message == WM_NCDESTROY) {
+    dialog->window_ = nullptr;
+    dialog->initialised_ = false;
+    return FALSE;
+  }
+  return dialog->Handle(message, wParam, lParam);
+}
+
+INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY:
+      SetWindowLongPtrA(window_, DWLP_MSGRESULT, OnNotify(*reinterpret_cast<NMHDR*>(lParam)));
+      return TRUE;
+    case WM_SIZE:
+      OnSize(wParam);
+      return TRUE;
+    case WM_SYSCOMMAND:
+      // The low four bits belong to the system.
+      if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+        ShowAboutBox(window_);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_INITMENUPOPUP:
+      // Rebuilt each time the menu opens: another running copy may have changed the list since.
+      if (reinterpret_cast<HMENU>(wParam) == FileMenu()) {
+        RebuildRecentMenu();
+      }
+      return FALSE;
+    case WM_HELP:
+      LaunchHelp(window_);
+      return TRUE;
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<INT_PTR>(icon_);
+    case WM_CLOSE:
+      Close();
+      return TRUE;
+    case kShowPendingMessages:
+      for (const std::string& text : std::exchange(pendingMessages_, {})) {
+        ShowAppMessage(window_, text.c_str());
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Initialisation and layout ----
+
+void CPelmoraLogDlg::OnInitDialog() {
+  RestoreWindowPlacement();
+  RebuildRecentMenu();
+  StretchList();
+
+  if (HMENU system = GetSystemMenu(window_, FALSE); system != nullptr) {
+    char about[128] = "";
+    if (LoadStringA(GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof(about)) > 0) {
+      AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
+      AppendMenuA(system, MF_STRING, IDM_ABOUTBOX, about);
+    }
+  }
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  icon_ =
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PELMORALOG), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PELMORALOG), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+  if (RecordListWindow* list = List(); list != nullptr) {
+    list->SetSources(&session_.Rows(), &session_.Selection());
+  }
+  const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
+  for (const std::string_view name : kSearchFieldNames) {
+    const std::string text(name);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(SearchField::kDescription), 0);
+
+  initialised_ = true;
+  if (!startPath_.empty()) {
+    OpenLogFile(startPath_);
+  }
+}
+
+void CPelmoraLogDlg::RestoreWindowPlacement() {
+  if (const std::optional<WindowRect> stored = PlacementToRestore(FullScreenArea())) {
+    MoveWindow(window_, stored->left, stored->top, stored->right - stored->left,
+               stored->bottom - stored->top, TRUE);
+    return;
+  }
+  // First start: centred in the work area of the window's display.
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CPelmoraLogDlg::SaveWindowPlacement() {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  (void)SavePlacement(
+      FrameRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+      FullScreenArea());
+}
+
+void CPelmoraLogDlg::OnSize(WPARAM sizeType) {
+  if (!initialised_ || IsIconic(window_) || sizeType == SIZE_MINIMIZED) {
+    return;
+  }
+  SaveWindowPlacement();
+  StretchList();
+}
+
+void CPelmoraLogDlg::StretchList() {
+  const HWND list = GetDlgItem(window_, IDC_RECORD_LIST);
+  if (list == nullptr) {
+    return;
+  }
+  // Keep the top-left corner; the gaps to the window's right and bottom edges equal the one to
+  // its left edge.
+  RECT frame{};
+  RECT current{};
+  GetWindowRect(window_, &frame);
+  GetWindowRect(list, &current);
+  const int margin = current.left - frame.left;
+  POINT topLeft{current.left, current.top};
+  POINT bottomRight{std::max(frame.right - margin, current.left),
+                    std::max(frame.bottom - margin, current.top)};
+  ScreenToClient(window_, &topLeft);
+  ScreenToClient(window_, &bottomRight);
+  MoveWindow(list, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
+             TRUE);
+}
+
+void CPelmoraLogDlg::Close() {
+  if (session_.Busy()) {
+    return;  // the running search or copy ends first (its Cancel is on screen)
+  }
+  if (modal_) {
+    EndDialog(window_, IDOK);
+  } else {
+    DestroyWindow(window_);
+  }
+}
+
+// ---- Commands ----
+
+void CPelmoraLogDlg::OnCommand(int id, int notification) {
+  if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+    OnRecentFile(id - ID_FILE_MRU_FIRST);
+    return;
+  }
+  switch (id) {
+    case ID_FILE_OPEN:
+      OnFileOpen();
+      break;
+    case ID_FILE_EXIT:
+      Close();
+      break;
+    case ID_EDIT_COPY:
+      OnCopy();
+      break;
+    case IDC_FLAG:
+      OnFlag();
+      break;
+    case IDC_FLAGGED_ONLY:
+      if (notification == BN_CLICKED) {
+        OnFlaggedOnlyClicked();
+      }
+      break;
+    case IDC_FIRST_FLAGGED:
+      OnStep(NavigationStep::kFirst);
+      break;
+    case IDC_PREVIOUS_FLAGGED:
+      OnStep(NavigationStep::kPrevious);
+      break;
+    case IDC_NEXT_FLAGGED:
+      OnStep(NavigationStep::kNext);
+      break;
+    case IDC_LAST_FLAGGED:
+      OnStep(NavigationStep::kLast);
+      break;
+    case IDC_CLEAR_FLAGS:
+      OnClearFlags();
+      break;
+    case IDCANCEL:
+      // Esc: one stray key must not end the program and lose the flags. The close box, File >
+      // Exit and Alt+F4 close the window.
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
+  if (header.idFrom != IDC_RECORD_LIST) {
+    return 0;
+  }
+  if (header.code == NM_DBLCLK) {
+    const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+    OnCellDoubleClicked(activate.iItem, activate.iSubItem);
+  } else if (header.code == NM_CHAR) {
+    OnCharInList(reinterpret_cast<const NMCHAR&>(header).ch);
+  }
+  return 0;
+}
+
+void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
+  const OpenResult result = session_.Open(path);
+  if (result.outcome == OpenOutcome::kBusy) {
+    return;
+  }
+  if (result.outcome == OpenOutcome::kFailed) {
+    Report("Cannot open " + result.path + ":\n" + result.reason);
+    return;
+  }
+  CheckDlgButton(window_, IDC_FLAGGED_ONLY, BST_UNCHECKED);
+  RowsChanged();
+  RebuildRecentMenu();
+  ShowTitle();
+}
+
+void CPelmoraLogDlg::OnFileOpen() {
+  if (const std::optional<std::string> path = AskForLogFile(window_, FolderOf(session_.Path()))) {
+    OpenLogFile(*path);
+  }
+}
+
+void CPelmoraLogDlg::OnRecentFile(int slot) {
+  // The slot as stored now, not the file its menu label named.
+  OpenLogFile(RecentFilePath(slot));
+}
+
+HMENU CPelmoraLogDlg::FileMenu() const {
+  return GetSubMenu(GetMenu(window_), 0);
+}
+
+void CPelmoraLogDlg::RebuildRecentMenu() {
+  const HMENU file = FileMenu();
+  if (file == nullptr) {
+    return;
+  }
+  for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
+    RemoveMenu(file, static_cast<UINT>(id), MF_BYCOMMAND);
+  }
+  // The entries stand right after the separator that follows "Open ...".
+  UINT position = 2;
+  for (const RecentFileEntry& entry : RecentFileEntries()) {
+    const std::string label = MenuLabel(entry.label);
+    InsertMenuA(file, position++, MF_BYPOSITION | MF_STRING,
+                static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + entry.slot), label.c_str());
+  }
+}
+
+void CPelmoraLogDlg::OnFlag() {
+  if (session_.Busy() || session_.Log().RecordCount() == 0) {
+    return;
+  }
+  const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
+  const int field = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
+  ProgressWindow progress(window_, "Flagging matching records...", session_.Log().RecordCount(),
+                          progressDelayMs_);
+  const FlagResult result =
+      session_.Flag(field, text, [&progress](uint64_t tested) { return progress.Update(tested); });
+  if (result.outcome == FlagOutcome::kDone) {
+    RowsChanged();
+  }
+}
+
+void CPelmoraLogDlg::OnFlaggedOnlyClicked() {
+  const bool flaggedOnly = IsDlgButtonChecked(window_, IDC_FLAGGED_ONLY) == BST_CHECKED;
+  session_.SetRowMode(flaggedOnly ? RowMode::kFlaggedOnly : RowMode::kAllRecords);
+  RowsChanged();
+}
+
+void CPelmoraLogDlg::OnStep(NavigationStep step) {
+  const int64_t cursorBefore = session_.FlagCursor();
+  const std::optional<uint32_t> row = session_.Step(step);
+  RecordListWindow* list = List();
+  if (list == nullptr) {
+    return;
+  }
+  if (row) {
+    list->EnsureRowVisible(*row);
+  }
+  if (row || session_.FlagCursor() != cursorBefore) {
+    list->SelectionChangedOutside();
+  }
+}
+
+void CPelmoraLogDlg::OnClearFlags() {
+  session_.ClearFlags();
+  RowsChanged();
+}
+
+void CPelmoraLogDlg::OnCopy() {
+  if (session_.Busy()) {
+    return;
+  }
+  std::string failure;
+  {
+    const WaitCursor waitCursor;
+    const uint64_t selected = session_.Selection().Selection().RowCount();
+    ProgressWindow progress(window_, "Copying the selected rows...", selected,
+                            selected > kLargeCopyRows ? 0 : progressDelayMs_);
+    const CopyText copy = session_.CopySelection(
+        copyLimit_, [&progress](uint64_t done) { return progress.Update(done); });
+    switch (copy.outcome) {
+      case CopyOutcome::kDone:
+        failure = ClipboardFailureMessage(PlaceTextOnClipboard(copy.text));
+        break;
+      case CopyOutcome::kTooLarge:
+        failure = "The selected rows make more than " + std::to_string(copyLimit_ >> 20) +
+                  " MiB of text, too much for the clipboard. Select fewer rows and copy again.";
+        break;
+      case CopyOutcome::kOutOfMemory:
+        failure = ClipboardFailureMessage(ClipboardResult::kNoMemory);
+        break;
+      case CopyOutcome::kCancelled:
+      case CopyOutcome::kBusy:
+        break;
+    }
+  }
+  if (!failure.empty()) {
+    Report(failure);
+  }
+}
+
+void CPelmoraLogDlg::OnCellDoubleClicked(int64_t row, int column) {
+  const std::optional<CellSearch> search = session_.SearchForCell(row, column);
+  if (!search) {
+    return;
+  }
+  SendDlgItemMessageA(window_, IDC_FIELD_COMBO, CB_SETCURSEL, static_cast<WPARAM>(search->field),
+                      0);
+  SetDlgItemTextA(window_, IDC_CONTAINING, search->text.c_str());
+}
+
+void CPelmoraLogDlg::OnCharInList(UINT character) {
+  // Typing in the list starts a search text instead of losing the user's place.
+  const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
+  const char text[2] = {static_cast<char>(character), '\0'};
+  SetWindowTextA(edit, text);
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 1, 1);
+}
+
+// ---- Results into controls ----
+
+void CPelmoraLogDlg::RowsChanged() {
+  if (RecordListWindow* list = List(); list != nullptr) {
+    list->RowsChanged();
+  }
+}
+
+void CPelmoraLogDlg::ShowTitle() {
+  SetWindowTextA(window_, session_.Title().c_str());
+}
+
+void CPelmoraLogDlg::Report(const std::string& text) {
+  if (messageSink_) {
+    messageSink_(text);
+    return;
+  }
+  // At start-up the window is not on screen yet: the message waits until it is.
+  if (!IsWindowVisible(window_)) {
+    pendingMessages_.push_back(text);
+    PostMessageA(window_, kShowPendingMessages, 0, 0);
+    return;
+  }
+  ShowAppMessage(window_, text.c_str());
+}
+
+}  // namespace pelmora::win

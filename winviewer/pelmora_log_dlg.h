@@ -1,0 +1,92 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "session/log_session.h"
+
+namespace pelmora::win {
+
+class RecordListWindow;
+
+// The Windows program's one window, made from dialog template 102: the record list, the flag
+// search, the flagged-only view with its navigation, the clipboard copy, the recent files and the
+// saved placement. Every rule is the session's; the handlers here turn control events into session
+// calls and session results into control updates, the same calls the Qt window makes.
+class CPelmoraLogDlg {
+ public:
+  // `path` (from the command line; nothing when empty) is opened at the end of the initialisation.
+  explicit CPelmoraLogDlg(std::string path);
+  ~CPelmoraLogDlg();
+  CPelmoraLogDlg(const CPelmoraLogDlg&) = delete;
+  CPelmoraLogDlg& operator=(const CPelmoraLogDlg&) = delete;
+
+  // Runs the window until it is closed (the program's modal loop).
+  INT_PTR RunModal(HWND parent);
+  // The same window without a loop of its own, for a caller that runs one (tests); it is
+  // destroyed when closed or with this object.
+  HWND CreateModeless(HWND parent);
+
+  HWND Handle() const { return window_; }
+  LogSession& Session() { return session_; }
+  RecordListWindow* List() const;
+
+  // The one way every file is opened: the command line, File > Open and the recent files.
+  void OpenLogFile(const std::string& path);
+
+  // How long a search or copy runs before its progress window appears.
+  void SetProgressDelay(DWORD milliseconds) { progressDelayMs_ = milliseconds; }
+  // The largest clipboard text a copy builds before it gives up with a message.
+  void SetCopyLimit(uint64_t bytes) { copyLimit_ = bytes; }
+  // Where the window's messages go (a message box by default; tests collect them instead).
+  void SetMessageSink(std::function<void(const std::string&)> sink) {
+    messageSink_ = std::move(sink);
+  }
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void OnInitDialog();
+  void OnCommand(int id, int notification);
+  LRESULT OnNotify(const NMHDR& header);
+  void OnSize(WPARAM sizeType);
+  void Close();
+
+  void OnFileOpen();
+  void OnRecentFile(int slot);
+  void RebuildRecentMenu();
+  void OnFlag();
+  void OnFlaggedOnlyClicked();
+  void OnStep(NavigationStep step);
+  void OnClearFlags();
+  void OnCopy();
+  void OnCellDoubleClicked(int64_t row, int column);
+  void OnCharInList(UINT character);
+
+  void RowsChanged();
+  void ShowTitle();
+  void Report(const std::string& text);
+  void RestoreWindowPlacement();
+  void SaveWindowPlacement();
+  void StretchList();
+  HMENU FileMenu() const;
+
+  std::string startPath_;
+  LogSession session_;
+  HWND window_ = nullptr;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  bool modal_ = false;
+  bool initialised_ = false;
+  DWORD progressDelayMs_ = 500;
+  uint64_t copyLimit_;
+  std::function<void(const std::string&)> messageSink_;
+  std::vector<std::string> pendingMessages_;
+};
+
+}  // namespace pelmora::win

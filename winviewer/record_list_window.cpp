@@ -1,0 +1,634 @@
+#include "winviewer/record_list_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <memory>
+
+#include "session/list_columns.h"
+#include "session/list_key.h"
+#include "session/record_rows.h"
+#include "winviewer/buffered_paint.h"
+#include "winviewer/record_row_painter.h"
+#include "winviewer/resource_ids.h"
+
+namespace pelmora::win {
+
+namespace {
+
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollIntervalMs = 50;
+constexpr int kFlagImageSize = 16;
+constexpr int kHorizontalLine = 20;
+
+Modifiers HeldModifiers() {
+  Modifiers held = Modifiers::kNone;
+  if (GetKeyState(VK_SHIFT) < 0) {
+    held = held | Modifiers::kShift;
+  }
+  if (GetKeyState(VK_CONTROL) < 0) {
+    held = held | Modifiers::kControl;
+  }
+  if (GetKeyState(VK_MENU) < 0) {
+    held = held | Modifiers::kAlt;
+  }
+  return held;
+}
+
+std::optional<ListKey> KeyOf(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+      return ListKey::kUp;
+    case VK_DOWN:
+      return ListKey::kDown;
+    case VK_PRIOR:
+      return ListKey::kPageUp;
+    case VK_NEXT:
+      return ListKey::kPageDown;
+    case VK_HOME:
+      return ListKey::kHome;
+    case VK_END:
+      return ListKey::kEnd;
+    case VK_SPACE:
+      return ListKey::kSpace;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool RecordListWindow::RegisterWindowClass(HINSTANCE instance) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = &RecordListWindow::WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = PELMORA_RECORD_LIST_CLASS;
+  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+RecordListWindow* RecordListWindow::FromHandle(HWND window) {
+  return reinterpret_cast<RecordListWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+RecordListWindow::RecordListWindow(HWND window) : window_(window), selection_(&idleSelection_) {}
+
+void RecordListWindow::SetSources(const RecordRows* rows, SelectionController* selection) {
+  rows_ = rows;
+  selection_ = selection != nullptr ? selection : &idleSelection_;
+  RowsChanged();
+}
+
+LRESULT CALLBACK RecordListWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  RecordListWindow* list = FromHandle(window);
+  if (message == WM_NCCREATE) {
+    list = new RecordListWindow(window);  // owned by the window, deleted at WM_NCDESTROY
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(list));
+  }
+  if (list == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    const std::unique_ptr<RecordListWindow> owned(list);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return list->Handle(message, wParam, lParam);
+}
+
+LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateHeader();
+      flagImages_ = ImageList_LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_FLAGS),
+                                         kFlagImageSize, 0, RGB(255, 255, 255), IMAGE_BITMAP,
+                                         LR_CREATEDIBSECTION);
+      Layout();
+      return 0;
+    case WM_DESTROY:
+      if (flagImages_ != nullptr) {
+        ImageList_Destroy(flagImages_);
+        flagImages_ = nullptr;
+      }
+      return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      SendMessageA(header_, WM_SETFONT, wParam, lParam);
+      Layout();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers everything
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window_, &paint);
+      Paint(dc, paint.rcPaint);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_VSCROLL:
+      OnVerticalScroll(LOWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      OnHorizontalScroll(LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(wParam);
+      return 0;
+    case WM_GETDLGCODE:
+      // Arrows, Page keys and typed characters are the list's; Tab and Enter stay the dialog's.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_CHAR:
+      OnChar(wParam);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      OnButtonDown(message, lParam, wParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (dragging_) {
+        dragging_ = false;
+        selection_->Release();
+        KillTimer(window_, kAutoScrollTimer);
+        if (message == WM_LBUTTONUP) {
+          ReleaseCapture();
+        }
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == kAutoScrollTimer && dragging_) {
+        DragTo(lastDragPoint_);
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnDoubleClick(lParam);
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == header_ &&
+          (header->code == HDN_ITEMCHANGEDA || header->code == HDN_ITEMCHANGEDW ||
+           header->code == HDN_TRACKA || header->code == HDN_TRACKW)) {
+        UpdateScrollBars();
+        InvalidateRect(window_, nullptr, FALSE);
+      }
+      return 0;
+    }
+    case LVM_GETITEMCOUNT:
+      return count_;
+    case LVM_GETSELECTEDCOUNT:
+      return static_cast<LRESULT>(selection_->Selection().RowCount());
+    case LVM_GETNEXTITEM:
+      return NextItem(static_cast<int>(wParam), LOWORD(lParam));
+    case LVM_GETTOPINDEX:
+      return topRow_;
+    case LVM_GETCOUNTPERPAGE:
+      return FullyVisibleRowCount();
+    case LVM_ENSUREVISIBLE:
+      EnsureRowVisible(static_cast<uint32_t>(wParam));
+      return TRUE;
+    default:
+      return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+// ---- Geometry ----
+
+void RecordListWindow::CreateHeader() {
+  header_ = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | WS_VISIBLE | HDS_HORZ | HDS_FULLDRAG, 0,
+                            0, 0, 0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  for (int column = 0; column < kListColumnCount; ++column) {
+    const ListColumnInfo& design = kListColumns[static_cast<std::size_t>(column)];
+    const std::string heading(design.heading);
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.pszText = const_cast<char*>(heading.c_str());
+    item.cxy = design.width;
+    item.fmt = (design.alignment == ColumnAlignment::kRight ? HDF_RIGHT : HDF_LEFT) | HDF_STRING;
+    SendMessageA(header_, HDM_INSERTITEMA, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+int RecordListWindow::ColumnWidth(int column) const {
+  RECT rect{};
+  if (!SendMessageA(header_, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                    reinterpret_cast<LPARAM>(&rect))) {
+    return 0;
+  }
+  return rect.right - rect.left;
+}
+
+void RecordListWindow::Layout() {
+  HDC dc = GetDC(window_);
+  const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(window_, dc);
+  // Tall enough for the text and for the 16-pixel flag image.
+  rowHeight_ = std::max<int>(metrics.tmHeight + 4, kFlagImageSize + 2);
+
+  RECT client{};
+  GetClientRect(window_, &client);
+  WINDOWPOS position{};
+  HDLAYOUT layout{&client, &position};
+  SendMessageA(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+  headerHeight_ = position.cy;
+  UpdateScrollBars();
+}
+
+uint32_t RecordListWindow::FullyVisibleRowCount() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int height = client.bottom - headerHeight_;
+  return static_cast<uint32_t>(std::max(height / rowHeight_, 1));
+}
+
+void RecordListWindow::UpdateScrollBars() {
+  const uint32_t page = FullyVisibleRowCount();
+  scroll_.SetMaxTopRow(count_ > page ? count_ - page : 0);
+  topRow_ = std::min(topRow_, scroll_.MaxTopRow());
+  // The bar's positions are the mapping's units; a page is what one page of rows covers.
+  SCROLLINFO vertical{};
+  vertical.cbSize = sizeof(vertical);
+  vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  const int pageStep = scroll_.PageStep(page);
+  vertical.nMin = 0;
+  vertical.nMax = scroll_.Maximum() + pageStep - 1;
+  vertical.nPage = static_cast<UINT>(pageStep);
+  vertical.nPos = scroll_.ValueForRow(topRow_);
+  SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+
+  RECT client{};
+  GetClientRect(window_, &client);
+  int total = 0;
+  for (int column = 0; column < kListColumnCount; ++column) {
+    total += ColumnWidth(column);
+  }
+  const int width = client.right;
+  horizontalOffset_ = std::clamp(horizontalOffset_, 0, std::max(total - width, 0));
+  SCROLLINFO horizontal{};
+  horizontal.cbSize = sizeof(horizontal);
+  horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  horizontal.nMin = 0;
+  horizontal.nMax = std::max(total - 1, 0);
+  horizontal.nPage = static_cast<UINT>(std::max(width, 1));
+  horizontal.nPos = horizontalOffset_;
+  SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+  GetClientRect(window_, &client);  // the bars may have taken room
+  MoveWindow(header_, -horizontalOffset_, 0, client.right + horizontalOffset_, headerHeight_, TRUE);
+}
+
+void RecordListWindow::RowsChanged() {
+  count_ = rows_ != nullptr ? rows_->RowCount() : 0;
+  if (dragging_) {
+    dragging_ = false;
+    selection_->Release();
+    KillTimer(window_, kAutoScrollTimer);
+    ReleaseCapture();
+  }
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, FALSE);
+  Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0);
+}
+
+void RecordListWindow::RepaintRows() {
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void RecordListWindow::SetTopRow(int64_t row) {
+  const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.MaxTopRow()));
+  if (top == topRow_) {
+    return;
+  }
+  topRow_ = top;
+  SetScrollPos(window_, SB_VERT, scroll_.ValueForRow(topRow_), TRUE);
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void RecordListWindow::EnsureRowVisible(uint32_t row) {
+  if (row >= count_) {
+    return;
+  }
+  const uint32_t page = FullyVisibleRowCount();
+  if (row < topRow_) {
+    SetTopRow(row);
+  } else if (int64_t{row} >= int64_t{topRow_} + page) {
+    SetTopRow(int64_t{row} - page + 1);
+  }
+}
+
+void RecordListWindow::OnVerticalScroll(int request) {
+  // Steps are taken in rows, not in bar units, which may cover many rows on a long log.
+  const int64_t page = FullyVisibleRowCount();
+  int64_t target = topRow_;
+  switch (request) {
+    case SB_LINEUP:
+      target -= 1;
+      break;
+    case SB_LINEDOWN:
+      target += 1;
+      break;
+    case SB_PAGEUP:
+      target -= page;
+      break;
+    case SB_PAGEDOWN:
+      target += page;
+      break;
+    case SB_TOP:
+      target = 0;
+      break;
+    case SB_BOTTOM:
+      target = scroll_.MaxTopRow();
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The 32-bit track position; the message's own is only 16 bits wide.
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(window_, SB_VERT, &info);
+      target = scroll_.RowForValue(info.nTrackPos);
+      break;
+    }
+    default:
+      return;
+  }
+  SetTopRow(target);
+}
+
+void RecordListWindow::OnHorizontalScroll(int request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window_, SB_HORZ, &info);
+  int offset = horizontalOffset_;
+  switch (request) {
+    case SB_LINELEFT:
+      offset -= kHorizontalLine;
+      break;
+    case SB_LINERIGHT:
+      offset += kHorizontalLine;
+      break;
+    case SB_PAGELEFT:
+      offset -= static_cast<int>(info.nPage);
+      break;
+    case SB_PAGERIGHT:
+      offset += static_cast<int>(info.nPage);
+      break;
+    case SB_LEFT:
+      offset = 0;
+      break;
+    case SB_RIGHT:
+      offset = info.nMax;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      offset = info.nTrackPos;
+      break;
+    default:
+      return;
+  }
+  ScrollHorizontallyTo(offset);
+}
+
+void RecordListWindow::ScrollHorizontallyTo(int offset) {
+  horizontalOffset_ = offset;
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+int64_t RecordListWindow::RowAt(int y) const {
+  if (y < headerHeight_) {
+    return -1;
+  }
+  const int64_t row = int64_t{topRow_} + (y - headerHeight_) / rowHeight_;
+  return row < count_ ? row : -1;
+}
+
+int RecordListWindow::ColumnAt(int x) const {
+  HDHITTESTINFO hit{};
+  hit.pt = {x + horizontalOffset_, std::max(headerHeight_ / 2, 1)};
+  const auto column =
+      static_cast<int>(SendMessageA(header_, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  return (hit.flags & (HHT_ONHEADER | HHT_ONDIVIDER)) != 0 ? column : -1;
+}
+
+// ---- Painting ----
+
+void RecordListWindow::Paint(HDC target, const RECT& dirty) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  RECT area = dirty;
+  area.top = std::max<LONG>(area.top, headerHeight_);
+  if (area.bottom <= area.top || area.right <= area.left) {
+    return;
+  }
+  const BufferedPaint buffer(target, area);
+  HDC dc = buffer.dc();
+  FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
+  if (count_ == 0 || rows_ == nullptr) {
+    return;
+  }
+  const HGDIOBJ previousFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  RecordRowPainter::Look look;
+  look.rowHeight = rowHeight_;
+  look.horizontalOffset = horizontalOffset_;
+  for (int column = 0; column < kListColumnCount; ++column) {
+    look.columnWidths[static_cast<std::size_t>(column)] = ColumnWidth(column);
+  }
+  look.flagImages = flagImages_;
+  look.active = GetFocus() == window_;
+  RecordRowPainter painter(dc, *rows_, look);
+  const int64_t first = int64_t{topRow_} + (area.top - headerHeight_) / rowHeight_;
+  const int64_t last = std::min<int64_t>(
+      int64_t{topRow_} + (area.bottom - 1 - headerHeight_) / rowHeight_, int64_t{count_} - 1);
+  for (int64_t row = first; row <= last; ++row) {
+    const auto r = static_cast<uint32_t>(row);
+    const int top = headerHeight_ + static_cast<int>(row - topRow_) * rowHeight_;
+    painter.PaintRow(r, top, client, selection_->Selection().Contains(r),
+                     selection_->FocusRow() == row);
+  }
+  SelectObject(dc, previousFont);
+}
+
+// ---- Keyboard and mouse ----
+
+void RecordListWindow::OnKeyDown(WPARAM key) {
+  const Modifiers modifiers = HeldModifiers();
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    ScrollHorizontallyTo(horizontalOffset_ + (key == VK_LEFT ? -kHorizontalLine : kHorizontalLine));
+    return;
+  }
+  std::optional<ListKey> listKey = KeyOf(key);
+  if (key == 'A' && Has(modifiers, Modifiers::kControl)) {
+    listKey = ListKey::kSelectAll;
+  }
+  if (!listKey) {
+    return;
+  }
+  const KeyResult result =
+      selection_->Key(*listKey, modifiers, topRow_, FullyVisibleRowCount(), count_);
+  if (result.rowToShow) {
+    EnsureRowVisible(*result.rowToShow);
+  }
+  AfterSelection(result.selectionChanged);
+}
+
+void RecordListWindow::OnChar(WPARAM character) {
+  const bool printable = character >= 0x20 && character != 0x7F;
+  if (character == ' ' || !TypingStartsSearch(printable, HeldModifiers())) {
+    return;
+  }
+  Notify(NM_CHAR, selection_->FocusRow(), 0, static_cast<UINT>(character));
+}
+
+void RecordListWindow::OnButtonDown(UINT message, LPARAM lParam, WPARAM keys) {
+  SetFocus(window_);
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const int64_t row = RowAt(point.y);
+  Modifiers modifiers = Modifiers::kNone;
+  if ((keys & MK_SHIFT) != 0) {
+    modifiers = modifiers | Modifiers::kShift;
+  }
+  if ((keys & MK_CONTROL) != 0) {
+    modifiers = modifiers | Modifiers::kControl;
+  }
+  bool changed = false;
+  if (message == WM_RBUTTONDOWN) {
+    if (row >= 0) {
+      changed = selection_->RightClick(static_cast<uint32_t>(row));
+    }
+  } else if (row < 0) {
+    changed = selection_->PressBelowRows(modifiers);
+  } else {
+    changed = selection_->Press(static_cast<uint32_t>(row), modifiers);
+    dragging_ = true;
+    lastDragPoint_ = point;
+    SetCapture(window_);
+  }
+  AfterSelection(changed);
+}
+
+void RecordListWindow::OnMouseMove(LPARAM lParam) {
+  if (dragging_) {
+    DragTo({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  }
+}
+
+void RecordListWindow::DragTo(POINT point) {
+  if (count_ == 0) {
+    return;
+  }
+  lastDragPoint_ = point;
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int top = headerHeight_;
+  const int bottom = client.bottom;
+  const bool above = point.y < top;
+  const bool below = point.y >= bottom;
+  if (above) {
+    SetTopRow(int64_t{topRow_} - 1);
+  } else if (below) {
+    SetTopRow(int64_t{topRow_} + 1);
+  }
+  if (above || below) {
+    SetTimer(window_, kAutoScrollTimer, kAutoScrollIntervalMs, nullptr);
+  } else {
+    KillTimer(window_, kAutoScrollTimer);
+  }
+  // The row under the mouse, held to the rows that are shown and that exist.
+  const int y = std::clamp<int>(point.y, top, std::max(bottom - 1, top));
+  int64_t row = int64_t{topRow_} + (y - top) / rowHeight_;
+  if (below) {
+    row = int64_t{topRow_} + FullyVisibleRowCount() - 1;
+  }
+  row = std::min<int64_t>(row, int64_t{count_} - 1);
+  AfterSelection(selection_->DragTo(static_cast<uint32_t>(row)));
+}
+
+void RecordListWindow::OnDoubleClick(LPARAM lParam) {
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  Notify(NM_DBLCLK, RowAt(point.y), ColumnAt(point.x));
+}
+
+void RecordListWindow::OnWheel(WPARAM wParam) {
+  UINT lines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wParam);
+  const int notches = wheelRemainder_ / WHEEL_DELTA;
+  wheelRemainder_ -= notches * WHEEL_DELTA;
+  if (notches == 0) {
+    return;
+  }
+  if (lines == WHEEL_PAGESCROLL) {
+    lines = FullyVisibleRowCount();
+  }
+  SetTopRow(int64_t{topRow_} - int64_t{notches} * lines);
+}
+
+void RecordListWindow::SelectionChangedOutside() {
+  AfterSelection(true);
+}
+
+void RecordListWindow::AfterSelection(bool changed) {
+  InvalidateRect(window_, nullptr, FALSE);
+  if (changed) {
+    Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0);
+  }
+}
+
+void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character) const {
+  const HWND parent = GetParent(window_);
+  if (parent == nullptr) {
+    return;
+  }
+  const auto id = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+  if (code == NM_CHAR) {
+    NMCHAR notice{};
+    notice.hdr = {window_, id, code};
+    notice.ch = character;
+    SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
+    return;
+  }
+  NMITEMACTIVATE notice{};
+  notice.hdr = {window_, id, code};
+  notice.iItem = row > INT_MAX ? INT_MAX : static_cast<int>(row);
+  notice.iSubItem = column;
+  SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
+}
+
+LRESULT RecordListWindow::NextItem(int64_t start, UINT flags) const {
+  if ((flags & LVNI_FOCUSED) != 0) {
+    const int64_t focus = selection_->FocusRow();
+    return focus > start ? static_cast<LRESULT>(focus) : -1;
+  }
+  if ((flags & LVNI_SELECTED) != 0) {
+    return static_cast<LRESULT>(selection_->Selection().NextAfter(start));
+  }
+  return start + 1 < count_ ? static_cast<LRESULT>(start + 1) : -1;
+}
+
+}  // namespace pelmora::win

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "session/row_selection.h"
+#include "session/scroll_mapping.h"
+#include "session/selection_controller.h"
+
+namespace pelmora {
+class RecordRows;
+}
+
+namespace pelmora::win {
+
+// The record list of the Windows window: a window class of its own that paints only the rows in
+// view, straight from the session's row source, and scrolls through the scroll mapping, so that
+// every action costs the same at a thousand rows and at four billion. A header control names the
+// columns. Selection and key rules come from the session's selection controller; this class only
+// turns mouse and keys into its calls and paints the result.
+//
+// It answers a few list-view messages as the list control would (LVM_GETITEMCOUNT,
+// LVM_GETNEXTITEM with LVNI_SELECTED or LVNI_FOCUSED, LVM_GETSELECTEDCOUNT, LVM_GETTOPINDEX,
+// LVM_GETCOUNTPERPAGE, LVM_ENSUREVISIBLE) and tells its parent by WM_NOTIFY: NM_DBLCLK
+// (NMITEMACTIVATE with row and column, -1 outside), LVN_ITEMCHANGED when the selection or the
+// focus changed, and NM_CHAR for a character that starts a search text.
+class RecordListWindow {
+ public:
+  // Registers the window class named in the dialog template; once per process.
+  static bool RegisterWindowClass(HINSTANCE instance);
+  // The object behind a window of the class, or null.
+  static RecordListWindow* FromHandle(HWND window);
+
+  RecordListWindow(const RecordListWindow&) = delete;
+  RecordListWindow& operator=(const RecordListWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  HWND Header() const { return header_; }
+
+  // Where the cells come from, and the selection rules with their state; both outlive the window.
+  void SetSources(const RecordRows* rows, SelectionController* selection);
+  // The row source's row count or the selection changed (a new log, mode, search or Clear):
+  // the scroll range follows and the visible rows are painted again.
+  void RowsChanged();
+  uint32_t RowCount() const { return count_; }
+  // Paints every visible cell again (flags changed).
+  void RepaintRows();
+
+  const SelectionController& Selection() const { return *selection_; }
+  // After the selection was changed from outside (navigation): repaint and tell the parent.
+  void SelectionChangedOutside();
+
+  // Scrolls so that the row is fully visible.
+  void EnsureRowVisible(uint32_t row);
+  uint32_t TopRow() const { return topRow_; }
+  void SetTopRow(int64_t row);
+  uint32_t FullyVisibleRowCount() const;
+  int RowHeight() const { return rowHeight_; }
+  int HeaderHeight() const { return headerHeight_; }
+  // Row and column under a client point, -1 each where there is none.
+  int64_t RowAt(int y) const;
+  int ColumnAt(int x) const;
+  int ColumnWidth(int column) const;
+
+ private:
+  explicit RecordListWindow(HWND window);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void CreateHeader();
+  void Layout();
+  void UpdateScrollBars();
+  void OnVerticalScroll(int request);
+  void OnHorizontalScroll(int request);
+  void ScrollHorizontallyTo(int offset);
+  void Paint(HDC dc, const RECT& dirty);
+
+  void OnKeyDown(WPARAM key);
+  void OnChar(WPARAM character);
+  void OnButtonDown(UINT message, LPARAM lParam, WPARAM keys);
+  void OnMouseMove(LPARAM lParam);
+  void OnDoubleClick(LPARAM lParam);
+  void OnWheel(WPARAM wParam);
+  void DragTo(POINT point);
+  void AfterSelection(bool changed);
+  void Notify(UINT code, int64_t row, int column, UINT character = 0) const;
+  LRESULT NextItem(int64_t start, UINT flags) const;
+
+  HWND window_;
+  HWND header_ = nullptr;
+  HFONT font_ = nullptr;
+  HIMAGELIST flagImages_ = nullptr;
+  const RecordRows* rows_ = nullptr;
+  SelectionController* selection_ = nullptr;
+  SelectionController idleSelection_;  // stands in until the sources are set
+  uint32_t count_ = 0;
+
+  ScrollMapping scroll_;
+  uint32_t topRow_ = 0;
+  int horizontalOffset_ = 0;
+  int rowHeight_ = 18;
+  int headerHeight_ = 0;
+  int wheelRemainder_ = 0;
+
+  bool dragging_ = false;
+  POINT lastDragPoint_{};
+};
+
+}  // namespace pelmora::win

@@ -1,0 +1,55 @@
+#include "winviewer/record_row_painter.h"
+
+#include "session/record_rows.h"
+
+namespace pelmora::win {
+
+namespace {
+
+constexpr int kCellPadding = 6;
+constexpr int kFlagImageSize = 16;
+constexpr int kFlagImage = 1;
+
+}  // namespace
+
+void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool selected,
+                                bool focused) {
+  // As the list control with "show selection always": the highlight stays, greyed, without focus.
+  const int background = !selected ? COLOR_WINDOW : look_.active ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
+  const int foreground = selected && look_.active ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+  RECT line{client.left, top, client.right, top + look_.rowHeight};
+  FillRect(dc_, &line, GetSysColorBrush(background));
+  SetTextColor(dc_, GetSysColor(foreground));
+
+  int x = -look_.horizontalOffset;
+  for (int column = 0; column < kListColumnCount; ++column) {
+    const int width = look_.columnWidths[static_cast<std::size_t>(column)];
+    const RECT cell{x, top, x + width, top + look_.rowHeight};
+    x += width;
+    if (width <= 0 || cell.right <= client.left || cell.left >= client.right) {
+      continue;
+    }
+    if (column == static_cast<int>(ListColumn::kFlag)) {
+      if (look_.flagImages != nullptr && rows_.RowFlagged(row).value_or(false)) {
+        ImageList_Draw(look_.flagImages, kFlagImage, dc_, cell.left + 2,
+                       top + (look_.rowHeight - kFlagImageSize) / 2, ILD_TRANSPARENT);
+      }
+      continue;
+    }
+    if (!rows_.CellText(row, column, text_)) {
+      continue;
+    }
+    RECT inner{cell.left + kCellPadding, cell.top, cell.right - kCellPadding, cell.bottom};
+    const UINT align =
+        kListColumns[static_cast<std::size_t>(column)].alignment == ColumnAlignment::kRight
+            ? DT_RIGHT
+            : DT_LEFT;
+    DrawTextA(dc_, text_.c_str(), static_cast<int>(text_.size()), &inner,
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (focused && look_.active) {
+    DrawFocusRect(dc_, &line);
+  }
+}
+
+}  // namespace pelmora::win

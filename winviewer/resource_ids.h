@@ -1,0 +1,41 @@
+#pragma once
+
+// Numbers of the Windows program's resources, controls and commands, shared by the resource script
+// and the code (the resource compiler reads only #define). The control and command numbers are
+// the same as the Qt window's (viewer/control_ids.h): tools and tests find controls by them.
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_PELMORALOG_DIALOG 102
+#define IDD_PROGRESS 103
+#define IDI_PELMORALOG 104
+#define IDR_MAINMENU 129
+#define IDB_FLAGS 130
+
+#define IDC_STATIC (-1)
+#define IDC_RECORD_LIST 1000
+#define IDC_FIELD_COMBO 1001
+#define IDC_CONTAINING 1002
+#define IDC_FLAG 1003
+#define IDC_FLAGGED_ONLY 1004
+#define IDC_FIRST_FLAGGED 1005
+#define IDC_PREVIOUS_FLAGGED 1006
+#define IDC_NEXT_FLAGGED 1007
+#define IDC_LAST_FLAGGED 1008
+#define IDC_CLEAR_FLAGS 1009
+
+#define IDC_PROGRESS_TEXT 1100
+#define IDC_PROGRESS_BAR 1101
+#define IDC_ABOUT_ICON 1200
+#define IDC_ABOUT_VERSION 1201
+#define IDC_ABOUT_TEXT 1202
+
+#define ID_FILE_OPEN 57601
+#define ID_FILE_EXIT 57665
+#define ID_EDIT_COPY 57634
+#define ID_FILE_MRU_FIRST 32778
+#define ID_FILE_MRU_LAST 32782
+#define IDM_ABOUTBOX 16
+
+// The record list's window class, named in the dialog template.
+#define PELMORA_RECORD_LIST_CLASS "PelmoraRecordList"
