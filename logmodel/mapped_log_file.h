@@ -17,14 +17,17 @@ class MappedLogFile {
   MappedLogFile(const MappedLogFile&) = delete;
   MappedLogFile& operator=(const MappedLogFile&) = delete;
 
-  // Opens `path`. With createIfMissing and !readOnly a missing file is created.
-  bool Open(const char* path, bool createIfMissing, bool readOnly);
+  enum class IfMissing { kFail, kCreate };
+  enum class Access { kReadOnly, kReadWrite };
+
+  // Opens `path`. With IfMissing::kCreate and Access::kReadWrite a missing file is created.
+  [[nodiscard]] bool Open(const char* path, IfMissing ifMissing, Access access);
   // Creates the mapping object; 0 maps the file at its current size. Fails for an empty file.
-  bool CreateMapping(uint32_t maximumSizeLow);
+  [[nodiscard]] bool CreateMapping(uint32_t maximumSizeLow);
   // Maps the whole mapping; returns the view or null. Any previous view is unmapped first.
   // On POSIX the view is guarded against the file shrinking under it (truncation_guard.h); a view
   // that cannot be guarded is not handed out.
-  const void* MapView();
+  [[nodiscard]] const void* MapView();
   // Releases the view, the mapping and the file, in that order.
   void Close();
 

@@ -15,7 +15,9 @@ MappedLogFile::~MappedLogFile() {
   Close();
 }
 
-bool MappedLogFile::Open(const char* path, bool createIfMissing, bool readOnly) {
+bool MappedLogFile::Open(const char* path, IfMissing ifMissing, Access access) {
+  const bool readOnly = access == Access::kReadOnly;
+  const bool createIfMissing = ifMissing == IfMissing::kCreate;
   // A holder holds one file; reopening must not leak the descriptor of the previous one.
   Close();
   readOnly_ = readOnly;

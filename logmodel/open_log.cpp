@@ -112,7 +112,7 @@ bool OpenLog::LoadRecords(const char* path) {
   file_.Close();
   uint32_t count = RecordCountForSize(status.size);
 
-  if (!file_.Open(path, /*createIfMissing=*/false, /*readOnly=*/true)) {
+  if (!file_.Open(path, MappedLogFile::IfMissing::kFail, MappedLogFile::Access::kReadOnly)) {
     return false;
   }
   if (const std::optional<OpenFileStatus> opened = StatusOfOpenFile(file_.NativeHandle())) {

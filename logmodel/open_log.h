@@ -30,7 +30,7 @@ class OpenLog {
   // one with its mapping in place. The count comes from the full 64-bit size, capped at the
   // 32-bit index range and at the whole records inside the view; the time base is 0 without
   // records.
-  bool LoadRecords(const char* path);
+  [[nodiscard]] bool LoadRecords(const char* path);
 
   uint32_t RecordCount() const { return count_; }
   const LogRecord* Records() const { return records_; }

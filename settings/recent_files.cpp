@@ -66,7 +66,8 @@ bool TryAddRecentFile(const std::string& path) {
 }
 
 void AddRecentFile(const std::string& path) {
-  TryAddRecentFile(path);
+  // The silent form: a list that cannot be stored stays as it was.
+  [[maybe_unused]] const bool stored = TryAddRecentFile(path);
 }
 
 std::string ReadRecentFileSlot(int slot) {

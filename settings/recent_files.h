@@ -15,7 +15,7 @@ void AddRecentFile(const std::string& path);
 
 // AddRecentFile that tells whether the update was stored (false when the store could not be
 // opened, locked or written; nothing is then changed).
-bool TryAddRecentFile(const std::string& path);
+[[nodiscard]] bool TryAddRecentFile(const std::string& path);
 
 // Text of slot n (0-4) as it is stored now; empty for a missing, empty or non-text slot.
 std::string ReadRecentFileSlot(int slot);

@@ -33,7 +33,7 @@ class SettingsTransaction {
 
   // Makes the scope's writes visible to others; true on success. A joined scope commits nothing
   // and returns whether the outer scope is active.
-  bool Commit();
+  [[nodiscard]] bool Commit();
 
   // Whether an operation of this scope found the store damaged. The scope's work is then lost,
   // and once the scope has ended the damaged store has been set aside for a fresh one, on which

@@ -56,7 +56,8 @@ void StorePlacement(const WindowRect& rect) {
     key.WriteDword("rl", rect.left);
     key.WriteDword("rr", rect.right);
   }
-  transaction.Commit();
+  // Placement is never reported: a store that fails keeps the rectangle it had.
+  [[maybe_unused]] const bool committed = transaction.Commit();
 }
 
 }  // namespace pelmora

@@ -71,7 +71,8 @@ TEST(MappedLogFileWin32, MapsTheWholeFileForReadingWithReadAndWriteSharing) {
   TempLogFile file;
   file.WriteBytes(std::string(2 * kRecordSize + 5, 'x'));
   MappedLogFile mapped;
-  ASSERT_TRUE(mapped.Open(file.path().c_str(), false, true));
+  ASSERT_TRUE(mapped.Open(file.path().c_str(), MappedLogFile::IfMissing::kFail,
+                          MappedLogFile::Access::kReadOnly));
   ASSERT_TRUE(mapped.CreateMapping(0));
   const void* view = mapped.MapView();
   ASSERT_NE(view, nullptr);
@@ -147,7 +148,8 @@ TEST(MappedLogFileWin32, FileHeldWithoutReadSharingLoadsAsEmpty) {
     EXPECT_EQ(log.CachedRecord(0), nullptr);
 
     MappedLogFile mapped;
-    EXPECT_FALSE(mapped.Open(file.path().c_str(), false, true));
+    EXPECT_FALSE(mapped.Open(file.path().c_str(), MappedLogFile::IfMissing::kFail,
+                             MappedLogFile::Access::kReadOnly));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_FALSE(mapped.CreateMapping(0));
     EXPECT_EQ(mapped.MapView(), nullptr);
@@ -174,7 +176,8 @@ TEST(MappedLogFileWin32, EmptyFileOpensButCannotBeMapped) {
   TempLogFile file;
   file.WriteBytes("");
   MappedLogFile mapped;
-  ASSERT_TRUE(mapped.Open(file.path().c_str(), false, true));
+  ASSERT_TRUE(mapped.Open(file.path().c_str(), MappedLogFile::IfMissing::kFail,
+                          MappedLogFile::Access::kReadOnly));
   EXPECT_FALSE(mapped.CreateMapping(0));
   EXPECT_EQ(mapped.MapView(), nullptr);
   EXPECT_EQ(mapped.ViewSize(), 0u);
@@ -189,9 +192,12 @@ TEST(MappedLogFileWin32, ReadWriteFormCreatesGrowsAndWritesThrough) {
   const std::string path = file.directory() + "\\created.pmlog";
   MappedLogFile mapped;
   // Only the read-write form creates a missing file.
-  EXPECT_FALSE(mapped.Open(path.c_str(), true, true));
-  EXPECT_FALSE(mapped.Open(path.c_str(), false, false));
-  ASSERT_TRUE(mapped.Open(path.c_str(), true, false));
+  EXPECT_FALSE(mapped.Open(path.c_str(), MappedLogFile::IfMissing::kCreate,
+                           MappedLogFile::Access::kReadOnly));
+  EXPECT_FALSE(mapped.Open(path.c_str(), MappedLogFile::IfMissing::kFail,
+                           MappedLogFile::Access::kReadWrite));
+  ASSERT_TRUE(mapped.Open(path.c_str(), MappedLogFile::IfMissing::kCreate,
+                          MappedLogFile::Access::kReadWrite));
   EXPECT_FALSE(mapped.IsReadOnly());
   ASSERT_TRUE(mapped.CreateMapping(2 * kRecordSize));
   auto* view = static_cast<LogRecord*>(const_cast<void*>(mapped.MapView()));
@@ -208,7 +214,8 @@ TEST(MappedLogFileWin32, ReadWriteFormCreatesGrowsAndWritesThrough) {
   EXPECT_STREQ(second.description, "written through the view");
 
   // A read-only mapping cannot be larger than its file.
-  ASSERT_TRUE(mapped.Open(path.c_str(), false, true));
+  ASSERT_TRUE(
+      mapped.Open(path.c_str(), MappedLogFile::IfMissing::kFail, MappedLogFile::Access::kReadOnly));
   EXPECT_TRUE(mapped.IsReadOnly());
   EXPECT_FALSE(mapped.CreateMapping(3 * kRecordSize));
   EXPECT_TRUE(mapped.CreateMapping(kRecordSize));
@@ -267,7 +274,8 @@ TEST(MappedLogFileWin32, FiveGibibyteFileCountsEveryRecord) {
     }
   }
   MappedLogFile mapped;
-  ASSERT_TRUE(mapped.Open(file.path().c_str(), false, true));
+  ASSERT_TRUE(mapped.Open(file.path().c_str(), MappedLogFile::IfMissing::kFail,
+                          MappedLogFile::Access::kReadOnly));
   ASSERT_TRUE(mapped.CreateMapping(0));
   ASSERT_NE(mapped.MapView(), nullptr);
   EXPECT_EQ(mapped.ViewSize(), (5ull << 30) + 7);

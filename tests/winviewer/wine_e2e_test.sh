@@ -58,13 +58,26 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 log "X server on $DISPLAY"
 
+# The X window of a title: Wine shows the window to the probe a moment before the X server has
+# its name, so wait for that too instead of failing on an empty search.
+x_window() {
+  local found=""
+  for _ in $(seq 1 100); do
+    found=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  [ -n "$found" ] || fail "no X window named $1"
+  echo "$found"
+}
+
 # --- open, flag, flagged only, navigate, copy -----------------------------------------------
 wine "$demo" --out "$(winpath "$work")\\demo.pmlog" --records 20000 --seed 11 >/dev/null
 title="demo.pmlog PelmoraLog"
 wine "$viewer" "$(winpath "$work/demo.pmlog")" >"$work/app.log" 2>&1 &
 app_pid=$!
 probe wait "$title" 60 || fail "the window did not appear"
-window=$(xdotool search --name "^$title\$" | head -n1)
+window=$(x_window "$title")
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 grab "$title" 1-opened
@@ -114,7 +127,7 @@ title="huge.pmlog PelmoraLog"
 wine "$viewer" "$(winpath "$huge")" >>"$work/app.log" 2>&1 &
 app_pid=$!
 probe wait "$title" 60 || fail "the window of the 100 GiB log did not appear"
-window=$(xdotool search --name "^$title\$" | head -n1)
+window=$(x_window "$title")
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool mousemove --window "$window" 200 200 click 1
 sleep 0.3
