@@ -253,6 +253,12 @@ void CPelmoraLogDlg::createControls() {
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
   live_ = new LiveLogDriver(session_, model_, list_, this);
   connect(live_, &LiveLogDriver::followChanged, followAction_, &QAction::setChecked);
+  connect(live_, &LiveLogDriver::rowsChanged, this, &CPelmoraLogDlg::refreshStatus);
+  connect(live_, &LiveLogDriver::statusChanged, this, [this](const QString& text) {
+    if (!text.isEmpty()) {
+      status_->showResult(text.toStdString());
+    }
+  });
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
       ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
