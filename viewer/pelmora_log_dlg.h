@@ -21,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class ColumnHeaderController;
+class PlacementKeeper;
 class RecordListModel;
 class RecordListView;
 class StatusBarPanel;
@@ -95,7 +96,6 @@ class CPelmoraLogDlg : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -107,7 +107,6 @@ class CPelmoraLogDlg : public QDialog {
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
   void RebuildRecentMenu();
-  void correctRestoredSize();
   void layoutFrame();
   void stretchList();
   void step(pelmora::NavigationStep step);
@@ -118,7 +117,6 @@ class CPelmoraLogDlg : public QDialog {
   void showRows();
   void reportOpenFailure(const pelmora::OpenResult& result);
   void startSearchText(const QString& text);
-  QSize fullScreenSize() const;
   template <typename Widget>
   Widget* addControl(int controlId, QRect duRect, const QString& text = {});
 
@@ -142,7 +140,7 @@ class CPelmoraLogDlg : public QDialog {
   ColumnHeaderController* columns_ = nullptr;
   QString lastGoTo_;
 
-  std::optional<QRect> restoredFrame_;
+  PlacementKeeper* placement_ = nullptr;
   std::function<void()> aboutHandler_;
   std::chrono::milliseconds progressDelay_{500};
   uint64_t copyLimit_;
