@@ -1,5 +1,7 @@
 #include "session/saved_placement.h"
 
+#include "settings/settings_transaction.h"
+
 namespace pelmora {
 namespace {
 
@@ -10,6 +12,8 @@ WindowRect AreaOf(ScreenArea screen) {
 }  // namespace
 
 StartPlacement PlacementForStart(ScreenAreas screens) {
+  // One consistent reading, and one opening of the store rather than three.
+  const SettingsTransaction snapshot(SettingsTransaction::Kind::kRead);
   StartPlacement start;
   start.show = ReadStoredShow();
   start.margins = ReadStoredMargins();

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kFramingPatienceMs = 1500;
+// A drag moves the window many times a second and each store is a few milliseconds of writing:
+// the placement is stored once the window has been still this long (and always when it closes).
+constexpr int kSettleMs = 250;
 
 pelmora::WindowRect RectOf(const QRect& rect) {
   return pelmora::WindowRect{rect.left(), rect.top(), rect.left() + rect.width(),
@@ -36,6 +39,9 @@ std::vector<pelmora::WindowRect> CurrentScreens() {
 }  // namespace
 
 PlacementKeeper::PlacementKeeper(QWidget* window) : QObject(window), window_(window) {
+  settled_.setSingleShot(true);
+  settled_.setInterval(kSettleMs);
+  connect(&settled_, &QTimer::timeout, this, &PlacementKeeper::save);
   unframed_.setSingleShot(true);
   unframed_.setInterval(kFramingPatienceMs);
   connect(&unframed_, &QTimer::timeout, this, [this] {
@@ -66,6 +72,7 @@ void PlacementKeeper::restore() {
 }
 
 void PlacementKeeper::save() {
+  settled_.stop();
   if (window_->isMinimized() || restore_.Pending()) {
     return;
   }
@@ -129,7 +136,7 @@ void PlacementKeeper::geometryChanged() {
     }
     return;  // what the window reports before it is framed is no placement of the user's
   }
-  save();
+  settled_.start();
 }
 
 void PlacementKeeper::endRestore() {

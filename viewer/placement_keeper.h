@@ -12,8 +12,8 @@ class QWidget;
 
 // Keeps the main window's placement: feeds its outer and inner rectangles, its maximised state
 // and the screens to the session's placement rules (session/saved_placement.h) and applies what
-// they decide. It watches the window's own events: moves and resizes store the placement, a
-// change of state stores the state, closing stores both.
+// they decide. It watches the window's own events: once the window has come to rest after a
+// move, a resize or a change of state its placement is stored, and always when it closes.
 class PlacementKeeper : public QObject {
   Q_OBJECT
 
@@ -43,5 +43,6 @@ class PlacementKeeper : public QObject {
   pelmora::FrameRestore restore_;
   // A window manager frames a shown window within moments; without one nothing ever frames it.
   QTimer unframed_;
+  QTimer settled_;
   bool maximiseWhenFramed_ = false;
 };
