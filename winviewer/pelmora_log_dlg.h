@@ -72,6 +72,7 @@ class CPelmoraLogDlg {
   void ShowTitle();
   void Report(const std::string& text);
   void RestoreWindowPlacement();
+  void CentreOnDisplay();
   void SaveWindowPlacement();
   void StretchList();
   HMENU FileMenu() const;
