@@ -31,6 +31,7 @@ function(pelmora_core_library name)
     list(APPEND sources "${placeholder}")
   endif()
   add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PRIVATE pelmora_warnings)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
 endfunction()
 
@@ -84,7 +85,8 @@ function(pelmora_gtest_folder)
     get_filename_component(base "${src}" NAME_WE)
     set(target "${folder}_${base}")
     add_executable(${target} "${src}" ${helpers})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main
+                                            pelmora_warnings)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     if(PELMORA_GTEST_DISCOVERY)
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

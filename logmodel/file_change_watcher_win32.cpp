@@ -35,17 +35,16 @@ void FileChangeWatcher::Stop() {
 bool FileChangeWatcher::Watch(const std::string& path) {
   Stop();
   path_ = path;
-  std::string directory;
+  std::string parent;
   try {
     const std::filesystem::path fsPath(path);
     name_ = fsPath.filename().string();
-    directory = fsPath.parent_path().string();
+    parent = fsPath.parent_path().string();
   } catch (...) {
     return false;
   }
-  if (directory.empty()) {
-    directory = ".";
-  }
+  // Built rather than assigned: GCC 12 warns wrongly (-Wrestrict) on assigning "." here.
+  const std::string directory = parent.empty() ? std::string(".") : parent;
   const HANDLE change = FindFirstChangeNotificationA(directory.c_str(), FALSE, kChanges);
   if (change == INVALID_HANDLE_VALUE || change == nullptr) {
     return false;
