@@ -38,7 +38,7 @@ step "configuring $build_dir"
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELMORA_BUILD_VIEWER=OFF -DPELMORA_BUILD_BENCH=ON
+  -DPELMORA_BUILD_VIEWER=OFF -DPELMORA_BUILD_BENCH=ON -DPELMORA_WERROR=ON
 step "building"
 cmake --build "$build_dir"
 
