@@ -94,11 +94,7 @@ step "building the installer"
 step "installer round trip (silent install, viewer from Program Files, silent uninstall)"
 BUILD="$build_dir" bash "$source_dir/tests/winviewer/installer_test.sh" || status=1
 step "end-to-end run under Xvfb (pictures in $build_dir/e2e-artifacts)"
-# Reported but not counted for now: at the end of the last session it failed in three of four
-# runs on the same build (the viewer's X window was never found by its name), cause not yet found.
-if ! BUILD="$build_dir" ARTIFACTS="$build_dir/e2e-artifacts" \
-  bash "$source_dir/tests/winviewer/wine_e2e_test.sh"; then
-  echo "windows tests: WARNING: the Wine end-to-end run under Xvfb failed (not counted, see above)" >&2
-fi
+BUILD="$build_dir" ARTIFACTS="$build_dir/e2e-artifacts" \
+  bash "$source_dir/tests/winviewer/wine_e2e_test.sh" || status=1
 step "done (status $status)"
 exit "$status"
