@@ -91,6 +91,10 @@ class RecordListWindow {
   void Notify(UINT code, int64_t row, int column, UINT character = 0) const;
   LRESULT NextItem(int64_t start, UINT flags) const;
 
+  static constexpr UINT_PTR kAutoScrollTimer = 1;
+  static constexpr UINT kAutoScrollIntervalMs = 50;
+  static constexpr int kHorizontalLine = 20;  // pixels per arrow key or scroll-bar arrow
+
   HWND window_;
   HWND header_ = nullptr;
   HFONT font_ = nullptr;
