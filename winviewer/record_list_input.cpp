@@ -164,17 +164,18 @@ void RecordListWindow::OnWheel(WPARAM wParam) {
 }
 
 void RecordListWindow::SelectionChangedOutside() {
-  AfterSelection(true);
+  AfterSelection(true, Cause::kFromOutside);
 }
 
-void RecordListWindow::AfterSelection(bool changed) {
+void RecordListWindow::AfterSelection(bool changed, Cause cause) {
   InvalidateRect(window_, nullptr, FALSE);
   if (changed) {
-    Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0);
+    Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0, 0, cause);
   }
 }
 
-void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character) const {
+void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character,
+                              Cause cause) const {
   const HWND parent = GetParent(window_);
   if (parent == nullptr) {
     return;
@@ -191,6 +192,7 @@ void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character
   notice.hdr = {window_, id, code};
   notice.iItem = row > INT_MAX ? INT_MAX : static_cast<int>(row);
   notice.iSubItem = column;
+  notice.lParam = cause == Cause::kByHand ? 1 : 0;
   SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
 }
 

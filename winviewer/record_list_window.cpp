@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "session/column_layout.h"
+#include "session/flag_tint.h"
 #include "session/list_columns.h"
 #include "session/record_rows.h"
 #include "winviewer/buffered_paint.h"
@@ -17,6 +19,16 @@ namespace pelmora::win {
 namespace {
 
 constexpr int kFlagImageSize = 16;
+// The padding the row painter leaves on each side of a cell's text.
+constexpr int kCellPadding = 6;
+
+COLORREF AsColorRef(Rgb colour) {
+  return RGB(colour.red, colour.green, colour.blue);
+}
+
+Rgb AsRgb(COLORREF colour) {
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
 
 }  // namespace
 
@@ -79,8 +91,14 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       SendMessageA(header_, WM_SETFONT, wParam, lParam);
+      ApplyColumnLayout();
       Layout();
       return 0;
+    case WM_NCPAINT: {
+      const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
+      marks_.Draw(window_);
+      return result;
+    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_SIZE:
@@ -146,6 +164,11 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == header_ &&
+          (header->code == HDN_ENDTRACKA || header->code == HDN_ENDTRACKW)) {
+        // Sent before the header takes the new width: stored once it has.
+        PostMessageA(window_, kStoreColumnWidths, 0, 0);
+      }
+      if (header->hwndFrom == header_ &&
           (header->code == HDN_ITEMCHANGEDA || header->code == HDN_ITEMCHANGEDW ||
            header->code == HDN_TRACKA || header->code == HDN_TRACKW)) {
         UpdateScrollBars();
@@ -153,6 +176,9 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case kStoreColumnWidths:
+      StoreColumnWidths();
+      return 0;
     case LVM_GETITEMCOUNT:
       return count_;
     case LVM_GETSELECTEDCOUNT:
@@ -186,6 +212,35 @@ void RecordListWindow::CreateHeader() {
     item.fmt = (design.alignment == ColumnAlignment::kRight ? HDF_RIGHT : HDF_LEFT) | HDF_STRING;
     SendMessageA(header_, HDM_INSERTITEMA, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void RecordListWindow::ApplyColumnLayout() {
+  // The widest address in the list's font: a full IPv4 address is never cut.
+  HDC dc = GetDC(window_);
+  const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE address{};
+  const char widest[] = "255.255.255.255";
+  GetTextExtentPoint32A(dc, widest, sizeof(widest) - 1, &address);
+  SelectObject(dc, previous);
+  ReleaseDC(window_, dc);
+  const ColumnLayout layout = ReadColumnLayout(address.cx + 2 * kCellPadding + 2);
+  for (int column = 0; column < kListColumnCount; ++column) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = layout.widths[static_cast<std::size_t>(column)];
+    SendMessageA(header_, HDM_SETITEMA, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void RecordListWindow::StoreColumnWidths() const {
+  const ColumnLayout stored = ReadColumnLayout(0);
+  for (int column = 0; column < kListColumnCount; ++column) {
+    const int width = ColumnWidth(column);
+    if (width != stored.widths[static_cast<std::size_t>(column)]) {
+      StoreColumnWidth(column, width);
+    }
   }
 }
 
@@ -238,6 +293,7 @@ void RecordListWindow::UpdateScrollBars() {
   vertical.nPage = static_cast<UINT>(pageStep);
   vertical.nPos = scroll_.ValueForRow(topRow_);
   SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  marks_.Draw(window_);
 
   RECT client{};
   GetClientRect(window_, &client);
@@ -267,6 +323,7 @@ void RecordListWindow::RowsChanged() {
     KillTimer(window_, kAutoScrollTimer);
     ReleaseCapture();
   }
+  marks_.Invalidate();
   UpdateScrollBars();
   InvalidateRect(window_, nullptr, FALSE);
   Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0);
@@ -276,6 +333,17 @@ void RecordListWindow::RepaintRows() {
   InvalidateRect(window_, nullptr, FALSE);
 }
 
+void RecordListWindow::SetMarkSource(ScrollBarMarks::Source source) {
+  marks_.SetSource(std::move(source));
+  FlagsChanged();
+}
+
+void RecordListWindow::FlagsChanged() {
+  marks_.Invalidate();
+  // The whole frame: the bar paints its track clean, then the marks go on it.
+  RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
 void RecordListWindow::SetTopRow(int64_t row) {
   const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.MaxTopRow()));
   if (top == topRow_) {
@@ -283,6 +351,7 @@ void RecordListWindow::SetTopRow(int64_t row) {
   }
   topRow_ = top;
   SetScrollPos(window_, SB_VERT, scroll_.ValueForRow(topRow_), TRUE);
+  marks_.Draw(window_);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -420,6 +489,8 @@ void RecordListWindow::Paint(HDC target, const RECT& dirty) {
   }
   look.flagImages = flagImages_;
   look.active = GetFocus() == window_;
+  look.flagTint =
+      AsColorRef(FlagTint(AsRgb(GetSysColor(COLOR_WINDOW)), AsRgb(GetSysColor(COLOR_HIGHLIGHT))));
   RecordRowPainter painter(dc, *rows_, look);
   const int64_t first = int64_t{topRow_} + (area.top - headerHeight_) / rowHeight_;
   const int64_t last = std::min<int64_t>(
