@@ -129,6 +129,33 @@ bool FlaggedList::Contains(uint32_t recordIndex) const {
   return group != groups_.end() && group->Key() == key && group->Contains(recordIndex & kLowMask);
 }
 
+void FlaggedList::DropFrom(uint32_t firstDropped) {
+  const uint32_t key = firstDropped >> kShift;
+  auto cut = std::lower_bound(groups_.begin(), groups_.end(), key,
+                              [](const FlagGroup& g, uint32_t k) { return g.Key() < k; });
+  if (cut != groups_.end() && cut->Key() == key) {
+    // The group the cut falls in keeps its indices below it, in whatever form suits them now.
+    std::vector<uint32_t> kept;
+    auto below = [&kept, firstDropped](uint32_t index) {
+      if (index >= firstDropped) {
+        return false;
+      }
+      kept.push_back(index);
+      return true;
+    };
+    cut->ForEach(below);
+    if (kept.empty()) {
+      groups_.erase(cut, groups_.end());
+    } else {
+      *cut = FlagGroup::FromIndices(key, kept.data(), kept.size());
+      groups_.erase(cut + 1, groups_.end());
+    }
+  } else {
+    groups_.erase(cut, groups_.end());
+  }
+  Recount();
+}
+
 void FlaggedList::Clear() {
   std::vector<FlagGroup>().swap(groups_);
   count_ = 0;

@@ -32,6 +32,8 @@ class FlaggedList {
 
   bool Contains(uint32_t recordIndex) const;
   void Clear();
+  // Drops the flags of records at or past `firstDropped` (records a shrunk file no longer holds).
+  void DropFrom(uint32_t firstDropped);
 
   bool Empty() const { return count_ == 0; }
   uint32_t Count() const { return count_; }

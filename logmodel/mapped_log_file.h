@@ -36,7 +36,8 @@ class MappedLogFile {
   // if the file was empty until now). The new
   // view is made before the old one is released, so a failure keeps the old view as it was.
   // Returns the current view (new or kept), null when there is none. Costs a few system calls,
-  // whatever the file's size.
+  // whatever the file's size; on POSIX a view made here reaches past the file's end by a quarter
+  // of its size (at least 64 MiB), so that most growth only widens ViewSize without a new view.
   const void* MapGrownFile();
 
   const void* View() const { return view_; }
@@ -64,6 +65,7 @@ class MappedLogFile {
   int guardSlot_ = kNoGuardSlot;
   void* view_ = nullptr;
   uint64_t viewSize_ = 0;
+  uint64_t mappedLength_ = 0;  // on POSIX: the view's length, which may reach past the file's end
   bool readOnly_ = true;
 };
 

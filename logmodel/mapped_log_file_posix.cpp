@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -80,6 +81,7 @@ const void* MappedLogFile::MapView() {
   }
   view_ = view;
   viewSize_ = mappingSize_;
+  mappedLength_ = mappingSize_;
   guardSlot_ = slot;
   return view_;
 }
@@ -87,23 +89,35 @@ const void* MappedLogFile::MapView() {
 const void* MappedLogFile::MapGrownFile() {
   struct stat status {};
   if (file_ == kNoHandle || ::fstat(static_cast<int>(file_), &status) != 0 ||
-      !S_ISREG(status.st_mode) || status.st_size < 0) {
+      !S_ISREG(status.st_mode) || status.st_size <= 0) {
     return view_;
   }
   const auto size = static_cast<uint64_t>(status.st_size);
-  if ((size <= viewSize_ && !Shrank()) || size == 0 ||
-      size > std::numeric_limits<std::size_t>::max()) {
+  if (view_ != nullptr && !Shrank() && size <= mappedLength_) {
+    // The pages past the old end of a shared file mapping become readable as the file grows
+    // into them: no new view is needed, only the readable size moves.
+    viewSize_ = std::max(viewSize_, size);
+    mappingSize_ = viewSize_;
+    return view_;
+  }
+  if (size <= viewSize_ && !Shrank()) {
+    return view_;
+  }
+  // Room to grow into, so that a log written at a steady rate is mapped anew only now and then.
+  constexpr uint64_t kMinimumHeadroom = uint64_t{64} << 20;
+  const uint64_t length = size + std::max(kMinimumHeadroom, size / 4);
+  if (length > std::numeric_limits<std::size_t>::max()) {
     return view_;
   }
   const int protection = readOnly_ ? PROT_READ : PROT_READ | PROT_WRITE;
-  void* view = ::mmap(nullptr, static_cast<std::size_t>(size), protection, MAP_SHARED,
+  void* view = ::mmap(nullptr, static_cast<std::size_t>(length), protection, MAP_SHARED,
                       static_cast<int>(file_), 0);
   if (view == MAP_FAILED) {
     return view_;
   }
-  const int slot = RegisterGuardedMapping(view, size);
+  const int slot = RegisterGuardedMapping(view, length);
   if (slot == kNoGuardSlot) {
-    ::munmap(view, static_cast<std::size_t>(size));
+    ::munmap(view, static_cast<std::size_t>(length));
     return view_;
   }
   UnmapView();
@@ -111,6 +125,7 @@ const void* MappedLogFile::MapGrownFile() {
   mappingSize_ = size;
   view_ = view;
   viewSize_ = size;
+  mappedLength_ = length;
   guardSlot_ = slot;
   return view_;
 }
@@ -118,10 +133,11 @@ const void* MappedLogFile::MapGrownFile() {
 void MappedLogFile::UnmapView() {
   if (view_ != nullptr) {
     UnregisterGuardedMapping(guardSlot_);
-    ::munmap(view_, static_cast<std::size_t>(viewSize_));
+    ::munmap(view_, static_cast<std::size_t>(mappedLength_));
   }
   view_ = nullptr;
   viewSize_ = 0;
+  mappedLength_ = 0;
   guardSlot_ = kNoGuardSlot;
 }
 

@@ -1,9 +1,11 @@
 #include "session/log_session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "logmodel/log_file_problem.h"
 #include "session/absolute_path.h"
+#include "session/appended_flags.h"
 #include "session/busy_scope.h"
 #include "session/flag_steps.h"
 #include "session/flagged_row_remap.h"
@@ -48,6 +50,9 @@ OpenResult LogSession::Open(const std::string& path) {
   rules_.clear();
   rows_.SetSources(log_.get(), &flags_);
   ShowRows(RowMode::kAllRecords);
+  status_ = LiveStatus::kNone;
+  // Without notifications the front end's once-a-second look still finds every change.
+  [[maybe_unused]] const bool notified = watcher_.Watch(path);
   // The log is open whether or not the store takes the path; a failed store only costs the entry.
   [[maybe_unused]] const bool remembered = RememberRecentFile(path);
   result.outcome = OpenOutcome::kLoaded;
@@ -212,6 +217,102 @@ std::string LogSession::Title() const {
   const std::size_t separator = FindLastPathSeparator(path_);
   const std::string name = separator == std::string::npos ? path_ : path_.substr(separator + 1);
   return name + " " + std::string(kCaption);
+}
+
+LiveUpdate LogSession::Refresh() {
+  LiveUpdate update;
+  const BusyScope busy(busy_);
+  if (!busy.Entered() || !HasLog()) {
+    return update;
+  }
+  const LogRefresh refresh = log_->Refresh();
+  update.change = refresh.change;
+  if (refresh.count < refresh.previousCount) {
+    flags_.DropFrom(refresh.count);
+    if (flagCursor_ >= static_cast<int64_t>(flags_.Count())) {
+      flagCursor_ = -1;
+    }
+  } else if (refresh.Appended()) {
+    update.appendedRecords = refresh.count - refresh.previousCount;
+    std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, rules_, refresh.previousCount);
+    update.newlyFlagged = static_cast<uint32_t>(flagged.size());
+    // Every new flag lies past the old ones: the flagged-only rows only grow at their end.
+    flags_.Merge(std::move(flagged));
+  }
+  const uint32_t rows = rows_.NaturalRowCount();
+  update.rowCountChanged = rows != rows_.RowCount();
+  rows_.SetRowCount(rows);
+  if (update.rowCountChanged) {
+    DropRowsPastEnd();
+  }
+
+  LiveStatus status = status_;
+  switch (refresh.change) {
+    case LogChange::kNone:
+    case LogChange::kGrew:
+      break;
+    case LogChange::kShrank:
+      status = LiveStatus::kTruncated;
+      break;
+    case LogChange::kReplaced:
+      status = LiveStatus::kReplaced;
+      break;
+    case LogChange::kRemoved:
+      status = LiveStatus::kRemoved;
+      break;
+  }
+  update.statusChanged = status != status_;
+  status_ = status;
+  if (follow_.On() && rows > 0 && (update.rowCountChanged || update.appendedRecords > 0)) {
+    update.rowToShow = rows - 1;
+  }
+  return update;
+}
+
+void LogSession::DropRowsPastEnd() {
+  const uint32_t rows = rows_.RowCount();
+  std::vector<RowRange> kept;
+  for (const RowRange& range : selection_.Selection().Ranges()) {
+    if (range.first < rows) {
+      kept.push_back({range.first, std::min(range.last, rows - 1)});
+    }
+  }
+  const auto inside = [rows](int64_t row) { return row < static_cast<int64_t>(rows) ? row : -1; };
+  selection_.Replace(std::move(kept), inside(selection_.FocusRow()),
+                     inside(selection_.AnchorRow()));
+}
+
+ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress) {
+  ReloadResult result;
+  if (busy_) {
+    result.outcome = ReloadOutcome::kBusy;
+    return result;
+  }
+  if (!HasLog()) {
+    return result;
+  }
+  const std::string path = path_;
+  const std::vector<FlagRule> rules = rules_;
+  const RowMode mode = rows_.Mode();
+  const OpenResult opened = Open(path);
+  if (opened.outcome != OpenOutcome::kLoaded) {
+    result.outcome =
+        opened.outcome == OpenOutcome::kBusy ? ReloadOutcome::kBusy : ReloadOutcome::kFailed;
+    result.reason = opened.reason;
+    return result;
+  }
+  // The same searches flag the new content; a cancelled one flags nothing but stays a rule.
+  for (const FlagRule& rule : rules) {
+    [[maybe_unused]] const FlagResult flagged = Flag(rule.field, rule.text, progress);
+  }
+  rules_ = rules;  // also those that found no record to test in an empty file
+  flagCursor_ = -1;
+  const uint32_t rows = SetRowMode(mode);
+  result.outcome = ReloadOutcome::kReloaded;
+  if (rows > 0) {
+    result.rowToShow = follow_.On() ? rows - 1 : std::min(topRow, rows - 1);
+  }
+  return result;
 }
 
 }  // namespace pelmora

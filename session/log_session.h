@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "logmodel/file_change_watcher.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
 #include "session/copy_text.h"
 #include "session/flag_rule.h"
+#include "session/follow_mode.h"
+#include "session/live_status.h"
 #include "session/record_rows.h"
 #include "session/selection_controller.h"
 
@@ -31,6 +34,24 @@ struct FlagResult {
   FlagOutcome outcome = FlagOutcome::kNothingLoaded;
   uint32_t matched = 0;          // records that passed the test (flagged before or not)
   bool rowCountChanged = false;  // the flagged-only view gained rows
+};
+
+// What one look at the followed log changed, for the front end to show.
+struct LiveUpdate {
+  LogChange change = LogChange::kNone;
+  uint32_t appendedRecords = 0;
+  uint32_t newlyFlagged = 0;
+  bool rowCountChanged = false;       // give the list its new row count
+  bool statusChanged = false;         // show LiveStatusText(Status())
+  std::optional<uint32_t> rowToShow;  // Follow is on: scroll this row, the last, into view
+};
+
+enum class ReloadOutcome { kReloaded, kFailed, kBusy, kNothingOpen };
+
+struct ReloadResult {
+  ReloadOutcome outcome = ReloadOutcome::kNothingOpen;
+  std::string reason;                 // why the path could not be opened again
+  std::optional<uint32_t> rowToShow;  // the row to bring back to the top of the view
 };
 
 enum class NavigationStep { kFirst, kPrevious, kNext, kLast };
@@ -85,6 +106,28 @@ class LogSession {
   // Drops every flag and every rule. In the flagged-only view the rows go with them.
   void ClearFlags();
 
+  // Looks at the open log's file again; the front end calls it when the change notification
+  // (below) fires and once a second for file systems that never notify. Appended whole records
+  // become rows, are tested against the rules (the searches since the last Clear) and flagged,
+  // in time that follows the records appended; flags, flag cursor and selection are kept. After a
+  // shrink no row lies past the file's end and the flags of lost records are gone. A shrink,
+  // replacement or removal sets Status(). Nothing happens while a search or a copy runs.
+  [[nodiscard]] LiveUpdate Refresh();
+  // Opens the same path again, flags the new content with the rules, keeps the row mode and
+  // brings `topRow` back to the top of the view where that row still exists (else the last row).
+  [[nodiscard]] ReloadResult Reload(uint32_t topRow, const SearchProgress& progress = {});
+  LiveStatus Status() const { return status_; }
+
+  // Follow: the front end reports the user's keys, clicks and scrolling to it and shows the last
+  // row when Refresh says so.
+  FollowMode& Follow() { return follow_; }
+  const FollowMode& Follow() const { return follow_; }
+
+  // What a front end's event loop waits on for change notifications of the open log's file
+  // (file_change_watcher.h); -1 when there are none. Taking them says whether to Refresh.
+  intptr_t ChangeNotificationHandle() const { return watcher_.NativeHandle(); }
+  bool TakeChangeNotifications() { return watcher_.TakeNotifications(); }
+
   // The clipboard text of the selected rows.
   [[nodiscard]] CopyText CopySelection(uint64_t maxBytes, const CopyProgress& progress = {});
 
@@ -116,6 +159,7 @@ class LogSession {
   // Puts the flag cursor on the flag at `position` and selects its row alone.
   std::optional<uint32_t> SelectFlag(uint32_t position);
   void KeepSelectionThroughMerge(const std::vector<uint32_t>& found);
+  void DropRowsPastEnd();
 
   std::unique_ptr<OpenLog> log_;
   std::string path_;
@@ -126,6 +170,9 @@ class LogSession {
   RecordRows rows_;
   SelectionController selection_;
   bool busy_ = false;
+  LiveStatus status_ = LiveStatus::kNone;
+  FollowMode follow_;
+  FileChangeWatcher watcher_;
 };
 
 }  // namespace pelmora

@@ -27,7 +27,9 @@ inline constexpr int kNextFlaggedAfterFocus = 32792;
 inline constexpr int kPreviousFlaggedBeforeFocus = 32793;
 inline constexpr int kHelpContents = 57670;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
-inline constexpr int kAbout = 16;               // the low four bits are ignored
+inline constexpr int kViewFollow = 32800;
+inline constexpr int kViewReload = 32801;
+inline constexpr int kAbout = 16;  // the low four bits are ignored
 }  // namespace command_id
 
 // Dynamic property names carrying the numbers above.

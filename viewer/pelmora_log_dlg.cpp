@@ -43,6 +43,7 @@
 #include "viewer/export_dialog.h"
 #include "viewer/go_to_dialog.h"
 #include "viewer/help_launcher.h"
+#include "viewer/live_log_driver.h"
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_list_view.h"
@@ -195,6 +196,16 @@ void CPelmoraLogDlg::buildMenus() {
                      command_id::kPreviousFlaggedBeforeFocus, QKeySequence(Qt::SHIFT | Qt::Key_F3)),
           &QAction::triggered, this, &CPelmoraLogDlg::onPreviousFlaggedBeforeFocus);
 
+  // A log the server is writing: keep the last record in view, or load the file again.
+  QMenu* viewMenu = menuBar_->addMenu(QStringLiteral("&View"));
+  followAction_ = AddCommand(viewMenu, QStringLiteral("&Follow"), command_id::kViewFollow,
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  followAction_->setCheckable(true);
+  connect(followAction_, &QAction::triggered, this, [this](bool on) { live_->setFollow(on); });
+  connect(AddCommand(viewMenu, QStringLiteral("&Reload"), command_id::kViewReload,
+                     QKeySequence(Qt::Key_F5)),
+          &QAction::triggered, this, [this] { live_->reload(); });
+
   // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
   QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("&Help"));
   connect(AddCommand(helpMenu, QStringLiteral("&Contents"), command_id::kHelpContents,
@@ -240,6 +251,14 @@ void CPelmoraLogDlg::createControls() {
   connect(list_, &RecordListView::selectionChanged, this, &CPelmoraLogDlg::refreshStatus);
   connect(list_, &RecordListView::focusChosenByHand, this, &CPelmoraLogDlg::rowChosenByHand);
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
+  live_ = new LiveLogDriver(session_, model_, list_, this);
+  connect(live_, &LiveLogDriver::followChanged, followAction_, &QAction::setChecked);
+  connect(live_, &LiveLogDriver::rowsChanged, this, &CPelmoraLogDlg::refreshStatus);
+  connect(live_, &LiveLogDriver::statusChanged, this, [this](const QString& text) {
+    if (!text.isEmpty()) {
+      status_->showResult(text.toStdString());
+    }
+  });
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
       ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -324,6 +343,7 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   }
   flaggedOnlyCheck_->setChecked(false);
   showRows();
+  live_->logOpened();
   RebuildRecentMenu();
   setWindowTitle(local8Bit(session_.Title()));
   status_->showResult({});

@@ -21,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class ColumnHeaderController;
+class LiveLogDriver;
 class RecordListModel;
 class RecordListView;
 class StatusBarPanel;
@@ -77,6 +78,8 @@ class CPelmoraLogDlg : public QDialog {
   RecordListModel* recordModel() const { return model_; }
   StatusBarPanel* statusPanel() const { return status_; }
   ColumnHeaderController* columnHeader() const { return columns_; }
+  // Keeps the list in step with a log another process writes (Follow, Reload, its status).
+  LiveLogDriver* liveLog() const { return live_; }
   const pelmora::LogSession& session() const { return session_; }
   const pelmora::OpenLog& openLog() const { return session_.Log(); }
   const pelmora::FlaggedList& flaggedList() const { return session_.Flags(); }
@@ -141,6 +144,8 @@ class CPelmoraLogDlg : public QDialog {
   StatusBarPanel* status_ = nullptr;
   ColumnHeaderController* columns_ = nullptr;
   QString lastGoTo_;
+  LiveLogDriver* live_ = nullptr;
+  QAction* followAction_ = nullptr;
 
   std::optional<QRect> restoredFrame_;
   std::function<void()> aboutHandler_;

@@ -56,7 +56,7 @@ expect_guide_opened() {
 
 e2e_keys F1
 expect_guide_opened 1
-e2e_menu "$window" 2 0
+e2e_menu "$window" 3 0
 expect_guide_opened 2
 if xdotool search --onlyvisible --pid "$E2E_APP_PID" --name '.' 2>/dev/null | grep -vqx "$window"; then
   e2e_fail "a message appeared although the guide was opened"

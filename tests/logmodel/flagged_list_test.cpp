@@ -177,5 +177,33 @@ TEST(FlaggedList, MergingListsIsTheSetUnion) {
   EXPECT_EQ(a.Count(), expected.size());
 }
 
+TEST(FlaggedList, DropFromKeepsOnlyTheFlagsBelowTheCut) {
+  FlaggedList list;
+  list.Merge(std::vector<uint32_t>{2, 5, 9, 40});
+  list.DropFrom(9);
+  EXPECT_EQ(list.Indices(), (std::vector<uint32_t>{2, 5}));
+  list.DropFrom(100);  // past every flag: nothing goes
+  EXPECT_EQ(list.Indices(), (std::vector<uint32_t>{2, 5}));
+  list.DropFrom(0);
+  EXPECT_TRUE(list.Empty());
+
+  // A cut inside a run that spans groups, and one inside a bitmap group.
+  FlaggedList runs;
+  runs.AddRange(1000, (3u << 16) + 7);
+  runs.DropFrom((1u << 16) + 5);
+  EXPECT_EQ(runs.Count(), (1u << 16) + 5 - 1000);
+  EXPECT_EQ(runs.At(runs.Count() - 1), (1u << 16) + 4);
+  EXPECT_FALSE(runs.Contains((1u << 16) + 5));
+  FlaggedList dense;
+  std::vector<uint32_t> everyThird;
+  for (uint32_t i = 0; i < (2u << 16); i += 3) {
+    everyThird.push_back(i);
+  }
+  dense.Merge(everyThird);
+  dense.DropFrom(70000);
+  EXPECT_EQ(dense.Count(), (70000 + 2) / 3);
+  EXPECT_EQ(dense.Rank(70000), dense.Count());
+}
+
 }  // namespace
 }  // namespace pelmora

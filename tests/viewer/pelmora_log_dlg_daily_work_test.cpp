@@ -45,6 +45,8 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
         {command_id::kNextFlaggedAfterFocus, QKeySequence(Qt::Key_F3)},
         {command_id::kPreviousFlaggedBeforeFocus, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
         {command_id::kHelpContents, QKeySequence(Qt::Key_F1)},
+        {command_id::kViewFollow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+        {command_id::kViewReload, QKeySequence(Qt::Key_F5)},
     };
     for (const auto& [id, key] : keys) {
       QAction* action = dlg_->command(id);
@@ -56,7 +58,7 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     for (QAction* menu : dlg_->findChild<QMenuBar*>()->actions()) {
       titles << menu->text();
     }
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(dlg_->command(command_id::kExit)->text(), QString("E&xit"));
   }
 

@@ -79,7 +79,7 @@ class PelmoraLogDlgOpenTest : public QObject {
       titles << menu->text();
     }
     // Every menu and command carries a mnemonic, so the menus work from the keyboard alone.
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("&Open ..."));
     QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("&Copy"));
     QCOMPARE(dlg->command(command_id::kAbout)->text(), QString("&About PelmoraLog..."));

@@ -1,0 +1,204 @@
+// A followed log that POSIX lets other processes cut, replace and delete under the mapping, and a
+// real writer process appending at a rate while the session looks.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logmodel/flag_search.h"
+#include "logmodel/log_file_support.h"
+#include "session/log_session.h"
+#include "tools/demo_log_generator.h"
+
+extern char** environ;
+
+namespace pelmora {
+namespace {
+
+using namespace std::chrono_literals;
+using test::MakeRecord;
+using test::ScopedTimeZone;
+using test::TempLogFile;
+
+constexpr int kEventField = static_cast<int>(SearchField::kEventId);
+
+std::vector<LogRecord> Records(uint32_t first, uint32_t count, int32_t event = 135) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = first; i < first + count; ++i) {
+    records.push_back(MakeRecord(i, static_cast<int32_t>(i), 0, i % 2 == 0 ? event : 1));
+  }
+  return records;
+}
+
+class LiveSessionPosixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_.WriteRecords(Records(0, 100));
+    ASSERT_EQ(session_.Open(file_.path()).outcome, OpenOutcome::kLoaded);
+    ASSERT_EQ(session_.Flag(kEventField, "135").matched, 50u);  // the even records
+  }
+
+  ScopedTimeZone utc_{"UTC"};
+  TempLogFile file_;
+  LogSession session_;
+};
+
+TEST_F(LiveSessionPosixTest, AShrinkDropsTheRowsAndFlagsPastTheEndAndSaysSo) {
+  ASSERT_TRUE(session_.Step(NavigationStep::kLast));  // cursor 49, record 98
+  session_.Selection().SelectOnly(10);
+  session_.Selection().SelectAndFocus(95);
+  file_.Resize(40 * kRecordSize);
+
+  const LiveUpdate update = session_.Refresh();
+  EXPECT_EQ(update.change, LogChange::kShrank);
+  EXPECT_TRUE(update.rowCountChanged);
+  EXPECT_TRUE(update.statusChanged);
+  EXPECT_EQ(session_.Status(), LiveStatus::kTruncated);
+  EXPECT_EQ(session_.RowCount(), 40u);
+  EXPECT_EQ(session_.Flags().Count(), 20u);
+  EXPECT_EQ(session_.Flags().Indices().back(), 38u);
+  EXPECT_EQ(session_.FlagCursor(), -1);  // its flag is gone
+  EXPECT_TRUE(session_.Selection().Selection().Contains(10));
+  EXPECT_FALSE(session_.Selection().Selection().Contains(95));
+  EXPECT_EQ(session_.Selection().FocusRow(), -1);
+  // No row past the end shows anything, and the rows left show their records.
+  EXPECT_FALSE(session_.Rows().RecordAt(40));
+  EXPECT_EQ(session_.Rows().CellText(39, 2), "39");
+  EXPECT_FALSE(LiveStatusText(session_.Status()).empty());
+
+  // Growth afterwards is growth again, flagged by the rule, and the status stays.
+  file_.AppendRecords(Records(40, 4));
+  const LiveUpdate grown = session_.Refresh();
+  EXPECT_EQ(grown.appendedRecords, 4u);
+  EXPECT_FALSE(grown.statusChanged);
+  EXPECT_EQ(session_.Flags().Count(), 22u);
+}
+
+TEST_F(LiveSessionPosixTest, AShrinkInTheFlaggedOnlyViewDropsItsRows) {
+  session_.SetRowMode(RowMode::kFlaggedOnly);
+  session_.Selection().SelectOnly(45);
+  file_.Resize(10 * kRecordSize + 100);  // and part of a record
+  EXPECT_TRUE(session_.Refresh().rowCountChanged);
+  EXPECT_EQ(session_.RowCount(), 5u);
+  EXPECT_TRUE(session_.Selection().Selection().Empty());
+}
+
+TEST_F(LiveSessionPosixTest, ReplacementIsReportedAndReloadFlagsTheNewFileWithTheSameRules) {
+  TempLogFile next;
+  next.WriteRecords(Records(0, 30, 136));   // other events: the rule flags none of these
+  next.AppendRecords(Records(30, 6, 135));  // 30 32 34
+  ASSERT_EQ(std::rename(next.path().c_str(), file_.path().c_str()), 0);
+
+  const LiveUpdate update = session_.Refresh();
+  EXPECT_EQ(update.change, LogChange::kReplaced);
+  EXPECT_EQ(session_.Status(), LiveStatus::kReplaced);
+  EXPECT_EQ(session_.RowCount(), 100u);  // the old file stays shown until the reload
+
+  const ReloadResult reload = session_.Reload(50);
+  ASSERT_EQ(reload.outcome, ReloadOutcome::kReloaded);
+  EXPECT_EQ(session_.Status(), LiveStatus::kNone);
+  EXPECT_EQ(session_.RowCount(), 36u);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{30, 32, 34}));
+  EXPECT_EQ(reload.rowToShow, 35u);  // row 50 is gone: the last row instead
+}
+
+TEST_F(LiveSessionPosixTest, DeletionIsReportedAndTheRowsStay) {
+  ASSERT_EQ(::unlink(file_.path().c_str()), 0);
+  const LiveUpdate update = session_.Refresh();
+  EXPECT_EQ(update.change, LogChange::kRemoved);
+  EXPECT_EQ(session_.Status(), LiveStatus::kRemoved);
+  EXPECT_EQ(session_.RowCount(), 100u);
+  EXPECT_EQ(session_.Rows().CellText(99, 2), "99");
+  EXPECT_EQ(session_.Reload(0).outcome, ReloadOutcome::kFailed);
+  EXPECT_EQ(session_.RowCount(), 100u);  // a failed reload keeps what is shown
+}
+
+// pmlog-writer appending at a rate, in pieces with pauses between the halves of each record.
+class WriterProcess {
+ public:
+  WriterProcess(const std::string& path, const std::vector<std::string>& options) {
+    std::vector<std::string> strings = {PMLOG_WRITER_PATH, "--out", path};
+    strings.insert(strings.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) {
+      argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, PMLOG_WRITER_PATH, nullptr, nullptr, argv.data(), environ), 0);
+  }
+  ~WriterProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Running() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      exitedCleanly_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return pid_ > 0;
+  }
+  bool ExitedCleanly() const { return exitedCleanly_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool exitedCleanly_ = false;
+};
+
+TEST_F(LiveSessionPosixTest, AWriterAtARateIsFollowedRecordByRecordWithLiveFlags) {
+  constexpr uint32_t kWritten = 400;
+  DemoLogGenerator generator(3, kWritten);
+  std::vector<LogRecord> expected = Records(0, 100);
+  for (uint32_t i = 0; i < kWritten; ++i) {
+    generator.Next(expected.emplace_back());
+  }
+  session_.Follow().Set(true);
+  WriterProcess writer(file_.path(), {"--records", std::to_string(kWritten), "--rate", "2000",
+                                      "--seed", "3", "--split-pause-ms", "1"});
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  uint32_t looks = 0;
+  bool writing = true;
+  while (writing || session_.RowCount() < expected.size()) {
+    writing = writer.Running();
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << session_.RowCount() << " rows";
+    const LiveUpdate update = session_.Refresh();
+    ++looks;
+    // Every row the session shows is a whole record, exactly as written.
+    const uint32_t rows = session_.RowCount();
+    ASSERT_LE(rows, expected.size());
+    ASSERT_EQ(rows, session_.Log().RecordCount());
+    if (update.appendedRecords > 0) {
+      ASSERT_EQ(update.rowToShow, rows - 1);
+      ASSERT_EQ(std::memcmp(session_.Log().Records() + rows - update.appendedRecords,
+                            expected.data() + rows - update.appendedRecords,
+                            update.appendedRecords * kRecordSize),
+                0);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(writer.ExitedCleanly());
+  EXPECT_GT(looks, 10u);
+  EXPECT_EQ(session_.Status(), LiveStatus::kNone);
+  // The live flags are what the same search over the whole file gives.
+  const auto all = FlagSearch(expected.data(), static_cast<uint32_t>(expected.size()),
+                              MakeFlagQuery(kEventField, "135"));
+  ASSERT_TRUE(all);
+  EXPECT_EQ(session_.Flags().Indices(), *all);
+  EXPECT_GT(all->size(), 50u);  // the writer's spam rejects were flagged as they came
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,138 @@
+// A log that another program writes while the window shows it: appended records appear through
+// the file's change notification and are flagged by the searches made since the last Clear;
+// Follow keeps the last row in view until the user scrolls away; a cut or replaced file is
+// reported in the status bar, and Reload (F5) opens it again with the same searches.
+
+#include <QScrollBar>
+
+#include "pelmora_log_dlg_test_support.h"
+#include "viewer/live_log_driver.h"
+#include "viewer/status_bar_panel.h"
+
+using namespace dlg_test;
+
+namespace {
+
+constexpr int kDescription = 6;
+
+// Records first..first+count-1 in the sample's style; every fourth one is spam.
+std::vector<pelmora::LogRecord> MoreRecords(int first, int count) {
+  std::vector<pelmora::LogRecord> records;
+  for (int i = first; i < first + count; ++i) {
+    const std::string text =
+        i % 4 == 0 ? "Spam relay " + std::to_string(i) : "Session " + std::to_string(i);
+    records.push_back(Record(static_cast<uint32_t>(i), 0, 1000 + i, 100, "10.0.0.1",
+                             ("m" + std::to_string(i)).c_str(), text.c_str()));
+  }
+  return records;
+}
+
+bool AppendRecords(const QString& path, const std::vector<pelmora::LogRecord>& records) {
+  QFile file(path);
+  if (!file.open(QIODevice::Append)) {
+    return false;
+  }
+  const auto bytes = static_cast<qint64>(records.size() * sizeof(pelmora::LogRecord));
+  return file.write(reinterpret_cast<const char*>(records.data()), bytes) == bytes;
+}
+
+uint32_t LastVisibleRow(const CPelmoraLogDlg& dlg) {
+  return dlg.recordList()->topRow() + dlg.recordList()->fullyVisibleRowCount() - 1;
+}
+
+}  // namespace
+
+class PelmoraLogDlgLiveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(environment_.isValid());
+    UsePrivateEnvironment(environment_);
+  }
+
+  void init() {
+    path_ = QDir(environment_.path()).filePath("live.pmlog");
+    QFile::remove(path_);
+    QVERIFY(WriteLog(path_, SampleRecords()));
+    dlg_ = ShowWindow(path_.toStdString());
+    QVERIFY(dlg_);
+    Search(*dlg_, kDescription, "spam");  // records 4, 10 and 25 of the sample
+    QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 25}));
+  }
+
+  void cleanup() { dlg_.reset(); }
+
+  void appendedRecordsAppearFlaggedWithoutAnyAction() {
+    QVERIFY(AppendRecords(path_, MoreRecords(30, 20)));
+    // Nothing is pressed: the change notification (or the look once a second) brings them.
+    QTRY_COMPARE_WITH_TIMEOUT(dlg_->recordModel()->itemCount(), 50u, 5000);
+    QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 25, 32, 36, 40, 44, 48}));
+    QVERIFY2(dlg_->statusPanel()->countsText().startsWith(
+                 QString::fromUtf8("50 records \xC2\xB7 8 flagged")),
+             qPrintable(dlg_->statusPanel()->countsText()));
+  }
+
+  void flaggedOnlyRowsGrowWithTheLiveFlags() {
+    Button(*dlg_, control_id::kFlaggedOnlyCheck)->click();
+    QCOMPARE(dlg_->recordModel()->itemCount(), 3u);
+    QVERIFY(AppendRecords(path_, MoreRecords(30, 5)));
+    dlg_->liveLog()->refresh();
+    QCOMPARE(dlg_->recordModel()->itemCount(), 4u);  // 32 joined 4, 10 and 25
+  }
+
+  void followKeepsTheLastRowInViewUntilTheUserScrollsUp() {
+    QAction* follow = dlg_->command(command_id::kViewFollow);
+    follow->trigger();
+    QVERIFY(follow->isChecked());
+    QVERIFY(AppendRecords(path_, MoreRecords(30, 400)));
+    dlg_->liveLog()->refresh();
+    QCOMPARE(LastVisibleRow(*dlg_), 429u);
+    dlg_->recordList()->verticalScrollBar()->setValue(0);
+    QVERIFY(!follow->isChecked());
+    QVERIFY(AppendRecords(path_, MoreRecords(430, 10)));
+    dlg_->liveLog()->refresh();
+    QCOMPARE(dlg_->recordList()->topRow(), 0u);  // the user's place is kept
+    QCOMPARE(dlg_->recordModel()->itemCount(), 440u);
+  }
+
+  void endOnTheLastRowTurnsFollowOn() {
+    dlg_->recordList()->setFocus();
+    QTest::keyClick(dlg_->recordList(), Qt::Key_End);
+    QTRY_VERIFY(dlg_->command(command_id::kViewFollow)->isChecked());
+  }
+
+  void aCutFileIsReportedAndReloadReappliesTheSearches() {
+    QVERIFY(QFile::resize(path_, 20 * static_cast<qint64>(sizeof(pelmora::LogRecord))));
+    dlg_->liveLog()->refresh();
+    QCOMPARE(dlg_->recordModel()->itemCount(), 20u);
+    QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10}));  // 25 lay past the new end
+    QVERIFY2(dlg_->statusPanel()->resultText().startsWith("The log file was cut short"),
+             qPrintable(dlg_->statusPanel()->resultText()));
+    QVERIFY(AppendRecords(path_, MoreRecords(20, 8)));
+    dlg_->command(command_id::kViewReload)->trigger();
+    QCOMPARE(dlg_->recordModel()->itemCount(), 28u);
+    QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 20, 24}));
+    QVERIFY(dlg_->liveLog()->statusText().isEmpty());
+  }
+
+  void aReplacedFileIsReportedUntilReloaded() {
+    const QString next = QDir(environment_.path()).filePath("next.pmlog");
+    QVERIFY(WriteLog(next, MoreRecords(0, 9)));
+    QVERIFY(std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0);
+    dlg_->liveLog()->refresh();
+    QVERIFY(dlg_->statusPanel()->resultText().startsWith("The log file was replaced"));
+    QCOMPARE(dlg_->recordModel()->itemCount(), 30u);  // the old content stays until Reload
+    QTest::keyClick(dlg_.get(), Qt::Key_F5);
+    QCOMPARE(dlg_->recordModel()->itemCount(), 9u);
+    QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({0, 4, 8}));
+  }
+
+ private:
+  QTemporaryDir environment_;
+  QString path_;
+  std::unique_ptr<CPelmoraLogDlg> dlg_;
+};
+
+QTEST_MAIN(PelmoraLogDlgLiveTest)
+#include "pelmora_log_dlg_live_test.moc"
