@@ -63,6 +63,7 @@ trap stop_wine EXIT
 # CTest's output pipes keeps them open, and every test would then wait for it.
 step "starting Wine in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"  # the server runs inside the prefix; wineboot fills it on the first run
+stop_wine               # one left from an earlier run would refuse a second persistent server
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
 # The viewer's dialogs are set in "MS Shell Dlg", which Wine maps to Tahoma; without it in the

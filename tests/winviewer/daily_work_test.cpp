@@ -159,7 +159,11 @@ TEST_F(DailyWorkTest, MenuKeysSelectAllCopyAndFindWhereverTheFocusIs) {
 TEST_F(DailyWorkTest, AltF4ClosesTheWindow) {
   Start(file_.path());
   SetFocus(List());
-  MSG event{List(), WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(1 | (1 << 29))};
+  MSG event{};
+  event.hwnd = List();
+  event.message = WM_SYSKEYDOWN;
+  event.wParam = VK_F4;
+  event.lParam = 1 | (1 << 29);  // Alt held
   if (!Dialog().TranslateKeys(event)) {
     TranslateMessage(&event);
     DispatchMessageA(&event);

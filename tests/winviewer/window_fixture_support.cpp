@@ -110,7 +110,11 @@ void WindowTest::PressKey(WPARAM key, bool control, bool shift) const {
   const HeldKeys held(control, shift);
   const HWND focus = GetFocus() != nullptr ? GetFocus() : window_;
   for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-    MSG event{focus, message, key, message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001)};
+    MSG event{};
+    event.hwnd = focus;
+    event.message = message;
+    event.wParam = key;
+    event.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001);
     if (!dialog_->TranslateKeys(event)) {
       TranslateMessage(&event);
       DispatchMessageA(&event);
