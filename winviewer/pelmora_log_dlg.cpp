@@ -17,6 +17,7 @@
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
 #include "winviewer/help_launcher.h"
+#include "winviewer/live_log_driver.h"
 #include "winviewer/open_file_dialog.h"
 #include "winviewer/progress_window.h"
 #include "winviewer/record_list_window.h"
@@ -108,10 +109,22 @@ void CPelmoraLogDlg::RunModal(HWND parent) {
     return;
   }
   MSG message;
-  while (window_ != nullptr && GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (!TranslateKeys(message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+  while (window_ != nullptr) {
+    // Besides messages, the open log's change notification: another program writes the log.
+    HANDLE notification = live_ != nullptr ? live_->NotificationHandle() : nullptr;
+    const DWORD woken = MsgWaitForMultipleObjectsEx(notification != nullptr ? 1 : 0, &notification,
+                                                    INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (notification != nullptr && woken == WAIT_OBJECT_0 && live_ != nullptr) {
+      live_->OnNotification();
+    }
+    while (window_ != nullptr && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        return;
+      }
+      if (!TranslateKeys(message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
     }
   }
 }
@@ -172,6 +185,12 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize(wParam);
       return TRUE;
+    case WM_TIMER:
+      if (wParam == LiveLogDriver::kLookTimer && live_ != nullptr) {
+        live_->Refresh();
+        return TRUE;
+      }
+      return FALSE;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
       // The tint and the marks are made from the system colours and the locale's digits.
@@ -213,6 +232,7 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void CPelmoraLogDlg::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCELERATORS));
   status_ = std::make_unique<StatusBar>(window_);
+  live_ = std::make_unique<LiveLogDriver>(session_, window_);
   RestoreWindowPlacement();
   RebuildRecentMenu();
   LayoutStatusBar();
@@ -236,6 +256,7 @@ void CPelmoraLogDlg::OnInitDialog() {
 
   if (RecordListWindow* list = List(); list != nullptr) {
     list->SetSources(&session_.Rows(), &session_.Selection());
+    live_->SetViews(list, status_.get());
     list->SetMarkSource([this](int trackPixels) {
       // The flagged-only view shows nothing but flags: marks would fill the whole track.
       if (session_.Mode() == RowMode::kFlaggedOnly) {
@@ -376,6 +397,12 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_HELP_CONTENTS:
       LaunchHelp(window_);
       break;
+    case ID_VIEW_FOLLOW:
+      live_->SetFollow(!live_->Following());
+      break;
+    case ID_VIEW_RELOAD:
+      live_->Reload();
+      break;
     case IDC_FLAG:
       OnFlag();
       break;
@@ -419,6 +446,12 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
     OnCharInList(reinterpret_cast<const NMCHAR&>(header).ch);
   } else if (header.code == LVN_ITEMCHANGED) {
     OnListSelectionChanged(reinterpret_cast<const NMITEMACTIVATE&>(header));
+  } else if (header.code == LVN_ENDSCROLL) {
+    live_->AfterUserScroll();
+  } else if (header.code == LVN_KEYDOWN) {
+    if (const UINT listKey = reinterpret_cast<const NMLVKEYDOWN&>(header).flags; listKey > 0) {
+      live_->AfterKey(static_cast<int>(listKey - 1));
+    }
   }
   return 0;
 }
@@ -429,6 +462,7 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
     return;
   }
   if (result.outcome == OpenOutcome::kFailed) {
+    live_->LogOpened();
     ShowResult(OpenFailureText(result.path, result.reason));
     Report("Cannot open " + result.path + ":\n" + result.reason);
     return;
@@ -439,6 +473,7 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   RebuildRecentMenu();
   ShowTitle();
   ShowResult({});
+  live_->LogOpened();
 }
 
 void CPelmoraLogDlg::OnFileOpen() {
@@ -543,8 +578,11 @@ void CPelmoraLogDlg::OnStepFromFocus(bool forward) {
 }
 
 void CPelmoraLogDlg::OnListSelectionChanged(const NMITEMACTIVATE& change) {
-  if (change.lParam == 1 && change.iItem >= 0) {
+  if (change.lParam != 0 && change.iItem >= 0) {
     session_.FollowRowChosenByHand(static_cast<uint32_t>(change.iItem));
+  }
+  if (change.lParam == 1) {
+    live_->AfterClick();  // keys come with their own notice
   }
   RefreshStatus();
 }

@@ -16,6 +16,7 @@ namespace pelmora::win {
 
 class RecordListWindow;
 class StatusBar;
+class LiveLogDriver;
 
 // The Windows program's one window, made from dialog template 102: the record list, the flag
 // search, the flagged-only view with its navigation, the clipboard copy, Go to, the export, the
@@ -44,6 +45,7 @@ class CPelmoraLogDlg {
   LogSession& Session() { return session_; }
   RecordListWindow* List() const;
   StatusBar* Status() const { return status_.get(); }
+  LiveLogDriver* Live() const { return live_.get(); }
 
   // The one way every file is opened: the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
@@ -103,6 +105,7 @@ class CPelmoraLogDlg {
   HICON smallIcon_ = nullptr;
   HACCEL accelerators_ = nullptr;
   std::unique_ptr<StatusBar> status_;
+  std::unique_ptr<LiveLogDriver> live_;
   std::string lastGoTo_;
   bool initialised_ = false;
   DWORD progressDelayMs_ = 500;

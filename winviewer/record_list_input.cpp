@@ -68,7 +68,16 @@ void RecordListWindow::OnKeyDown(WPARAM key) {
   if (result.rowToShow) {
     EnsureRowVisible(*result.rowToShow);
   }
-  AfterSelection(result.selectionChanged);
+  AfterSelection(result.selectionChanged, Cause::kKey);
+  const HWND parent = GetParent(window_);
+  if (parent != nullptr) {
+    NMLVKEYDOWN notice{};
+    const auto id = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+    notice.hdr = {window_, id, LVN_KEYDOWN};
+    notice.wVKey = static_cast<WORD>(key);
+    notice.flags = static_cast<UINT>(*listKey) + 1;
+    SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
+  }
 }
 
 void RecordListWindow::OnChar(WPARAM character) {
@@ -161,6 +170,7 @@ void RecordListWindow::OnWheel(WPARAM wParam) {
     lines = FullyVisibleRowCount();
   }
   SetTopRow(int64_t{topRow_} - int64_t{notches} * lines);
+  Notify(LVN_ENDSCROLL, -1, 0);
 }
 
 void RecordListWindow::SelectionChangedOutside() {
@@ -192,7 +202,7 @@ void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character
   notice.hdr = {window_, id, code};
   notice.iItem = row > INT_MAX ? INT_MAX : static_cast<int>(row);
   notice.iSubItem = column;
-  notice.lParam = cause == Cause::kByHand ? 1 : 0;
+  notice.lParam = cause == Cause::kMouse ? 1 : cause == Cause::kKey ? 2 : 0;
   SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
 }
 

@@ -404,6 +404,7 @@ void RecordListWindow::OnVerticalScroll(int request) {
       return;
   }
   SetTopRow(target);
+  Notify(LVN_ENDSCROLL, -1, 0);
 }
 
 void RecordListWindow::OnHorizontalScroll(int request) {

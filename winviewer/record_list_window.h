@@ -29,8 +29,10 @@ namespace pelmora::win {
 // LVM_GETNEXTITEM with LVNI_SELECTED or LVNI_FOCUSED, LVM_GETSELECTEDCOUNT, LVM_GETTOPINDEX,
 // LVM_GETCOUNTPERPAGE, LVM_ENSUREVISIBLE) and tells its parent by WM_NOTIFY: NM_DBLCLK
 // (NMITEMACTIVATE with row and column, -1 outside), LVN_ITEMCHANGED when the selection or the
-// focus changed (NMITEMACTIVATE, its lParam 1 when the user chose the row with a key or the
-// mouse), and NM_CHAR for a character that starts a search text.
+// focus changed (NMITEMACTIVATE, its lParam 1 when the user chose the row with the mouse, 2 with
+// a key), LVN_KEYDOWN after a list key was handled (NMLVKEYDOWN, its flags the ListKey + 1),
+// LVN_ENDSCROLL after the user scrolled (scroll bar or wheel), and NM_CHAR for a character that
+// starts a search text.
 //
 // Flagged rows are tinted, and the vertical scroll bar marks where flags lie.
 class RecordListWindow {
@@ -82,7 +84,7 @@ class RecordListWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-  enum class Cause { kByHand, kFromOutside };
+  enum class Cause { kMouse, kKey, kFromOutside };
 
   void CreateHeader();
   void ApplyColumnLayout();
@@ -101,7 +103,7 @@ class RecordListWindow {
   void OnDoubleClick(LPARAM lParam);
   void OnWheel(WPARAM wParam);
   void DragTo(POINT point);
-  void AfterSelection(bool changed, Cause cause = Cause::kByHand);
+  void AfterSelection(bool changed, Cause cause = Cause::kMouse);
   void Notify(UINT code, int64_t row, int column, UINT character = 0,
               Cause cause = Cause::kFromOutside) const;
   LRESULT NextItem(int64_t start, UINT flags) const;
