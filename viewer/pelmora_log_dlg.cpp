@@ -18,10 +18,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -44,6 +42,7 @@
 #include "viewer/go_to_dialog.h"
 #include "viewer/help_launcher.h"
 #include "viewer/live_log_driver.h"
+#include "viewer/placement_keeper.h"
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_list_view.h"
@@ -115,10 +114,6 @@ void CPelmoraLogDlg::setVisible(bool visible) {
     initDialog();
   }
   QDialog::setVisible(visible);
-  if (visible && restoredFrame_) {
-    // The frame's thickness is known only once the window is on screen.
-    QTimer::singleShot(0, this, &CPelmoraLogDlg::correctRestoredSize);
-  }
 }
 
 void CPelmoraLogDlg::initDialog() {
@@ -698,47 +693,17 @@ void CPelmoraLogDlg::onSysCommand(int commandId) {
 
 // --- Placement and layout --------------------------------------------------------------------
 
-QSize CPelmoraLogDlg::fullScreenSize() const {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  return primary ? primary->availableGeometry().size() : QSize();
-}
-
 void CPelmoraLogDlg::RestoreWindowPlacement() {
-  const QSize screen = fullScreenSize();
-  const std::optional<pelmora::WindowRect> stored =
-      pelmora::PlacementToRestore({screen.width(), screen.height()});
-  if (!stored) {
-    return;  // the window opens centred on its display
+  if (placement_ == nullptr) {
+    placement_ = new PlacementKeeper(this);
   }
-  const QRect frame(QPoint(stored->left, stored->top),
-                    QSize(stored->right - stored->left, stored->bottom - stored->top));
-  const QRect current = frameGeometry();
-  const QSize frameExtra = current.size() - size();
-  move(frame.topLeft());
-  resize(frame.size() - frameExtra);
-  restoredFrame_ = frame;
-}
-
-void CPelmoraLogDlg::correctRestoredSize() {
-  if (!restoredFrame_) {
-    return;
-  }
-  const QSize frameExtra = frameGeometry().size() - size();
-  const QRect wanted = *restoredFrame_;
-  restoredFrame_.reset();
-  if (!frameExtra.isEmpty() && frameGeometry() != wanted) {
-    move(wanted.topLeft());
-    resize(wanted.size() - frameExtra);
-  }
+  placement_->restore();
 }
 
 void CPelmoraLogDlg::SaveWindowPlacement() {
-  const QRect frame = frameGeometry();
-  const QSize screen = fullScreenSize();
-  // A rectangle the placement test refuses leaves the stored one as it was.
-  [[maybe_unused]] const pelmora::PlacementSaved saved = pelmora::SavePlacement(
-      pelmora::FrameRect(frame.left(), frame.top(), frame.width(), frame.height()),
-      {screen.width(), screen.height()});
+  if (placement_ != nullptr) {
+    placement_->save();
+  }
 }
 
 void CPelmoraLogDlg::keyPressEvent(QKeyEvent* event) {
@@ -754,23 +719,11 @@ void CPelmoraLogDlg::keyPressEvent(QKeyEvent* event) {
 void CPelmoraLogDlg::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   layoutFrame();
+  // The placement keeper stores the new size; the list follows it.
   if (!initialised_ || isMinimized()) {
     return;
   }
-  // The first resize of a window being shown is no change of the user's: nothing to store.
-  if (event->oldSize().isValid() && isVisible()) {
-    SaveWindowPlacement();
-  }
   stretchList();
-}
-
-void CPelmoraLogDlg::moveEvent(QMoveEvent* event) {
-  QDialog::moveEvent(event);
-  // A move is as much the user's choice as a resize: the next start shows the window where it
-  // was left. The placement test still decides what is stored.
-  if (initialised_ && isVisible() && !isMinimized() && !isMaximized() && !restoredFrame_) {
-    SaveWindowPlacement();
-  }
 }
 
 void CPelmoraLogDlg::layoutFrame() {

@@ -22,6 +22,7 @@ class QMenuBar;
 class QPushButton;
 class ColumnHeaderController;
 class LiveLogDriver;
+class PlacementKeeper;
 class RecordListModel;
 class RecordListView;
 class StatusBarPanel;
@@ -98,7 +99,6 @@ class CPelmoraLogDlg : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -110,7 +110,6 @@ class CPelmoraLogDlg : public QDialog {
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
   void RebuildRecentMenu();
-  void correctRestoredSize();
   void layoutFrame();
   void stretchList();
   void step(pelmora::NavigationStep step);
@@ -121,7 +120,6 @@ class CPelmoraLogDlg : public QDialog {
   void showRows();
   void reportOpenFailure(const pelmora::OpenResult& result);
   void startSearchText(const QString& text);
-  QSize fullScreenSize() const;
   template <typename Widget>
   Widget* addControl(int controlId, QRect duRect, const QString& text = {});
 
@@ -147,7 +145,7 @@ class CPelmoraLogDlg : public QDialog {
   LiveLogDriver* live_ = nullptr;
   QAction* followAction_ = nullptr;
 
-  std::optional<QRect> restoredFrame_;
+  PlacementKeeper* placement_ = nullptr;
   std::function<void()> aboutHandler_;
   std::chrono::milliseconds progressDelay_{500};
   uint64_t copyLimit_;

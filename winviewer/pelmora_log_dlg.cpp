@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "logmodel/flag_search.h"
 #include "session/flag_marks.h"
@@ -67,8 +68,28 @@ bool IsEditBox(HWND window) {
          lstrcmpiA(name, "Edit") == 0;
 }
 
-ScreenArea FullScreenArea() {
-  return {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoA(monitor, &info)) {
+    const RECT& work = info.rcWork;
+    auto& list = *reinterpret_cast<std::vector<WindowRect>*>(areas);
+    const WindowRect area{work.left, work.top, work.right, work.bottom};
+    // The primary display first.
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+      list.insert(list.begin(), area);
+    } else {
+      list.push_back(area);
+    }
+  }
+  return TRUE;
+}
+
+// The work areas of the displays as they are now, the primary one first.
+std::vector<WindowRect> CurrentScreens() {
+  std::vector<WindowRect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -196,6 +217,10 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The tint and the marks are made from the system colours and the locale's digits.
       FlagsChanged();
       return FALSE;
+    case WM_MOVE:
+      // A move is as much the user's choice as a resize.
+      SaveWindowPlacement();
+      return TRUE;
     case WM_SYSCOMMAND:
       // The low four bits belong to the system.
       if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
@@ -215,6 +240,7 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(icon_);
     case WM_CLOSE:
+      SaveWindowPlacement();
       Close();
       return TRUE;
     case kShowPendingMessages:
@@ -280,11 +306,20 @@ void CPelmoraLogDlg::OnInitDialog() {
 }
 
 void CPelmoraLogDlg::RestoreWindowPlacement() {
-  if (const std::optional<WindowRect> stored = PlacementToRestore(FullScreenArea())) {
-    MoveWindow(window_, stored->left, stored->top, stored->right - stored->left,
-               stored->bottom - stored->top, TRUE);
-    return;
+  const StartPlacement start = PlacementForStart(CurrentScreens());
+  if (start.frame) {
+    MoveWindow(window_, start.frame->left, start.frame->top, start.frame->right - start.frame->left,
+               start.frame->bottom - start.frame->top, TRUE);
+  } else {
+    CentreOnDisplay();
   }
+  // Maximised over the rectangle just given, which the system keeps as the one to return to.
+  if (start.show == WindowShow::kMaximised) {
+    ShowWindow(window_, SW_SHOWMAXIMIZED);
+  }
+}
+
+void CPelmoraLogDlg::CentreOnDisplay() {
   // First start: centred in the work area of the window's display.
   RECT frame{};
   GetWindowRect(window_, &frame);
@@ -300,11 +335,20 @@ void CPelmoraLogDlg::RestoreWindowPlacement() {
 }
 
 void CPelmoraLogDlg::SaveWindowPlacement() {
+  if (!initialised_ || IsIconic(window_)) {
+    return;
+  }
+  if (IsZoomed(window_)) {
+    // The normal rectangle was stored while the window had it.
+    (void)SaveWindowState(WindowShow::kMaximised, std::nullopt, CurrentScreens());
+    return;
+  }
   RECT frame{};
   GetWindowRect(window_, &frame);
-  (void)SavePlacement(
+  (void)SaveWindowState(
+      WindowShow::kNormal,
       FrameRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
-      FullScreenArea());
+      CurrentScreens());
 }
 
 void CPelmoraLogDlg::OnSize(WPARAM sizeType) {

@@ -93,6 +93,7 @@ class CPelmoraLogDlg {
   void ShowTitle();
   void Report(const std::string& text);
   void RestoreWindowPlacement();
+  void CentreOnDisplay();
   void SaveWindowPlacement();
   void StretchList();
   void LayoutStatusBar();

@@ -10,6 +10,7 @@ set -euo pipefail
 E2E_NAME=$(basename "$0" .sh)
 E2E_TMP=""
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 E2E_APP_PIDS=()
 # Seconds to wait for anything the window does in answer to input.
 E2E_PATIENCE=${E2E_PATIENCE:-15}
@@ -48,10 +49,7 @@ e2e_cleanup() {
   for pid in "${E2E_APP_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
-  if [ -n "$E2E_XVFB_PID" ]; then
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-  fi
+  e2e_stop_x
   if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ]; then
     if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ -n "${E2E_ARTIFACTS:-}" ]; then
       mkdir -p "$E2E_ARTIFACTS/$E2E_NAME"
@@ -92,7 +90,8 @@ e2e_init() {
   mkdir -p "$E2E_ARTIFACTS"
 }
 
-# Starts a private X server on a display number it picks itself, guarded by a fresh cookie.
+# Starts a private X server on a display number it picks itself, guarded by a fresh cookie. Its
+# screen is E2E_SCREEN (WIDTHxHEIGHT, 1280x1024 unless set).
 e2e_start_x() {
   local authority="$E2E_TMP/xauthority"
   local auth_args=()
@@ -103,7 +102,8 @@ e2e_start_x() {
     xauth -q -f "$authority" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
     auth_args=(-auth "$authority")
   fi
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "${auth_args[@]}" \
+  : >"$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset "${auth_args[@]}" \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local tries=0
@@ -121,6 +121,61 @@ e2e_start_x() {
     export XAUTHORITY="$authority"
   fi
   e2e_log "X server on $DISPLAY"
+}
+
+# Ends the window manager and the X server, if they run.
+e2e_stop_x() {
+  local pid
+  for pid in "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  E2E_WM_PID=""
+  E2E_XVFB_PID=""
+}
+
+# Exit with CTest's skip code when the tools of a test under a window manager are missing.
+e2e_require_wm_tools() {
+  local tool
+  for tool in openbox xprop xwininfo; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (apt-get install openbox x11-utils)"
+      exit 77
+    fi
+  done
+}
+
+# Starts openbox, with its default settings, on the X server and waits until it manages windows.
+e2e_start_wm() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox did not take over the screen"
+    sleep 0.1
+  done
+  e2e_log "openbox manages the screen"
+}
+
+# The outer rectangle (frame and title bar included) of window $1 as "X Y WIDTH HEIGHT": its inside
+# as the X server has it, widened by the margins the window manager says it draws. Fails when the
+# window manager has not framed the window.
+e2e_frame_geometry() {
+  local window=$1
+  local info extents x y width height left right top bottom
+  info=$(xwininfo -id "$window") || return 1
+  x=$(awk -F: '/Absolute upper-left X/ {gsub(/ /, "", $2); print $2}' <<<"$info")
+  y=$(awk -F: '/Absolute upper-left Y/ {gsub(/ /, "", $2); print $2}' <<<"$info")
+  width=$(awk -F: '/^ *Width/ {gsub(/ /, "", $2); print $2}' <<<"$info")
+  height=$(awk -F: '/^ *Height/ {gsub(/ /, "", $2); print $2}' <<<"$info")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+  [ -n "$extents" ] || return 1
+  read -r left right top bottom <<<"$extents"
+  printf '%s %s %s %s\n' $((x - left)) $((y - top)) $((width + left + right)) \
+    $((height + top + bottom))
 }
 
 # Generates a demo log: e2e_demo_log PATH RECORDS SEED.

@@ -175,6 +175,38 @@ class PelmoraLogDlgSettingsTest : public QObject {
     QVERIFY(dlg->frameGeometry().topLeft() != QPoint(50, 60));
   }
 
+  void aRectangleOffTheScreenComesBackFullyOnIt() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Left on a screen to the right that is no longer there.
+    pelmora::StorePlacement({screen.right() + 100, 60, screen.right() + 500, 360});
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    // Just inside the right edge, with its size.
+    QTRY_COMPARE(dlg->frameGeometry(), QRect(screen.right() + 1 - 401, 60, 400, 300));
+  }
+
+  void closingMaximisedStartsMaximisedWithTheNormalRectangleBehind() {
+    pelmora::StorePlacement({50, 60, 450, 360});
+    auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QTRY_COMPARE(dlg->frameGeometry(), QRect(50, 60, 400, 300));
+    dlg->showMaximized();
+    QTRY_VERIFY(dlg->isMaximized());
+    dlg->close();
+    // Maximised, the window stored no rectangle of its own: the normal one stays.
+    QCOMPARE(pelmora::ReadStoredShow(), pelmora::WindowShow::kMaximised);
+    QCOMPARE(pelmora::ReadStoredPlacement()->left, 50);
+    dlg.reset();
+
+    dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QTRY_VERIFY(dlg->isMaximized());
+    dlg->showNormal();
+    QTRY_COMPARE(dlg->frameGeometry(), QRect(50, 60, 400, 300));
+    dlg->close();
+    QCOMPARE(pelmora::ReadStoredShow(), pelmora::WindowShow::kNormal);
+  }
+
  private:
   // A log of one record under `name`; only a log that opens becomes a recent file.
   std::string PathOf(const char* name) const {

@@ -297,5 +297,31 @@ TEST_F(MainWindowTest, ResizingStoresThePlacementThatTheNextWindowRestores) {
   EXPECT_EQ(status.right - status.left, client.right);
 }
 
+TEST_F(MainWindowTest, AMoveAloneIsStoredAndMaximisedComesBackOverTheNormalRectangle) {
+  Start();
+  MoveWindow(Window(), 50, 60, 700, 500, TRUE);
+  SetWindowPos(Window(), nullptr, 80, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ShowWindow(Window(), SW_MAXIMIZE);
+  Pump();
+  SendMessageA(Window(), WM_CLOSE, 0, 0);
+  Pump();
+  Start();
+  EXPECT_TRUE(IsZoomed(Window()));
+  ShowWindow(Window(), SW_RESTORE);
+  Pump();
+  RECT frame{};
+  GetWindowRect(Window(), &frame);
+  EXPECT_EQ(frame.left, 80);
+  EXPECT_EQ(frame.top, 90);
+  EXPECT_EQ(frame.right - frame.left, 700);
+  EXPECT_EQ(frame.bottom - frame.top, 500);
+  // Closed shown normally: the next start is not maximised.
+  SendMessageA(Window(), WM_CLOSE, 0, 0);
+  Pump();
+  Start();
+  EXPECT_FALSE(IsZoomed(Window()));
+}
+
 }  // namespace
 }  // namespace pelmora::test
