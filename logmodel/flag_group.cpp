@@ -179,6 +179,8 @@ FlagGroup FlagGroup::Union(const FlagGroup& a, const FlagGroup& b) {
       group.key_ = a.key_;
       group.kind_ = Kind::kRuns;
       group.cardinality_ = count;
+      // Runs that overlapped were joined: keep no room for the ones that went.
+      runs.shrink_to_fit();
       group.values_ = std::move(runs);
       return group;
     }

@@ -31,11 +31,28 @@ std::vector<FlagGroup> GroupsOf(const std::vector<uint32_t>& ascending) {
   return groups;
 }
 
+// How many distinct keys two key-ordered group lists hold together.
+std::size_t KeysInUnion(const std::vector<FlagGroup>& a, const std::vector<FlagGroup>& b) {
+  std::size_t keys = 0;
+  auto x = a.begin();
+  auto y = b.begin();
+  while (x != a.end() && y != b.end()) {
+    const uint32_t xKey = x->Key();
+    const uint32_t yKey = y->Key();
+    x += xKey <= yKey ? 1 : 0;
+    y += yKey <= xKey ? 1 : 0;
+    ++keys;
+  }
+  return keys + static_cast<std::size_t>(a.end() - x) + static_cast<std::size_t>(b.end() - y);
+}
+
 // The union of two key-ordered group lists.
 std::vector<FlagGroup> UnionOf(std::vector<FlagGroup>&& mine,
                                const std::vector<FlagGroup>& theirs) {
   std::vector<FlagGroup> result;
-  result.reserve(mine.size() + theirs.size());
+  // Exactly the groups needed: a merge of two lists with the same keys (a second "All Entries")
+  // must not leave the list holding room for twice its groups.
+  result.reserve(KeysInUnion(mine, theirs));
   auto a = mine.begin();
   auto b = theirs.begin();
   while (a != mine.end() || b != theirs.end()) {

@@ -1,35 +1,41 @@
 #include "session/copy_text.h"
 
 #include <new>
+#include <string_view>
 
-#include "logmodel/export_text.h"
-#include "logmodel/open_log.h"
+#include "logmodel/record_export.h"
 #include "session/record_rows.h"
 #include "session/row_selection.h"
+#include "session/selected_rows_source.h"
 
 namespace pelmora {
-namespace {
-constexpr uint64_t kRowsPerProgressReport = 4096;
-}  // namespace
 
 CopyText BuildCopyText(const OpenLog& log, const RecordRows& rows, const RowSelection& selection,
                        uint64_t maxBytes, const CopyProgress& progress) {
+  // The export pass reads the records from the file in chunks into one buffer rather than
+  // through the mapping, so copying millions of rows leaves no pages of the log resident.
   CopyText result;
+  bool tooLarge = false;
   try {
-    result.text.assign(kExportHeader);
-    uint64_t rowsDone = 0;
-    for (int64_t row = selection.NextAfter(-1); row >= 0; row = selection.NextAfter(row)) {
-      if (++rowsDone % kRowsPerProgressReport == 0 && progress && !progress(rowsDone)) {
-        return {CopyOutcome::kCancelled, {}};
+    SelectedRowsSource source(selection, rows);
+    const ExportSink append = [&result, &tooLarge, maxBytes](std::string_view block) {
+      if (result.text.size() + block.size() > maxBytes) {
+        tooLarge = true;
+        return false;
       }
-      const std::optional<uint32_t> record = rows.RecordAt(static_cast<uint32_t>(row));
-      if (!record || *record >= log.RecordCount()) {
-        continue;
-      }
-      AppendExportLine(result.text, log.Records()[*record], log.TimeBase());
-      if (result.text.size() > maxBytes) {
-        return {CopyOutcome::kTooLarge, {}};
-      }
+      result.text.append(block);
+      return true;
+    };
+    const ScanProgress rowsDone = [&progress](uint64_t done, uint64_t) {
+      return !progress || progress(done);
+    };
+    const ExportResult exported =
+        ExportRecords(log, source, ExportFormat::kCopyText, append, rowsDone);
+    if (exported.outcome == ExportOutcome::kCancelled) {
+      return {CopyOutcome::kCancelled, {}};
+    }
+    if (tooLarge) {
+      return {CopyOutcome::kTooLarge, {}};
     }
   } catch (const std::bad_alloc&) {
     return {CopyOutcome::kOutOfMemory, {}};

@@ -6,15 +6,17 @@
 
 namespace pelmora {
 
-uint32_t FlaggedRowRemap::AddedBelow(uint32_t record) const {
-  return static_cast<uint32_t>(std::lower_bound(added_.begin(), added_.end(), record) -
-                               added_.begin());
+uint32_t FlaggedRowRemap::ShiftAt(uint32_t position) const {
+  return after_.Rank(before_.At(position)) - position;
 }
 
-uint32_t FlaggedRowRemap::FirstPositionAbove(uint32_t from, uint32_t to, uint32_t record) const {
+uint32_t FlaggedRowRemap::FirstPositionMovedBeyond(uint32_t from, uint32_t to,
+                                                   uint32_t shift) const {
+  // The shift never falls from one position to the next, so the positions that move further
+  // form the tail of the interval.
   while (from < to) {
     const uint32_t middle = from + (to - from) / 2;
-    if (flags_.At(middle) > record) {
+    if (ShiftAt(middle) > shift) {
       to = middle;
     } else {
       from = middle + 1;
@@ -24,16 +26,15 @@ uint32_t FlaggedRowRemap::FirstPositionAbove(uint32_t from, uint32_t to, uint32_
 }
 
 int64_t FlaggedRowRemap::Row(int64_t row) const {
-  if (row < 0 || row >= int64_t{flags_.Count()}) {
+  if (row < 0 || row >= int64_t{before_.Count()}) {
     return row < 0 ? -1 : row;
   }
-  const auto position = static_cast<uint32_t>(row);
-  return int64_t{position} + AddedBelow(flags_.At(position));
+  return after_.Rank(before_.At(static_cast<uint32_t>(row)));
 }
 
 std::vector<RowRange> FlaggedRowRemap::Ranges(const std::vector<RowRange>& before) const {
   RowSelection after;
-  const uint32_t count = flags_.Count();
+  const uint32_t count = before_.Count();
   for (const RowRange& range : before) {
     if (range.first >= count) {
       break;  // rows without a record keep none
@@ -42,9 +43,8 @@ std::vector<RowRange> FlaggedRowRemap::Ranges(const std::vector<RowRange>& befor
     const auto end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{range.last} + 1, count));
     while (position < end) {
       // Positions up to the next added record move by the same amount.
-      const uint32_t shift = AddedBelow(flags_.At(position));
-      const uint32_t segmentEnd =
-          shift < added_.size() ? FirstPositionAbove(position, end, added_[shift]) : end;
+      const uint32_t shift = ShiftAt(position);
+      const uint32_t segmentEnd = FirstPositionMovedBeyond(position + 1, end, shift);
       after.Add(position + shift, segmentEnd - 1 + shift);
       position = segmentEnd;
     }

@@ -75,40 +75,41 @@ FlagResult LogSession::Flag(int field, std::string_view containingText,
     return {FlagOutcome::kNothingLoaded, 0, false};
   }
   const FlagQuery query = MakeFlagQuery(field, containingText);
-  std::optional<std::vector<uint32_t>> found = FlagSearch(*log_, query, progress);
+  // The matches come as a compact set: "All Entries" on the largest log is a few kilobytes, never
+  // a list of every index.
+  std::optional<FlaggedList> found = FlagSearchSet(*log_, query, progress);
   if (!found) {
     return {FlagOutcome::kCancelled, 0, false};  // the flags stay as they were
   }
-  FlagResult result{FlagOutcome::kDone, static_cast<uint32_t>(found->size()), false};
+  FlagResult result{FlagOutcome::kDone, found->Count(), false};
   flagCursor_ = -1;
   cursorBetween_ = false;
   rules_.push_back({field, std::string(containingText)});
-  if (rows_.Mode() == RowMode::kFlaggedOnly) {
-    KeepSelectionThroughMerge(*found);
+  if (rows_.Mode() == RowMode::kFlaggedOnly && HasSelectionToKeep()) {
+    FlaggedList merged = flags_;
+    merged.MergeList(*found);
+    found.reset();
+    KeepSelectionThroughMerge(merged);
+    flags_ = std::move(merged);
+  } else {
+    flags_.MergeList(*found);
   }
-  flags_.Merge(std::move(*found));
   const uint32_t rows = rows_.NaturalRowCount();
   result.rowCountChanged = rows != rows_.RowCount();
   rows_.SetRowCount(rows);
   return result;
 }
 
-void LogSession::KeepSelectionThroughMerge(const std::vector<uint32_t>& found) {
-  const bool anythingToKeep =
-      !selection_.Selection().Empty() || selection_.FocusRow() >= 0 || selection_.AnchorRow() >= 0;
-  if (!anythingToKeep) {
-    return;
+bool LogSession::HasSelectionToKeep() const {
+  return !selection_.Selection().Empty() || selection_.FocusRow() >= 0 ||
+         selection_.AnchorRow() >= 0;
+}
+
+void LogSession::KeepSelectionThroughMerge(const FlaggedList& merged) {
+  if (merged.Count() == flags_.Count()) {
+    return;  // nothing added, no row moves
   }
-  std::vector<uint32_t> added;
-  for (const uint32_t record : found) {
-    if (!flags_.Contains(record)) {
-      added.push_back(record);
-    }
-  }
-  if (added.empty()) {
-    return;
-  }
-  const FlaggedRowRemap remap(flags_, added);
+  const FlaggedRowRemap remap(flags_, merged);
   selection_.Replace(remap.Ranges(selection_.Selection().Ranges()),
                      remap.Row(selection_.FocusRow()), remap.Row(selection_.AnchorRow()));
 }

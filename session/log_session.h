@@ -158,7 +158,10 @@ class LogSession {
   void ShowRows(RowMode mode);
   // Puts the flag cursor on the flag at `position` and selects its row alone.
   std::optional<uint32_t> SelectFlag(uint32_t position);
-  void KeepSelectionThroughMerge(const std::vector<uint32_t>& found);
+  bool HasSelectionToKeep() const;
+  // Moves the selection of the flagged-only view onto the rows its records take in `merged`, the
+  // flags after the merge (a superset of flags_).
+  void KeepSelectionThroughMerge(const FlaggedList& merged);
   void DropRowsPastEnd();
 
   std::unique_ptr<OpenLog> log_;

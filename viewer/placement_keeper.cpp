@@ -57,8 +57,7 @@ PlacementKeeper::PlacementKeeper(QWidget* window) : QObject(window), window_(win
 }
 
 void PlacementKeeper::restore() {
-  screens_ = CurrentScreens();
-  const pelmora::StartPlacement start = pelmora::PlacementForStart(screens_);
+  const pelmora::StartPlacement start = pelmora::PlacementForStart(CurrentScreens());
   restore_ = pelmora::FrameRestore(start.frame, start.margins);
   // The position is the frame's (Qt places a moved window's frame there), the size the inside's:
   // with the margins last seen it is right at once, else corrected once the window is framed.
@@ -76,13 +75,13 @@ void PlacementKeeper::save() {
   if (window_->isMinimized() || restore_.Pending()) {
     return;
   }
-  screens_ = CurrentScreens();
-  const pelmora::WindowShow state = show();
+  // Closed before it could be maximised again, it was still left maximised.
+  const pelmora::WindowShow state = maximiseWhenFramed_ ? pelmora::WindowShow::kMaximised : show();
   // Behind a maximised window the X11 toolkits know only an inside: the last normal frame stays.
   const std::optional<pelmora::WindowRect> normal =
       state == pelmora::WindowShow::kNormal ? std::optional(frame()) : std::nullopt;
   [[maybe_unused]] const pelmora::PlacementSaved saved =
-      pelmora::SaveWindowState(state, normal, screens_, restore_.Margins());
+      pelmora::SaveWindowState(state, normal, CurrentScreens(), restore_.Margins());
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QTimer>
 #include <optional>
-#include <vector>
 
 #include "session/frame_restore.h"
 #include "settings/window_placement.h"
@@ -38,7 +37,6 @@ class PlacementKeeper : public QObject {
   void applyFrame(const QPoint& framePosition, const QSize& clientSize);
 
   QWidget* window_;
-  std::vector<pelmora::WindowRect> screens_;
   // Pending until restore() has run and the window has been framed.
   pelmora::FrameRestore restore_;
   // A window manager frames a shown window within moments; without one nothing ever frames it.

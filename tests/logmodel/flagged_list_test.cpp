@@ -177,6 +177,29 @@ TEST(FlaggedList, MergingListsIsTheSetUnion) {
   EXPECT_EQ(a.Count(), expected.size());
 }
 
+// Merging what is already there (a second "All Entries", the same search again) gives the same
+// set at the same cost: no room kept for groups or runs the union did not need.
+TEST(FlaggedList, MergingWhatIsThereCostsNoMore) {
+  FlaggedList all;
+  all.AddRange(0, 20'000'000);
+  FlaggedList scattered;
+  Indices some;
+  for (uint32_t i = 0; i < 3'000'000; i += 7) {
+    some.push_back(i);
+  }
+  scattered.Merge(some);
+  for (FlaggedList* list : {&all, &scattered}) {
+    const std::size_t before = list->MemoryBytes();
+    const uint32_t count = list->Count();
+    const FlaggedList same = *list;
+    list->MergeList(same);
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_LE(list->MemoryBytes(), before);
+  }
+  all.MergeList(scattered);
+  EXPECT_EQ(all.Count(), 20'000'000u);
+}
+
 TEST(FlaggedList, DropFromKeepsOnlyTheFlagsBelowTheCut) {
   FlaggedList list;
   list.Merge(std::vector<uint32_t>{2, 5, 9, 40});

@@ -17,8 +17,9 @@ using Ranges = std::vector<RowRange>;
 TEST(FlaggedRowRemap, RowsMoveByTheRecordsAddedBelowThem) {
   FlaggedList flags;
   flags.Merge(std::vector<uint32_t>{10, 20, 30, 40});
-  const std::vector<uint32_t> added{5, 25, 26, 50};
-  const FlaggedRowRemap remap(flags, added);
+  FlaggedList merged = flags;
+  merged.Merge(std::vector<uint32_t>{5, 25, 26, 50});
+  const FlaggedRowRemap remap(flags, merged);
   EXPECT_EQ(remap.Row(-1), -1);
   EXPECT_EQ(remap.Row(0), 1);  // record 10 after 5
   EXPECT_EQ(remap.Row(2), 5);  // record 30 after 5, 25, 26
@@ -42,12 +43,8 @@ TEST(FlaggedRowRemap, KeepsExactlyTheSelectedRecords) {
     }
     FlaggedList flags;
     flags.Merge(std::vector<uint32_t>(before.begin(), before.end()));
-    std::vector<uint32_t> added;
-    for (const uint32_t record : found) {
-      if (!before.count(record)) {
-        added.push_back(record);
-      }
-    }
+    FlaggedList mergedList = flags;
+    mergedList.Merge(std::vector<uint32_t>(found.begin(), found.end()));
     RowSelection selection;
     for (int i = 0; i < 4; ++i) {
       selection.Add(random() % (flags.Count() + 3), random() % (flags.Count() + 3));
@@ -58,7 +55,7 @@ TEST(FlaggedRowRemap, KeepsExactlyTheSelectedRecords) {
         selectedRecords.insert(flags.At(static_cast<uint32_t>(row)));
       }
     }
-    const FlaggedRowRemap remap(flags, added);
+    const FlaggedRowRemap remap(flags, mergedList);
     RowSelection after;
     after.Assign(remap.Ranges(selection.Ranges()));
     std::set<uint32_t> all = before;
@@ -71,6 +68,22 @@ TEST(FlaggedRowRemap, KeepsExactlyTheSelectedRecords) {
     }
     EXPECT_EQ(afterRecords, selectedRecords);
   }
+}
+
+// Every record of a large log flagged around a few flags: the rows between two old flags move
+// apart by whole groups of the set, and the selection still names the same records.
+TEST(FlaggedRowRemap, FollowsTheRecordsWhenEveryRecordIsAdded) {
+  constexpr uint32_t kRecords = 5'000'000;
+  FlaggedList flags;
+  flags.Merge(std::vector<uint32_t>{3, 70'000, 70'001, 4'999'999});
+  FlaggedList merged = flags;
+  merged.AddRange(0, kRecords);
+  const FlaggedRowRemap remap(flags, merged);
+  EXPECT_EQ(remap.Row(0), 3);
+  EXPECT_EQ(remap.Row(3), 4'999'999);
+  EXPECT_EQ(remap.Row(4), 4);  // a row past the flags keeps its number
+  // Rows 1 and 2 stay next to each other; rows 0 and 3 do not.
+  EXPECT_EQ(remap.Ranges({{0, 3}}), (Ranges{{3, 3}, {70'000, 70'001}, {4'999'999, 4'999'999}}));
 }
 
 }  // namespace

@@ -172,6 +172,45 @@ TEST_F(LogSessionTest, FlagInFlaggedOnlyModeGrowsTheRowsAndKeepsTheSelectedRecor
   EXPECT_NE(copy.text.find("Session 10"), std::string::npos);
 }
 
+TEST_F(LogSessionTest, AllEntriesInFlaggedOnlyModeKeepsTheSelectedRecords) {
+  FlagOk(kEventId, "135");  // {4, 10}
+  session_.SetRowMode(RowMode::kFlaggedOnly);
+  session_.Selection().SelectAndFocus(1);  // record 10
+  const FlagResult result = session_.Flag(kAllEntries, "");
+  EXPECT_EQ(result.matched, 30u);
+  EXPECT_TRUE(result.rowCountChanged);
+  EXPECT_EQ(session_.RowCount(), 30u);
+  EXPECT_EQ(SelectedRows(), (std::vector<int64_t>{10}));
+  EXPECT_EQ(session_.Selection().FocusRow(), 10);
+  // A second press adds nothing and moves nothing.
+  const FlagResult again = session_.Flag(kAllEntries, "");
+  EXPECT_EQ(again.matched, 30u);
+  EXPECT_FALSE(again.rowCountChanged);
+  EXPECT_EQ(SelectedRows(), (std::vector<int64_t>{10}));
+}
+
+// "All Entries" on a log of 20 M records (a file of holes) flags every record as a few runs: the
+// flags cost kilobytes, not four bytes a record, and a second press no more than the first.
+TEST(LogSessionLargeLog, AllEntriesCostsAlmostNothingAtAnySize) {
+  constexpr uint32_t kRecords = 20'000'000;
+  TempLogFile holes("holes.pmlog");
+  holes.WriteRecords({MakeRecord(1, 1)});
+  holes.Resize(uint64_t{kRecords} * kRecordSize);
+  LogSession session;
+  ASSERT_EQ(session.Open(holes.path()).outcome, OpenOutcome::kLoaded);
+  ASSERT_EQ(session.Flag(kAllEntries, "").outcome, FlagOutcome::kDone);
+  EXPECT_EQ(session.Flags().Count(), kRecords);
+  const std::size_t first = session.Flags().MemoryBytes();
+  EXPECT_LT(first, std::size_t{kRecords} / 64);  // well under a bit a record
+  session.SetRowMode(RowMode::kFlaggedOnly);
+  session.Selection().SelectAndFocus(kRecords - 1);
+  ASSERT_EQ(session.Flag(kAllEntries, "").outcome, FlagOutcome::kDone);
+  EXPECT_EQ(session.Flags().Count(), kRecords);
+  EXPECT_LE(session.Flags().MemoryBytes(), first);
+  EXPECT_EQ(session.Selection().FocusRow(), int64_t{kRecords} - 1);
+  EXPECT_EQ(session.Flags().At(kRecords - 1), kRecords - 1);
+}
+
 TEST_F(LogSessionTest, ClearInFlaggedOnlyModeLeavesNoRows) {
   FlagOk(kUbeBlock, "");
   session_.SetRowMode(RowMode::kFlaggedOnly);

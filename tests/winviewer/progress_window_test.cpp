@@ -71,7 +71,10 @@ TEST_F(ProgressWindowTest, CancelEndsALongSearchAndFlagsNothing) {
   g_observed.owner = Window();
   g_observed.session = &Dialog().Session();
   SetTimer(nullptr, 0, 100, &WhileSearching);
-  ChooseField(0);  // All Entries: every one of the 27 M records would be flagged
+  // A Description search reads all 27 M records; All Entries would flag them without reading
+  // the file, too fast to be cancelled.
+  ChooseField(6);
+  SetText(IDC_CONTAINING, "first");
   Click(IDC_FLAG);
   EXPECT_TRUE(g_observed.progressShown);
   EXPECT_TRUE(g_observed.ownerDisabled);
