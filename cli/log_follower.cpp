@@ -7,6 +7,7 @@
 #include "cli/log_file_check.h"
 #include "cli/standard_output.h"
 #include "logmodel/export_text.h"
+#include "logmodel/record_chunk_reader.h"
 
 namespace pelmora {
 
@@ -20,10 +21,6 @@ constexpr auto kLookInterval = std::chrono::seconds(1);
 // A writer that appends record by record notifies thousands of times a second; looking at most
 // this often prints the same lines in far fewer, larger pieces and still looks live.
 constexpr auto kShortestLookInterval = std::chrono::milliseconds(20);
-// Records tested and printed in one go, so that a stop request is seen soon even while a long
-// log is printed from its start.
-constexpr uint32_t kBatchRecords = 64 * 1024;
-
 }  // namespace
 
 LogFollower::LogFollower(const CommandLine& commandLine, OpenLog& log, BlockWriter& writer,
@@ -105,16 +102,18 @@ void LogFollower::FollowNewFile() {
 }
 
 void LogFollower::PrintNewRecords() {
+  // Read, not touched through the mapping: following from the start of a 10 GB log, or for days,
+  // would otherwise keep every printed page counted as this process's memory.
+  RecordChunkReader reader(log_.File(), log_.Records());
   while (next_ < log_.RecordCount() && !interrupt_.Raised() && !writer_.Failed()) {
-    const uint32_t size = std::min(log_.RecordCount() - next_, kBatchRecords);
-    PrintBatch(next_, size);
+    const uint32_t size = std::min(log_.RecordCount() - next_, reader.ChunkRecords());
+    PrintBatch(reader.Read(next_, size), size);
     next_ += size;
   }
   (void)writer_.Flush();
 }
 
-void LogFollower::PrintBatch(uint32_t first, uint32_t size) {
-  const LogRecord* records = log_.Records() + first;
+void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
   if (queries_.empty()) {
     for (uint32_t i = 0; i < size && !writer_.Failed(); ++i) {
       AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase());

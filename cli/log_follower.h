@@ -27,9 +27,10 @@ class LogFollower {
   void Run();
 
  private:
-  // Prints the records [next_, count) and moves next_ past them.
+  // Prints the records [next_, count) and moves next_ past them, a chunk at a time so that a stop
+  // request is seen soon even while a long log is printed from its start.
   void PrintNewRecords();
-  void PrintBatch(uint32_t first, uint32_t size);
+  void PrintBatch(const LogRecord* records, uint32_t size);
   void Look();
   void FollowNewFile();
   bool ShouldEnd() const;

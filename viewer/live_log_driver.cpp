@@ -13,7 +13,7 @@ namespace {
 
 // At most this often after a notification: a writer appending record by record notifies
 // thousands of times a second, the eye needs far fewer looks.
-constexpr int kGatherMs = 50;
+constexpr int kGatherMs = 100;
 constexpr int kLookIntervalMs = 1000;
 
 }  // namespace
@@ -58,12 +58,22 @@ void LiveLogDriver::logOpened() {
 }
 
 void LiveLogDriver::onNotification() {
-  if (session_.TakeChangeNotifications() && !soon_.isActive()) {
-    soon_.start();
+  if (session_.TakeChangeNotifications()) {
+    // A writer flushing record by record notifies thousands of times a second; waking for each
+    // costs more than the looks themselves. Sleep through the rest until the look.
+    notifier_->setEnabled(false);
+    if (!soon_.isActive()) {
+      soon_.start();
+    }
   }
 }
 
 void LiveLogDriver::refresh() {
+  if (notifier_ != nullptr && !notifier_->isEnabled()) {
+    // Drained before the look, so that a change after it wakes the next one.
+    session_.TakeChangeNotifications();
+    notifier_->setEnabled(true);
+  }
   apply(session_.Refresh());
 }
 

@@ -1,0 +1,154 @@
+// The window in Follow mode while another process appends to its log at a steady rate: how far
+// the last row on screen lags behind the file, what the window costs in CPU, and whether its
+// resident memory stays flat. A plain Qt program (the window needs its event loop), run on the
+// offscreen platform or under an X server.
+//
+//   viewer_follow_bench PMLOG_WRITER [RATE] [SECONDS]     (defaults: 10000 records/s, 60 s)
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "logmodel/log_record.h"
+#include "viewer/control_ids.h"
+#include "viewer/pelmora_log_dlg.h"
+#include "viewer/record_list_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// VmRSS or VmHWM of this process in MB.
+double MemoryMb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) {
+      return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    }
+  }
+  return 0;
+}
+
+struct Sample {
+  double seconds;
+  double lagSeconds;
+  double rssMb;
+};
+
+bool RunWriter(const QString& writer, const QStringList& arguments) {
+  return QProcess::execute(writer, arguments) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PMLOG_WRITER [RATE] [SECONDS]\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+  QApplication app(argc, argv);
+  const QString writer = QString::fromLocal8Bit(argv[1]);
+  const int rate = argc > 2 ? std::atoi(argv[2]) : 10000;
+  const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
+  const QString path = home.filePath("live.pmlog");
+
+  // A log with some history, then the window on it with a live rule and Follow on.
+  if (!RunWriter(writer, {"--out", path, "--records", "100000", "--rate", "0", "--seed", "1"})) {
+    std::fprintf(stderr, "cannot run %s\n", argv[1]);
+    return 1;
+  }
+  CPelmoraLogDlg window(path.toStdString());
+  window.resize(1000, 700);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    return 1;
+  }
+  qobject_cast<QComboBox*>(window.control(control_id::kFieldCombo))->setCurrentIndex(6);
+  auto* containing = qobject_cast<QLineEdit*>(window.control(control_id::kContainingEdit));
+  containing->setText(QStringLiteral("spam"));
+  QTest::keyClick(containing, Qt::Key_Return);
+  window.command(command_id::kViewFollow)->trigger();
+
+  QProcess appender;
+  appender.start(writer, {"--out", path, "--records", QString::number(qint64{rate} * seconds),
+                          "--rate", QString::number(rate), "--seed", "2"});
+  if (!appender.waitForStarted()) {
+    return 1;
+  }
+  std::vector<Sample> samples;
+  const Clock::time_point start = Clock::now();
+  const double cpuAtStart = CpuSeconds();
+  const double rssAtStart = MemoryMb("VmRSS");
+  double cpuAtWriterEnd = 0;
+  double wallAtWriterEnd = 0;
+  QTimer sampler;
+  sampler.setInterval(100);
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    const double now = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto inFile = static_cast<double>(QFileInfo(path).size() / pelmora::kRecordSize);
+    const RecordListView* list = window.recordList();
+    const double shown = static_cast<double>(list->topRow()) + list->fullyVisibleRowCount();
+    samples.push_back({now, std::max(0.0, inFile - shown) / rate, MemoryMb("VmRSS")});
+  });
+  sampler.start();
+  QObject::connect(&appender, &QProcess::finished, [&] {
+    cpuAtWriterEnd = CpuSeconds();
+    wallAtWriterEnd = std::chrono::duration<double>(Clock::now() - start).count();
+    QTimer::singleShot(1500, &app, &QApplication::quit);  // time to show the last records
+  });
+  app.exec();
+
+  std::vector<double> lags;
+  for (const Sample& sample : samples) {
+    if (sample.seconds <= wallAtWriterEnd) {
+      lags.push_back(sample.lagSeconds);
+    }
+  }
+  std::sort(lags.begin(), lags.end());
+  const auto at = [&lags](double share) {
+    return lags.empty() ? 0.0 : lags[static_cast<size_t>(share * (lags.size() - 1))];
+  };
+  const double rssAt10s = samples.size() > 100 ? samples[100].rssMb : rssAtStart;
+  std::printf("writer: %d records/s for %d s (%.1f s wall)\n", rate, seconds, wallAtWriterEnd);
+  std::printf("rows at the end: %u (file %lld records), flagged %u, follow %s\n",
+              window.recordList()->topRow() + window.recordList()->fullyVisibleRowCount(),
+              QFileInfo(path).size() / static_cast<long long>(pelmora::kRecordSize),
+              window.session().Flags().Count(),
+              window.command(command_id::kViewFollow)->isChecked() ? "on" : "off");
+  std::printf(
+      "lag of the last row on screen behind the file: median %.3f s, p99 %.3f s, max %.3f s\n",
+      at(0.5), at(0.99), at(1.0));
+  std::printf("window CPU while the writer ran: %.1f %% of one core\n",
+              100.0 * (cpuAtWriterEnd - cpuAtStart) / wallAtWriterEnd);
+  std::printf(
+      "resident memory: %.1f MB at the start, %.1f MB after 10 s, %.1f MB at the end, peak %.1f "
+      "MB\n",
+      rssAtStart, rssAt10s, samples.empty() ? 0.0 : samples.back().rssMb, MemoryMb("VmHWM"));
+  return 0;
+}

@@ -1,0 +1,151 @@
+// pmlog follow's loop in-process, on every platform (the Windows build runs it under Wine): the
+// records appended while it runs are printed once, in order, filtered by the searches; a record
+// is printed only once it is whole; an interrupt ends it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/block_writer.h"
+#include "cli/command_line.h"
+#include "cli/log_follower.h"
+#include "logmodel/export_text.h"
+#include "logmodel/log_file_support.h"
+#include "logmodel/open_log.h"
+
+namespace pelmora {
+namespace {
+
+using namespace std::chrono_literals;
+using test::MakeRecord;
+using test::ScopedTimeZone;
+using test::TempLogFile;
+
+// Record i says "spam" when i is a multiple of 3.
+std::vector<LogRecord> Records(uint32_t first, uint32_t count) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = first; i < first + count; ++i) {
+    records.push_back(MakeRecord(i, 1, 2, 100, "10.0.0.1", "m" + std::to_string(i),
+                                 i % 3 == 0 ? "Spam " + std::to_string(i) : "ok"));
+  }
+  return records;
+}
+
+std::string ExpectedLines(const std::vector<LogRecord>& records, bool spamOnly, int64_t timeBase) {
+  std::string text;
+  for (const LogRecord& record : records) {
+    if (!spamOnly || record.time % 3 == 0) {
+      AppendExportLine(text, record, timeBase);
+    }
+  }
+  return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Waits until the file holds `expected` (it only grows); false after a generous while.
+bool WaitForText(const std::string& path, const std::string& expected) {
+  const auto giveUp = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (ReadFile(path).size() >= expected.size()) {
+      return true;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+class LogFollowerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_.WriteRecords(Records(0, 4));
+    ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+    commandLine_.command = CommandLine::Command::kFollow;
+    commandLine_.path = file_.path();
+    outPath_ = file_.directory() + "/follow.out";
+    out_ = std::fopen(outPath_.c_str(), "wb");
+    err_ = std::tmpfile();
+    ASSERT_NE(out_, nullptr);
+    ASSERT_NE(err_, nullptr);
+  }
+  void TearDown() override {
+    std::fclose(out_);
+    std::fclose(err_);
+  }
+
+  // Runs the loop on a thread while `writer` appends, then interrupts it as Ctrl+C would.
+  void Follow(const std::function<void()>& writer, const std::string& expected) {
+    BlockWriter output(out_);
+    LogFollower follower(commandLine_, log_, output, err_);
+    std::thread loop([&follower] { follower.Run(); });
+    writer();
+    const bool printed = WaitForText(outPath_, expected);
+    std::raise(SIGINT);
+    loop.join();
+    ASSERT_TRUE(printed) << ReadFile(outPath_);
+  }
+
+  ScopedTimeZone utc_{"UTC"};
+  TempLogFile file_;
+  OpenLog log_;
+  CommandLine commandLine_;
+  std::string outPath_;
+  std::FILE* out_ = nullptr;
+  std::FILE* err_ = nullptr;
+};
+
+TEST_F(LogFollowerTest, AppendedRecordsArePrintedOnceInOrder) {
+  const std::vector<LogRecord> more = Records(4, 40);
+  const std::string expected = ExpectedLines(more, false, log_.TimeBase());
+  Follow(
+      [&] {
+        for (uint32_t i = 0; i < more.size(); i += 8) {
+          file_.AppendRecords({more.begin() + i, more.begin() + i + 8});
+          std::this_thread::sleep_for(5ms);
+        }
+      },
+      expected);
+  EXPECT_EQ(ReadFile(outPath_), expected);  // nothing of the first four, nothing twice
+}
+
+TEST_F(LogFollowerTest, SearchesKeepTheRecordsThatPassAnyAndFromStartPrintsTheOldOnes) {
+  commandLine_.searches = {{6, "SPAM"}};
+  commandLine_.fromStart = true;
+  const std::vector<LogRecord> more = Records(4, 20);
+  std::vector<LogRecord> all = Records(0, 4);
+  all.insert(all.end(), more.begin(), more.end());
+  const std::string expected = ExpectedLines(all, true, log_.TimeBase());
+  Follow([&] { file_.AppendRecords(more); }, expected);
+  EXPECT_EQ(ReadFile(outPath_), expected);
+}
+
+TEST_F(LogFollowerTest, AHalfWrittenRecordWaitsUntilItIsWhole) {
+  const std::vector<LogRecord> more = Records(4, 1);
+  const std::string bytes(reinterpret_cast<const char*>(more.data()), kRecordSize);
+  const std::string expected = ExpectedLines(more, false, log_.TimeBase());
+  Follow(
+      [&] {
+        file_.AppendBytes(bytes.substr(0, kRecordSize / 2));
+        std::this_thread::sleep_for(300ms);  // several looks at the half record
+        EXPECT_EQ(ReadFile(outPath_), "");
+        file_.AppendBytes(bytes.substr(kRecordSize / 2));
+      },
+      expected);
+  EXPECT_EQ(ReadFile(outPath_), expected);
+}
+
+}  // namespace
+}  // namespace pelmora
