@@ -63,6 +63,7 @@ trap stop_wine EXIT
 # CTest's output pipes keeps them open, and every test would then wait for it.
 step "starting Wine in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"  # the server runs inside the prefix; wineboot fills it on the first run
+stop_wine               # one left from an earlier run would refuse a second persistent server
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
 # The viewer's dialogs are set in "MS Shell Dlg", which Wine maps to Tahoma; without it in the
@@ -94,11 +95,7 @@ step "building the installer"
 step "installer round trip (silent install, viewer from Program Files, silent uninstall)"
 BUILD="$build_dir" bash "$source_dir/tests/winviewer/installer_test.sh" || status=1
 step "end-to-end run under Xvfb (pictures in $build_dir/e2e-artifacts)"
-# Reported but not counted for now: at the end of the last session it failed in three of four
-# runs on the same build (the viewer's X window was never found by its name), cause not yet found.
-if ! BUILD="$build_dir" ARTIFACTS="$build_dir/e2e-artifacts" \
-  bash "$source_dir/tests/winviewer/wine_e2e_test.sh"; then
-  echo "windows tests: WARNING: the Wine end-to-end run under Xvfb failed (not counted, see above)" >&2
-fi
+BUILD="$build_dir" ARTIFACTS="$build_dir/e2e-artifacts" \
+  bash "$source_dir/tests/winviewer/wine_e2e_test.sh" || status=1
 step "done (status $status)"
 exit "$status"

@@ -250,9 +250,13 @@ void CPelmoraLogDlg::createControls() {
   connect(live_, &LiveLogDriver::followChanged, followAction_, &QAction::setChecked);
   connect(live_, &LiveLogDriver::rowsChanged, this, &CPelmoraLogDlg::refreshStatus);
   connect(live_, &LiveLogDriver::statusChanged, this, [this](const QString& text) {
+    // A word about the file stands until the log is reloaded, and goes then with the bar.
     if (!text.isEmpty()) {
       status_->showResult(text.toStdString());
+    } else if (!liveNotice_.isEmpty() && status_->resultText() == liveNotice_) {
+      status_->showResult({});
     }
+    liveNotice_ = text;
   });
 
   addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))

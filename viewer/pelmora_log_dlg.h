@@ -143,6 +143,7 @@ class CPelmoraLogDlg : public QDialog {
   ColumnHeaderController* columns_ = nullptr;
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;
+  QString liveNotice_;  // what the status bar last said about a changed log file
   QAction* followAction_ = nullptr;
 
   PlacementKeeper* placement_ = nullptr;

@@ -7,15 +7,23 @@
 #include <vector>
 
 #include "logmodel/flag_search.h"
+#include "session/flag_marks.h"
+#include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
+#include "session/session_commands.h"
+#include "session/status_text.h"
 #include "winviewer/about_box.h"
 #include "winviewer/clipboard_text.h"
+#include "winviewer/export_dialog.h"
+#include "winviewer/go_to_dialog.h"
 #include "winviewer/help_launcher.h"
+#include "winviewer/live_log_driver.h"
 #include "winviewer/open_file_dialog.h"
 #include "winviewer/progress_window.h"
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
+#include "winviewer/status_bar.h"
 
 namespace pelmora::win {
 
@@ -47,6 +55,17 @@ std::string MenuLabel(const std::string& label) {
     }
   }
   return escaped;
+}
+
+// The seconds since `start` (a GetTickCount64 value), for the status bar's search time.
+double SecondsSince(ULONGLONG start) {
+  return static_cast<double>(GetTickCount64() - start) / 1000.0;
+}
+
+bool IsEditBox(HWND window) {
+  char name[16] = "";
+  return window != nullptr && GetClassNameA(window, name, sizeof(name)) > 0 &&
+         lstrcmpiA(name, "Edit") == 0;
 }
 
 BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
@@ -95,7 +114,7 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string path)
     : startPath_(std::move(path)), copyLimit_(kDefaultCopyLimit) {}
 
 CPelmoraLogDlg::~CPelmoraLogDlg() {
-  if (window_ != nullptr && !modal_) {
+  if (window_ != nullptr) {
     DestroyWindow(window_);
   }
   if (icon_ != nullptr) {
@@ -106,14 +125,42 @@ CPelmoraLogDlg::~CPelmoraLogDlg() {
   }
 }
 
-INT_PTR CPelmoraLogDlg::RunModal(HWND parent) {
-  modal_ = true;
-  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PELMORALOG_DIALOG), parent,
-                         &CPelmoraLogDlg::DialogProc, reinterpret_cast<LPARAM>(this));
+void CPelmoraLogDlg::RunModal(HWND parent) {
+  if (CreateModeless(parent) == nullptr) {
+    return;
+  }
+  MSG message;
+  while (window_ != nullptr) {
+    // Besides messages, the open log's change notification: another program writes the log.
+    HANDLE notification = live_ != nullptr ? live_->NotificationHandle() : nullptr;
+    const DWORD woken = MsgWaitForMultipleObjectsEx(notification != nullptr ? 1 : 0, &notification,
+                                                    INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (notification != nullptr && woken == WAIT_OBJECT_0 && live_ != nullptr) {
+      live_->OnNotification();
+    }
+    while (window_ != nullptr && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        return;
+      }
+      if (!TranslateKeys(message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+    }
+  }
+}
+
+bool CPelmoraLogDlg::TranslateKeys(MSG& message) {
+  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
+    return false;
+  }
+  if (accelerators_ != nullptr && TranslateAcceleratorA(window_, accelerators_, &message) != 0) {
+    return true;
+  }
+  return IsDialogMessageA(window_, &message) != 0;
 }
 
 HWND CPelmoraLogDlg::CreateModeless(HWND parent) {
-  modal_ = false;
   CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PELMORALOG_DIALOG), parent,
                      &CPelmoraLogDlg::DialogProc, reinterpret_cast<LPARAM>(this));
   if (window_ != nullptr) {
@@ -159,6 +206,17 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize(wParam);
       return TRUE;
+    case WM_TIMER:
+      if (wParam == LiveLogDriver::kLookTimer && live_ != nullptr) {
+        live_->Refresh();
+        return TRUE;
+      }
+      return FALSE;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      // The tint and the marks are made from the system colours and the locale's digits.
+      FlagsChanged();
+      return FALSE;
     case WM_MOVE:
       // A move is as much the user's choice as a resize.
       SaveWindowPlacement();
@@ -198,9 +256,12 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Initialisation and layout ----
 
 void CPelmoraLogDlg::OnInitDialog() {
+  accelerators_ = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+  status_ = std::make_unique<StatusBar>(window_);
+  live_ = std::make_unique<LiveLogDriver>(session_, window_);
   RestoreWindowPlacement();
   RebuildRecentMenu();
-  StretchList();
+  LayoutStatusBar();
 
   if (HMENU system = GetSystemMenu(window_, FALSE); system != nullptr) {
     char about[128] = "";
@@ -221,6 +282,14 @@ void CPelmoraLogDlg::OnInitDialog() {
 
   if (RecordListWindow* list = List(); list != nullptr) {
     list->SetSources(&session_.Rows(), &session_.Selection());
+    live_->SetViews(list, status_.get());
+    list->SetMarkSource([this](int trackPixels) {
+      // The flagged-only view shows nothing but flags: marks would fill the whole track.
+      if (session_.Mode() == RowMode::kFlaggedOnly) {
+        return std::vector<MarkRun>{};
+      }
+      return FlagMarkRuns(session_.Flags(), session_.RowCount(), trackPixels);
+    });
   }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   for (const std::string_view name : kSearchFieldNames) {
@@ -230,6 +299,7 @@ void CPelmoraLogDlg::OnInitDialog() {
   SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(SearchField::kDescription), 0);
 
   initialised_ = true;
+  RefreshStatus();
   if (!startPath_.empty()) {
     OpenLogFile(startPath_);
   }
@@ -286,6 +356,13 @@ void CPelmoraLogDlg::OnSize(WPARAM sizeType) {
     return;
   }
   SaveWindowPlacement();
+  LayoutStatusBar();
+}
+
+void CPelmoraLogDlg::LayoutStatusBar() {
+  if (status_ != nullptr) {
+    status_->Resize();
+  }
   StretchList();
 }
 
@@ -302,10 +379,14 @@ void CPelmoraLogDlg::StretchList() {
   GetWindowRect(list, &current);
   const int margin = current.left - frame.left;
   POINT topLeft{current.left, current.top};
-  POINT bottomRight{std::max(frame.right - margin, current.left),
-                    std::max(frame.bottom - margin, current.top)};
+  POINT bottomRight{std::max(frame.right - margin, current.left), 0};
   ScreenToClient(window_, &topLeft);
   ScreenToClient(window_, &bottomRight);
+  // Above the status bar, with the gap the list has to the client area's left edge.
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int statusHeight = status_ != nullptr ? status_->Height() : 0;
+  bottomRight.y = std::max<LONG>(client.bottom - statusHeight - topLeft.x, topLeft.y);
   MoveWindow(list, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
              TRUE);
 }
@@ -314,11 +395,7 @@ void CPelmoraLogDlg::Close() {
   if (session_.Busy()) {
     return;  // the running search or copy ends first (its Cancel is on screen)
   }
-  if (modal_) {
-    EndDialog(window_, IDOK);
-  } else {
-    DestroyWindow(window_);
-  }
+  DestroyWindow(window_);
 }
 
 // ---- Commands ----
@@ -335,8 +412,40 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_FILE_EXIT:
       Close();
       break;
+    case ID_FILE_EXPORT:
+      OnExport();
+      break;
     case ID_EDIT_COPY:
-      OnCopy();
+      // Ctrl+C in a text box copies its text, as in every text box; the menu copies rows.
+      if (notification == 1 && IsEditBox(GetFocus())) {
+        SendMessageA(GetFocus(), WM_COPY, 0, 0);
+      } else {
+        OnCopy();
+      }
+      break;
+    case ID_EDIT_SELECT_ALL:
+      OnSelectAll(notification == 1);
+      break;
+    case ID_EDIT_FIND:
+      OnFind();
+      break;
+    case ID_EDIT_GOTO:
+      OnGoTo();
+      break;
+    case ID_NEXT_FLAGGED:
+      OnStepFromFocus(true);
+      break;
+    case ID_PREVIOUS_FLAGGED:
+      OnStepFromFocus(false);
+      break;
+    case ID_HELP_CONTENTS:
+      LaunchHelp(window_);
+      break;
+    case ID_VIEW_FOLLOW:
+      live_->SetFollow(!live_->Following());
+      break;
+    case ID_VIEW_RELOAD:
+      live_->Reload();
       break;
     case IDC_FLAG:
       OnFlag();
@@ -379,6 +488,14 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
     OnCellDoubleClicked(activate.iItem, activate.iSubItem);
   } else if (header.code == NM_CHAR) {
     OnCharInList(reinterpret_cast<const NMCHAR&>(header).ch);
+  } else if (header.code == LVN_ITEMCHANGED) {
+    OnListSelectionChanged(reinterpret_cast<const NMITEMACTIVATE&>(header));
+  } else if (header.code == LVN_ENDSCROLL) {
+    live_->AfterUserScroll();
+  } else if (header.code == LVN_KEYDOWN) {
+    if (const UINT listKey = reinterpret_cast<const NMLVKEYDOWN&>(header).flags; listKey > 0) {
+      live_->AfterKey(static_cast<int>(listKey - 1));
+    }
   }
   return 0;
 }
@@ -389,13 +506,18 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
     return;
   }
   if (result.outcome == OpenOutcome::kFailed) {
+    live_->LogOpened();
+    ShowResult(OpenFailureText(result.path, result.reason));
     Report("Cannot open " + result.path + ":\n" + result.reason);
     return;
   }
   CheckDlgButton(window_, IDC_FLAGGED_ONLY, BST_UNCHECKED);
   RowsChanged();
+  FlagsChanged();
   RebuildRecentMenu();
   ShowTitle();
+  ShowResult({});
+  live_->LogOpened();
 }
 
 void CPelmoraLogDlg::OnFileOpen() {
@@ -421,8 +543,8 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
     RemoveMenu(file, static_cast<UINT>(id), MF_BYCOMMAND);
   }
-  // The entries stand right after the separator that follows "Open ...".
-  UINT position = 2;
+  // The entries stand right after the separator that follows "Open ..." and "Export...".
+  UINT position = 3;
   for (const RecentFileEntry& entry : RecentFileEntries()) {
     const std::string label = MenuLabel(entry.label);
     InsertMenuA(file, position++, MF_BYPOSITION | MF_STRING,
@@ -437,19 +559,33 @@ void CPelmoraLogDlg::OnFlag() {
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   const int field = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
   const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
-  ProgressWindow progress(window_, "Flagging matching records...", session_.Log().RecordCount(),
-                          progressDelayMs_);
-  const FlagResult result =
-      session_.Flag(field, text, [&progress](uint64_t tested) { return progress.Update(tested); });
-  if (result.outcome == FlagOutcome::kDone) {
-    RowsChanged();
+  const ULONGLONG start = GetTickCount64();
+  FlagResult result;
+  {
+    ProgressWindow progress(window_, "Flagging matching records...", session_.Log().RecordCount(),
+                            progressDelayMs_);
+    result = session_.Flag(field, text,
+                           [&progress](uint64_t tested) { return progress.Update(tested); });
   }
+  if (result.outcome == FlagOutcome::kCancelled) {
+    ShowResult(SearchCancelledText());
+  }
+  if (result.outcome != FlagOutcome::kDone) {
+    return;  // cancelled: the flags stay as they were
+  }
+  const std::string fieldName(kSearchFieldNames[static_cast<std::size_t>(
+      std::clamp(field, 0, static_cast<int>(kSearchFieldNames.size()) - 1))]);
+  ShowResult(SearchResultText(result.matched, fieldName, text, SecondsSince(start),
+                              LocaleDigitGrouping()));
+  RowsChanged();
+  FlagsChanged();
 }
 
 void CPelmoraLogDlg::OnFlaggedOnlyClicked() {
   const bool flaggedOnly = IsDlgButtonChecked(window_, IDC_FLAGGED_ONLY) == BST_CHECKED;
   session_.SetRowMode(flaggedOnly ? RowMode::kFlaggedOnly : RowMode::kAllRecords);
   RowsChanged();
+  FlagsChanged();
 }
 
 void CPelmoraLogDlg::OnStep(NavigationStep step) {
@@ -470,6 +606,103 @@ void CPelmoraLogDlg::OnStep(NavigationStep step) {
 void CPelmoraLogDlg::OnClearFlags() {
   session_.ClearFlags();
   RowsChanged();
+  FlagsChanged();
+}
+
+void CPelmoraLogDlg::OnStepFromFocus(bool forward) {
+  const std::optional<uint32_t> row = session_.StepFromFocus(forward);
+  RecordListWindow* list = List();
+  if (!row || list == nullptr) {
+    return;
+  }
+  list->EnsureRowVisible(*row);
+  list->SelectionChangedOutside();
+  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
+  SetFocus(list->Handle());
+}
+
+void CPelmoraLogDlg::OnListSelectionChanged(const NMITEMACTIVATE& change) {
+  if (change.lParam != 0 && change.iItem >= 0) {
+    session_.FollowRowChosenByHand(static_cast<uint32_t>(change.iItem));
+  }
+  if (change.lParam == 1) {
+    live_->AfterClick();  // keys come with their own notice
+  }
+  RefreshStatus();
+}
+
+void CPelmoraLogDlg::OnSelectAll(bool fromKey) {
+  // In a text box Ctrl+A selects its text, as in every text box.
+  if (fromKey && IsEditBox(GetFocus())) {
+    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    return;
+  }
+  RecordListWindow* list = List();
+  if (list != nullptr && session_.Selection().SelectAll(session_.RowCount())) {
+    list->SelectionChangedOutside();
+  }
+}
+
+void CPelmoraLogDlg::OnFind() {
+  const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
+void CPelmoraLogDlg::OnGoTo() {
+  if (session_.Busy()) {
+    return;
+  }
+  const std::optional<std::string> target = AskForGoToTarget(window_, lastGoTo_);
+  if (!target) {
+    return;
+  }
+  lastGoTo_ = *target;
+  GoToRowResult result;
+  {
+    // A log whose times go backwards is read from the start: that may take a while.
+    ProgressWindow progress(window_, "Looking for the time...", session_.Log().RecordCount(),
+                            progressDelayMs_);
+    result = GoToInSession(session_, *target,
+                           [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
+  }
+  ShowResult(result.message);
+  RecordListWindow* list = List();
+  if (list == nullptr) {
+    return;
+  }
+  if (result.row) {
+    list->EnsureRowVisible(*result.row);
+    list->SelectionChangedOutside();
+  }
+  SetFocus(list->Handle());
+}
+
+void CPelmoraLogDlg::OnExport() {
+  if (session_.Busy() || !session_.HasLog()) {
+    return;
+  }
+  const uint64_t flagged = ExportChoiceSize(session_, ExportChoice::kFlaggedRecords);
+  const uint64_t selected = ExportChoiceSize(session_, ExportChoice::kSelectedRows);
+  const ExportChoice suggested =
+      flagged > 0 || selected == 0 ? ExportChoice::kFlaggedRecords : ExportChoice::kSelectedRows;
+  const std::optional<ExportRequest> request = AskForExport(
+      window_, flagged, selected, SuggestedExportPath(session_, suggested, ExportFormat::kCsv));
+  if (!request) {
+    return;
+  }
+  SessionExportResult result;
+  {
+    ProgressWindow progress(window_, "Exporting...", ExportChoiceSize(session_, request->choice),
+                            progressDelayMs_);
+    result =
+        ExportFromSession(session_, request->choice, request->format, request->path,
+                          [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
+  }
+  ShowResult(result.message);
+  if (result.result.outcome == ExportOutcome::kFailed) {
+    Report(result.message);
+  }
 }
 
 void CPelmoraLogDlg::OnCopy() {
@@ -529,6 +762,26 @@ void CPelmoraLogDlg::OnCharInList(UINT character) {
 void CPelmoraLogDlg::RowsChanged() {
   if (RecordListWindow* list = List(); list != nullptr) {
     list->RowsChanged();
+  }
+  RefreshStatus();
+}
+
+void CPelmoraLogDlg::FlagsChanged() {
+  if (RecordListWindow* list = List(); list != nullptr) {
+    list->FlagsChanged();
+  }
+  RefreshStatus();
+}
+
+void CPelmoraLogDlg::RefreshStatus() {
+  if (status_ != nullptr) {
+    status_->Refresh(session_);
+  }
+}
+
+void CPelmoraLogDlg::ShowResult(const std::string& text) {
+  if (status_ != nullptr) {
+    status_->ShowResult(text);
   }
 }
 

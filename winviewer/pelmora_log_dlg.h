@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,14 @@
 namespace pelmora::win {
 
 class RecordListWindow;
+class StatusBar;
+class LiveLogDriver;
 
 // The Windows program's one window, made from dialog template 102: the record list, the flag
-// search, the flagged-only view with its navigation, the clipboard copy, the recent files and the
-// saved placement. Every rule is the session's; the handlers here turn control events into session
-// calls and session results into control updates, the same calls the Qt window makes.
+// search, the flagged-only view with its navigation, the clipboard copy, Go to, the export, the
+// status bar, the recent files and the saved placement. Every rule is the session's; the handlers
+// here turn control events into session calls and session results into control updates, the same
+// calls the Qt window makes.
 class CPelmoraLogDlg {
  public:
   // `path` (from the command line; nothing when empty) is opened at the end of the initialisation.
@@ -25,8 +31,12 @@ class CPelmoraLogDlg {
   CPelmoraLogDlg(const CPelmoraLogDlg&) = delete;
   CPelmoraLogDlg& operator=(const CPelmoraLogDlg&) = delete;
 
-  // Runs the window until it is closed (the program's modal loop).
-  INT_PTR RunModal(HWND parent);
+  // Runs the window until it is closed, with a message loop of its own that gives the menu keys
+  // (the accelerator table) and the dialog keys (Tab, Enter) their meaning.
+  void RunModal(HWND parent);
+  // What that loop does with each message before dispatching it; true when it was taken as a
+  // command or a dialog key. A caller with a loop of its own calls it too.
+  bool TranslateKeys(MSG& message);
   // The same window without a loop of its own, for a caller that runs one (tests); it is
   // destroyed when closed or with this object.
   HWND CreateModeless(HWND parent);
@@ -34,6 +44,8 @@ class CPelmoraLogDlg {
   HWND Handle() const { return window_; }
   LogSession& Session() { return session_; }
   RecordListWindow* List() const;
+  StatusBar* Status() const { return status_.get(); }
+  LiveLogDriver* Live() const { return live_.get(); }
 
   // The one way every file is opened: the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
@@ -65,16 +77,26 @@ class CPelmoraLogDlg {
   void OnStep(NavigationStep step);
   void OnClearFlags();
   void OnCopy();
+  void OnSelectAll(bool fromKey);
+  void OnFind();
+  void OnGoTo();
+  void OnExport();
+  void OnStepFromFocus(bool forward);
+  void OnListSelectionChanged(const NMITEMACTIVATE& change);
   void OnCellDoubleClicked(int64_t row, int column);
   void OnCharInList(UINT character);
 
   void RowsChanged();
+  void FlagsChanged();
+  void RefreshStatus();
+  void ShowResult(const std::string& text);
   void ShowTitle();
   void Report(const std::string& text);
   void RestoreWindowPlacement();
   void CentreOnDisplay();
   void SaveWindowPlacement();
   void StretchList();
+  void LayoutStatusBar();
   HMENU FileMenu() const;
 
   std::string startPath_;
@@ -82,7 +104,10 @@ class CPelmoraLogDlg {
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  bool modal_ = false;
+  HACCEL accelerators_ = nullptr;
+  std::unique_ptr<StatusBar> status_;
+  std::unique_ptr<LiveLogDriver> live_;
+  std::string lastGoTo_;
   bool initialised_ = false;
   DWORD progressDelayMs_ = 500;
   uint64_t copyLimit_;

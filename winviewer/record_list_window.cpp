@@ -1,15 +1,14 @@
 #include "winviewer/record_list_window.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <memory>
 
+#include "session/column_layout.h"
+#include "session/flag_tint.h"
 #include "session/list_columns.h"
-#include "session/list_key.h"
 #include "session/record_rows.h"
 #include "winviewer/buffered_paint.h"
 #include "winviewer/record_row_painter.h"
@@ -19,44 +18,16 @@ namespace pelmora::win {
 
 namespace {
 
-constexpr UINT_PTR kAutoScrollTimer = 1;
-constexpr UINT kAutoScrollIntervalMs = 50;
 constexpr int kFlagImageSize = 16;
-constexpr int kHorizontalLine = 20;
+// The padding the row painter leaves on each side of a cell's text.
+constexpr int kCellPadding = 6;
 
-Modifiers HeldModifiers() {
-  Modifiers held = Modifiers::kNone;
-  if (GetKeyState(VK_SHIFT) < 0) {
-    held = held | Modifiers::kShift;
-  }
-  if (GetKeyState(VK_CONTROL) < 0) {
-    held = held | Modifiers::kControl;
-  }
-  if (GetKeyState(VK_MENU) < 0) {
-    held = held | Modifiers::kAlt;
-  }
-  return held;
+COLORREF AsColorRef(Rgb colour) {
+  return RGB(colour.red, colour.green, colour.blue);
 }
 
-std::optional<ListKey> KeyOf(WPARAM key) {
-  switch (key) {
-    case VK_UP:
-      return ListKey::kUp;
-    case VK_DOWN:
-      return ListKey::kDown;
-    case VK_PRIOR:
-      return ListKey::kPageUp;
-    case VK_NEXT:
-      return ListKey::kPageDown;
-    case VK_HOME:
-      return ListKey::kHome;
-    case VK_END:
-      return ListKey::kEnd;
-    case VK_SPACE:
-      return ListKey::kSpace;
-    default:
-      return std::nullopt;
-  }
+Rgb AsRgb(COLORREF colour) {
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
 }  // namespace
@@ -120,8 +91,14 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       SendMessageA(header_, WM_SETFONT, wParam, lParam);
+      ApplyColumnLayout();
       Layout();
       return 0;
+    case WM_NCPAINT: {
+      const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
+      marks_.Draw(window_);
+      return result;
+    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_SIZE:
@@ -187,6 +164,11 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == header_ &&
+          (header->code == HDN_ENDTRACKA || header->code == HDN_ENDTRACKW)) {
+        // Sent before the header takes the new width: stored once it has.
+        PostMessageA(window_, kStoreColumnWidths, 0, 0);
+      }
+      if (header->hwndFrom == header_ &&
           (header->code == HDN_ITEMCHANGEDA || header->code == HDN_ITEMCHANGEDW ||
            header->code == HDN_TRACKA || header->code == HDN_TRACKW)) {
         UpdateScrollBars();
@@ -194,6 +176,9 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case kStoreColumnWidths:
+      StoreColumnWidths();
+      return 0;
     case LVM_GETITEMCOUNT:
       return count_;
     case LVM_GETSELECTEDCOUNT:
@@ -227,6 +212,35 @@ void RecordListWindow::CreateHeader() {
     item.fmt = (design.alignment == ColumnAlignment::kRight ? HDF_RIGHT : HDF_LEFT) | HDF_STRING;
     SendMessageA(header_, HDM_INSERTITEMA, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void RecordListWindow::ApplyColumnLayout() {
+  // The widest address in the list's font: a full IPv4 address is never cut.
+  HDC dc = GetDC(window_);
+  const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE address{};
+  const char widest[] = "255.255.255.255";
+  GetTextExtentPoint32A(dc, widest, sizeof(widest) - 1, &address);
+  SelectObject(dc, previous);
+  ReleaseDC(window_, dc);
+  const ColumnLayout layout = ReadColumnLayout(address.cx + 2 * kCellPadding + 2);
+  for (int column = 0; column < kListColumnCount; ++column) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = layout.widths[static_cast<std::size_t>(column)];
+    SendMessageA(header_, HDM_SETITEMA, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void RecordListWindow::StoreColumnWidths() const {
+  const ColumnLayout stored = ReadColumnLayout(0);
+  for (int column = 0; column < kListColumnCount; ++column) {
+    const int width = ColumnWidth(column);
+    if (width != stored.widths[static_cast<std::size_t>(column)]) {
+      StoreColumnWidth(column, width);
+    }
   }
 }
 
@@ -279,6 +293,7 @@ void RecordListWindow::UpdateScrollBars() {
   vertical.nPage = static_cast<UINT>(pageStep);
   vertical.nPos = scroll_.ValueForRow(topRow_);
   SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  marks_.Draw(window_);
 
   RECT client{};
   GetClientRect(window_, &client);
@@ -308,6 +323,7 @@ void RecordListWindow::RowsChanged() {
     KillTimer(window_, kAutoScrollTimer);
     ReleaseCapture();
   }
+  marks_.Invalidate();
   UpdateScrollBars();
   InvalidateRect(window_, nullptr, FALSE);
   Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0);
@@ -317,6 +333,17 @@ void RecordListWindow::RepaintRows() {
   InvalidateRect(window_, nullptr, FALSE);
 }
 
+void RecordListWindow::SetMarkSource(ScrollBarMarks::Source source) {
+  marks_.SetSource(std::move(source));
+  FlagsChanged();
+}
+
+void RecordListWindow::FlagsChanged() {
+  marks_.Invalidate();
+  // The whole frame: the bar paints its track clean, then the marks go on it.
+  RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
 void RecordListWindow::SetTopRow(int64_t row) {
   const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.MaxTopRow()));
   if (top == topRow_) {
@@ -324,6 +351,7 @@ void RecordListWindow::SetTopRow(int64_t row) {
   }
   topRow_ = top;
   SetScrollPos(window_, SB_VERT, scroll_.ValueForRow(topRow_), TRUE);
+  marks_.Draw(window_);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -376,6 +404,7 @@ void RecordListWindow::OnVerticalScroll(int request) {
       return;
   }
   SetTopRow(target);
+  Notify(LVN_ENDSCROLL, -1, 0);
 }
 
 void RecordListWindow::OnHorizontalScroll(int request) {
@@ -461,6 +490,8 @@ void RecordListWindow::Paint(HDC target, const RECT& dirty) {
   }
   look.flagImages = flagImages_;
   look.active = GetFocus() == window_;
+  look.flagTint =
+      AsColorRef(FlagTint(AsRgb(GetSysColor(COLOR_WINDOW)), AsRgb(GetSysColor(COLOR_HIGHLIGHT))));
   RecordRowPainter painter(dc, *rows_, look);
   const int64_t first = int64_t{topRow_} + (area.top - headerHeight_) / rowHeight_;
   const int64_t last = std::min<int64_t>(
@@ -472,163 +503,6 @@ void RecordListWindow::Paint(HDC target, const RECT& dirty) {
                      selection_->FocusRow() == row);
   }
   SelectObject(dc, previousFont);
-}
-
-// ---- Keyboard and mouse ----
-
-void RecordListWindow::OnKeyDown(WPARAM key) {
-  const Modifiers modifiers = HeldModifiers();
-  if (key == VK_LEFT || key == VK_RIGHT) {
-    ScrollHorizontallyTo(horizontalOffset_ + (key == VK_LEFT ? -kHorizontalLine : kHorizontalLine));
-    return;
-  }
-  std::optional<ListKey> listKey = KeyOf(key);
-  if (key == 'A' && Has(modifiers, Modifiers::kControl)) {
-    listKey = ListKey::kSelectAll;
-  }
-  if (!listKey) {
-    return;
-  }
-  const KeyResult result =
-      selection_->Key(*listKey, modifiers, topRow_, FullyVisibleRowCount(), count_);
-  if (result.rowToShow) {
-    EnsureRowVisible(*result.rowToShow);
-  }
-  AfterSelection(result.selectionChanged);
-}
-
-void RecordListWindow::OnChar(WPARAM character) {
-  const bool printable = character >= 0x20 && character != 0x7F;
-  if (character == ' ' || !TypingStartsSearch(printable, HeldModifiers())) {
-    return;
-  }
-  Notify(NM_CHAR, selection_->FocusRow(), 0, static_cast<UINT>(character));
-}
-
-void RecordListWindow::OnButtonDown(UINT message, LPARAM lParam, WPARAM keys) {
-  SetFocus(window_);
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  const int64_t row = RowAt(point.y);
-  Modifiers modifiers = Modifiers::kNone;
-  if ((keys & MK_SHIFT) != 0) {
-    modifiers = modifiers | Modifiers::kShift;
-  }
-  if ((keys & MK_CONTROL) != 0) {
-    modifiers = modifiers | Modifiers::kControl;
-  }
-  bool changed = false;
-  if (message == WM_RBUTTONDOWN) {
-    if (row >= 0) {
-      changed = selection_->RightClick(static_cast<uint32_t>(row));
-    }
-  } else if (row < 0) {
-    changed = selection_->PressBelowRows(modifiers);
-  } else {
-    changed = selection_->Press(static_cast<uint32_t>(row), modifiers);
-    dragging_ = true;
-    lastDragPoint_ = point;
-    SetCapture(window_);
-  }
-  AfterSelection(changed);
-}
-
-void RecordListWindow::OnMouseMove(LPARAM lParam) {
-  if (dragging_) {
-    DragTo({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-  }
-}
-
-void RecordListWindow::DragTo(POINT point) {
-  if (count_ == 0) {
-    return;
-  }
-  lastDragPoint_ = point;
-  RECT client{};
-  GetClientRect(window_, &client);
-  const int top = headerHeight_;
-  const int bottom = client.bottom;
-  const bool above = point.y < top;
-  const bool below = point.y >= bottom;
-  if (above) {
-    SetTopRow(int64_t{topRow_} - 1);
-  } else if (below) {
-    SetTopRow(int64_t{topRow_} + 1);
-  }
-  if (above || below) {
-    SetTimer(window_, kAutoScrollTimer, kAutoScrollIntervalMs, nullptr);
-  } else {
-    KillTimer(window_, kAutoScrollTimer);
-  }
-  // The row under the mouse, held to the rows that are shown and that exist.
-  const int y = std::clamp<int>(point.y, top, std::max(bottom - 1, top));
-  int64_t row = int64_t{topRow_} + (y - top) / rowHeight_;
-  if (below) {
-    row = int64_t{topRow_} + FullyVisibleRowCount() - 1;
-  }
-  row = std::min<int64_t>(row, int64_t{count_} - 1);
-  AfterSelection(selection_->DragTo(static_cast<uint32_t>(row)));
-}
-
-void RecordListWindow::OnDoubleClick(LPARAM lParam) {
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  Notify(NM_DBLCLK, RowAt(point.y), ColumnAt(point.x));
-}
-
-void RecordListWindow::OnWheel(WPARAM wParam) {
-  UINT lines = 3;
-  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wParam);
-  const int notches = wheelRemainder_ / WHEEL_DELTA;
-  wheelRemainder_ -= notches * WHEEL_DELTA;
-  if (notches == 0) {
-    return;
-  }
-  if (lines == WHEEL_PAGESCROLL) {
-    lines = FullyVisibleRowCount();
-  }
-  SetTopRow(int64_t{topRow_} - int64_t{notches} * lines);
-}
-
-void RecordListWindow::SelectionChangedOutside() {
-  AfterSelection(true);
-}
-
-void RecordListWindow::AfterSelection(bool changed) {
-  InvalidateRect(window_, nullptr, FALSE);
-  if (changed) {
-    Notify(LVN_ITEMCHANGED, selection_->FocusRow(), 0);
-  }
-}
-
-void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character) const {
-  const HWND parent = GetParent(window_);
-  if (parent == nullptr) {
-    return;
-  }
-  const auto id = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
-  if (code == NM_CHAR) {
-    NMCHAR notice{};
-    notice.hdr = {window_, id, code};
-    notice.ch = character;
-    SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
-    return;
-  }
-  NMITEMACTIVATE notice{};
-  notice.hdr = {window_, id, code};
-  notice.iItem = row > INT_MAX ? INT_MAX : static_cast<int>(row);
-  notice.iSubItem = column;
-  SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
-}
-
-LRESULT RecordListWindow::NextItem(int64_t start, UINT flags) const {
-  if ((flags & LVNI_FOCUSED) != 0) {
-    const int64_t focus = selection_->FocusRow();
-    return focus > start ? static_cast<LRESULT>(focus) : -1;
-  }
-  if ((flags & LVNI_SELECTED) != 0) {
-    return static_cast<LRESULT>(selection_->Selection().NextAfter(start));
-  }
-  return start + 1 < count_ ? static_cast<LRESULT>(start + 1) : -1;
 }
 
 }  // namespace pelmora::win

@@ -11,6 +11,7 @@
 #include "session/row_selection.h"
 #include "session/scroll_mapping.h"
 #include "session/selection_controller.h"
+#include "winviewer/scroll_bar_marks.h"
 
 namespace pelmora {
 class RecordRows;
@@ -28,7 +29,12 @@ namespace pelmora::win {
 // LVM_GETNEXTITEM with LVNI_SELECTED or LVNI_FOCUSED, LVM_GETSELECTEDCOUNT, LVM_GETTOPINDEX,
 // LVM_GETCOUNTPERPAGE, LVM_ENSUREVISIBLE) and tells its parent by WM_NOTIFY: NM_DBLCLK
 // (NMITEMACTIVATE with row and column, -1 outside), LVN_ITEMCHANGED when the selection or the
-// focus changed, and NM_CHAR for a character that starts a search text.
+// focus changed (NMITEMACTIVATE, its lParam 1 when the user chose the row with the mouse, 2 with
+// a key), LVN_KEYDOWN after a list key was handled (NMLVKEYDOWN, its flags the ListKey + 1),
+// LVN_ENDSCROLL after the user scrolled (scroll bar or wheel), and NM_CHAR for a character that
+// starts a search text.
+//
+// Flagged rows are tinted, and the vertical scroll bar marks where flags lie.
 class RecordListWindow {
  public:
   // Registers the window class named in the dialog template; once per process.
@@ -48,8 +54,14 @@ class RecordListWindow {
   // the scroll range follows and the visible rows are painted again.
   void RowsChanged();
   uint32_t RowCount() const { return count_; }
-  // Paints every visible cell again (flags changed).
+  // Paints every visible cell again.
   void RepaintRows();
+  // Where the scroll-bar marks come from (the session's FlagMarkRuns, or none).
+  void SetMarkSource(ScrollBarMarks::Source source);
+  // The flags changed: rows and marks are painted again.
+  void FlagsChanged();
+  // The marks as the scroll bar shows them now.
+  const std::vector<MarkRun>& MarkRuns() { return marks_.Runs(window_); }
 
   const SelectionController& Selection() const { return *selection_; }
   // After the selection was changed from outside (navigation): repaint and tell the parent.
@@ -72,7 +84,11 @@ class RecordListWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+  enum class Cause { kMouse, kKey, kFromOutside };
+
   void CreateHeader();
+  void ApplyColumnLayout();
+  void StoreColumnWidths() const;
   void Layout();
   void UpdateScrollBars();
   void OnVerticalScroll(int request);
@@ -87,14 +103,21 @@ class RecordListWindow {
   void OnDoubleClick(LPARAM lParam);
   void OnWheel(WPARAM wParam);
   void DragTo(POINT point);
-  void AfterSelection(bool changed);
-  void Notify(UINT code, int64_t row, int column, UINT character = 0) const;
+  void AfterSelection(bool changed, Cause cause = Cause::kMouse);
+  void Notify(UINT code, int64_t row, int column, UINT character = 0,
+              Cause cause = Cause::kFromOutside) const;
   LRESULT NextItem(int64_t start, UINT flags) const;
+
+  static constexpr UINT_PTR kAutoScrollTimer = 1;
+  static constexpr UINT kStoreColumnWidths = WM_APP + 1;
+  static constexpr UINT kAutoScrollIntervalMs = 50;
+  static constexpr int kHorizontalLine = 20;  // pixels per arrow key or scroll-bar arrow
 
   HWND window_;
   HWND header_ = nullptr;
   HFONT font_ = nullptr;
   HIMAGELIST flagImages_ = nullptr;
+  ScrollBarMarks marks_;
   const RecordRows* rows_ = nullptr;
   SelectionController* selection_ = nullptr;
   SelectionController idleSelection_;  // stands in until the sources are set

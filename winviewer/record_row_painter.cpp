@@ -15,10 +15,16 @@ constexpr int kFlagImage = 1;
 void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool selected,
                                 bool focused) {
   // As the list control with "show selection always": the highlight stays, greyed, without focus.
+  const bool flagged = rows_.RowFlagged(row).value_or(false);
   const int background = !selected ? COLOR_WINDOW : look_.active ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
   const int foreground = selected && look_.active ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
   RECT line{client.left, top, client.right, top + look_.rowHeight};
-  FillRect(dc_, &line, GetSysColorBrush(background));
+  if (flagged && !selected) {
+    SetBkColor(dc_, look_.flagTint);
+    ExtTextOutA(dc_, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+  } else {
+    FillRect(dc_, &line, GetSysColorBrush(background));
+  }
   SetTextColor(dc_, GetSysColor(foreground));
 
   int x = -look_.horizontalOffset;
@@ -30,7 +36,7 @@ void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool 
       continue;
     }
     if (column == static_cast<int>(ListColumn::kFlag)) {
-      if (look_.flagImages != nullptr && rows_.RowFlagged(row).value_or(false)) {
+      if (look_.flagImages != nullptr && flagged) {
         ImageList_Draw(look_.flagImages, kFlagImage, dc_, cell.left + 2,
                        top + (look_.rowHeight - kFlagImageSize) / 2, ILD_TRANSPARENT);
       }

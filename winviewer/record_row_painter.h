@@ -16,7 +16,8 @@ class RecordRows;
 
 namespace pelmora::win {
 
-// How the record list draws one row: the background of its selection state, the flag image in
+// How the record list draws one row: the background of its selection and flag state (a flagged
+// row is tinted), the flag image in
 // the first column, each cell's text from the row source (clipped with an ellipsis, aligned as its
 // column), and the focus rectangle. Works on whatever device context it is given.
 class RecordRowPainter {
@@ -26,7 +27,8 @@ class RecordRowPainter {
     int horizontalOffset = 0;  // how far the columns are scrolled to the left
     std::array<int, kListColumnCount> columnWidths{};
     HIMAGELIST flagImages = nullptr;
-    bool active = false;  // the list has the keyboard focus
+    bool active = false;                     // the list has the keyboard focus
+    COLORREF flagTint = RGB(255, 255, 255);  // behind a flagged row that is not selected
   };
 
   RecordRowPainter(HDC dc, const RecordRows& rows, const Look& look)

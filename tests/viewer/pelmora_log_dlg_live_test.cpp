@@ -114,6 +114,8 @@ class PelmoraLogDlgLiveTest : public QObject {
     QCOMPARE(dlg_->recordModel()->itemCount(), 28u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 20, 24}));
     QVERIFY(dlg_->liveLog()->statusText().isEmpty());
+    QVERIFY2(dlg_->statusPanel()->resultText().isEmpty(),
+             qPrintable(dlg_->statusPanel()->resultText()));  // the word about the cut went too
   }
 
   void aReplacedFileIsReportedUntilReloaded() {

@@ -57,10 +57,11 @@ wait "$viewer" || fail "the installed viewer ended with an error"
 key_exists 'HKCU\Software\Pelmora Technology\PelmoraLog\opened' || fail "the viewer kept no recent file"
 log "the installed viewer opened a log and closed"
 
-# The uninstaller copies itself away and runs from there: wait for it to finish its work.
+# The uninstaller copies itself away and runs from there: wait for it to finish its work, the
+# Start-menu folder included, which it removes after the program's folder.
 wine "$folder/Uninstall.exe" /S
 for _ in $(seq 600); do
-  [ -e "$folder" ] || break
+  [ -e "$folder" ] || [ -e "$menu" ] || break
   sleep 0.1
 done
 [ ! -e "$folder" ] || fail "left behind: $(find "$folder" | head -n5)"

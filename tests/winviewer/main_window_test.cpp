@@ -75,7 +75,8 @@ TEST_F(MainWindowTest, ControlsCarryTheTemplateTexts) {
   // A fresh profile: "Open ..." and the separator, and no placeholder entries.
   const std::vector<std::string> items = FileMenuItems();
   ASSERT_GE(items.size(), 2u);
-  EXPECT_EQ(items[0], "Open ...");
+  EXPECT_EQ(items[0], "&Open ...\tCtrl+O");
+  EXPECT_EQ(items[1], "&Export...\tCtrl+E");
   for (const std::string& item : items) {
     EXPECT_EQ(item.rfind("last", 0), std::string::npos) << item;
     EXPECT_NE(item, "Last");
@@ -202,9 +203,9 @@ TEST_F(MainWindowTest, OpeningAnotherFileUnchecksFlaggedOnlyAndDropsTheFlags) {
   EXPECT_EQ(RecentSlot(1), file_.path());
   // The menu lists the newest first, by file name.
   const std::vector<std::string> items = FileMenuItems();
-  ASSERT_GE(items.size(), 4u);
-  EXPECT_EQ(items[2], "other.pmlog");
-  EXPECT_EQ(items[3], "window log.pmlog");
+  ASSERT_GE(items.size(), 5u);
+  EXPECT_EQ(items[3], "other.pmlog");
+  EXPECT_EQ(items[4], "window log.pmlog");
   // Choosing the second entry opens the file its slot holds.
   Command(ID_FILE_MRU_FIRST + 1);
   EXPECT_EQ(Title(), "window log.pmlog PelmoraLog");
@@ -236,7 +237,7 @@ TEST_F(MainWindowTest, FileExitEndsTheWindow) {
   Start(file_.path());
   const std::vector<std::string> items = FileMenuItems();
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.back(), "Exit");
+  EXPECT_EQ(items.back(), "E&xit\tAlt+F4");
   Command(ID_FILE_EXIT);
   EXPECT_FALSE(IsWindow(Window()));
 }
@@ -280,11 +281,20 @@ TEST_F(MainWindowTest, ResizingStoresThePlacementThatTheNextWindowRestores) {
   EXPECT_EQ(frame.top, 60);
   EXPECT_EQ(frame.right - frame.left, 700);
   EXPECT_EQ(frame.bottom - frame.top, 500);
-  // The list keeps equal gaps to the left, right and bottom edges.
+  // The list keeps equal gaps to the left and right edges, and to the status bar below it,
+  // which runs along the bottom edge.
   RECT list{};
   GetWindowRect(List(), &list);
   EXPECT_EQ(frame.right - list.right, list.left - frame.left);
-  EXPECT_EQ(frame.bottom - list.bottom, list.left - frame.left);
+  RECT client{};
+  GetClientRect(Window(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(Window(), &origin);
+  RECT status{};
+  GetWindowRect(Item(IDC_STATUS_BAR), &status);
+  EXPECT_EQ(status.top - list.bottom, list.left - origin.x);
+  EXPECT_EQ(status.bottom, origin.y + client.bottom);
+  EXPECT_EQ(status.right - status.left, client.right);
 }
 
 TEST_F(MainWindowTest, AMoveAloneIsStoredAndMaximisedComesBackOverTheNormalRectangle) {

@@ -145,8 +145,45 @@ TEST_F(RecordListWindowTest, AColumnsHeaderNamesEveryColumn) {
                  reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(std::string(text),
               std::string(kListColumns[static_cast<std::size_t>(column)].heading));
-    EXPECT_EQ(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
+    if (column != static_cast<int>(ListColumn::kIpAddress)) {
+      EXPECT_EQ(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
+    }
   }
+}
+
+TEST_F(RecordListWindowTest, TheAddressColumnShowsAFullAddressInTheListFont) {
+  Start();
+  HDC dc = GetDC(List());
+  const HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(List(), WM_GETFONT, 0, 0)));
+  SIZE widest{};
+  GetTextExtentPoint32A(dc, "255.255.255.255", 15, &widest);
+  SelectObject(dc, previous);
+  ReleaseDC(List(), dc);
+  const int width = ListWindow().ColumnWidth(static_cast<int>(ListColumn::kIpAddress));
+  // The text and the painter's padding of 6 pixels on each side.
+  EXPECT_GE(width, widest.cx + 12);
+  EXPECT_GE(width, kListColumns[static_cast<std::size_t>(ListColumn::kIpAddress)].width);
+}
+
+TEST_F(RecordListWindowTest, AColumnWidthTheUserSetIsKeptForTheNextWindow) {
+  Start();
+  const HWND header = ListWindow().Header();
+  HDITEMA item{};
+  item.mask = HDI_WIDTH;
+  item.cxy = 222;
+  SendMessageA(header, HDM_SETITEMA, static_cast<int>(ListColumn::kMessageId),
+               reinterpret_cast<LPARAM>(&item));
+  // What the header tells its parent when the user lets go of a divider.
+  NMHEADERA notice{};
+  notice.hdr = {header, 0, HDN_ENDTRACKA};
+  notice.iItem = static_cast<int>(ListColumn::kMessageId);
+  SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  Pump();
+  SendMessageA(Window(), WM_CLOSE, 0, 0);
+  Pump();
+  Start();
+  EXPECT_EQ(ListWindow().ColumnWidth(static_cast<int>(ListColumn::kMessageId)), 222);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,14 @@ class WindowTest : public testing::Test {
   void ChooseField(int index) const;
   void KeyToList(WPARAM key, bool control = false, bool shift = false) const;
   void ClickRow(int64_t visibleRow, bool control = false, bool shift = false) const;
+  // A key pressed where the focus is, through the window's own message loop: the menu keys
+  // (accelerators) and the dialog keys first, as the program's loop does.
+  void PressKey(WPARAM key, bool control = false, bool shift = false) const;
+  // Answers the next modal dialog titled `title` that opens: `answer` gets its window once it is
+  // up (a timer looks for it while the dialog's own loop runs).
+  static void AnswerDialog(const char* title, std::function<void(HWND)> answer);
+  // A status bar part's text (0 the result, 1 the focused record, 2 the counts).
+  std::string StatusText(int part) const;
 
   std::string Title() const;
   std::string Text(int id) const;

@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "window_fixture.h"
 #include "winviewer/pelmora_log_app.h"
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
+#include "winviewer/status_bar.h"
 
 namespace pelmora::test {
 
@@ -101,6 +104,51 @@ void WindowTest::ClickRow(int64_t visibleRow, bool control, bool shift) const {
   SendMessageA(List(), WM_LBUTTONDOWN, keys, point);
   SendMessageA(List(), WM_LBUTTONUP, keys & ~static_cast<WPARAM>(MK_LBUTTON), point);
   Pump();
+}
+
+void WindowTest::PressKey(WPARAM key, bool control, bool shift) const {
+  const HeldKeys held(control, shift);
+  const HWND focus = GetFocus() != nullptr ? GetFocus() : window_;
+  for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG event{};
+    event.hwnd = focus;
+    event.message = message;
+    event.wParam = key;
+    event.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001);
+    if (!dialog_->TranslateKeys(event)) {
+      TranslateMessage(&event);
+      DispatchMessageA(&event);
+    }
+  }
+  Pump();
+}
+
+namespace {
+
+const char* answerTitle = nullptr;
+std::function<void(HWND)> answerWith;
+
+void CALLBACK LookForDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = answerTitle != nullptr ? FindWindowA("#32770", answerTitle) : nullptr;
+  if (dialog == nullptr || !IsWindowVisible(dialog)) {
+    return;
+  }
+  KillTimer(nullptr, timer);
+  answerTitle = nullptr;
+  std::exchange(answerWith, {})(dialog);
+}
+
+}  // namespace
+
+void WindowTest::AnswerDialog(const char* title, std::function<void(HWND)> answer) {
+  answerTitle = title;
+  answerWith = std::move(answer);
+  SetTimer(nullptr, 0, 20, &LookForDialog);
+}
+
+std::string WindowTest::StatusText(int part) const {
+  const win::StatusBar* status = dialog_->Status();
+  return status != nullptr ? status->PartText(static_cast<win::StatusBar::Part>(part)) : "";
 }
 
 std::string WindowTest::Title() const {

@@ -27,10 +27,13 @@ fail() {
 cleanup() {
   local status=$?
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  # Back to the null driver for the tests that follow without a display, and a server that
+  # starts its desktop afresh with it (see restart_wine).
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  # Back to the null driver for the tests that follow without a display.
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
   rm -rf "$work"
   exit "$status"
 }
@@ -56,6 +59,17 @@ export DISPLAY=":$(head -n1 "$work/display")"
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1
 # No window manager here: unmanaged windows close at once instead of after a 2 s wait.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# Wine's desktop process chooses its display driver once, when the server's first program
+# starts, and every later program draws through that choice, whatever the registry says by then.
+# A server that ran the tests on the null driver would keep every window of this run off the X
+# server (visible to the probe, never found by xdotool), so start a fresh one that sees X.
+restart_wine() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  # Its standard streams closed, as tools/windows-tests.sh starts it.
+  wineserver -p </dev/null >/dev/null 2>&1
+}
+restart_wine
 log "X server on $DISPLAY"
 
 # The X window of a title: Wine shows the window to the probe a moment before the X server has

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace pelmora::win {
+
+// Edit > Go To...: asks for a record number, a time or a date and time (template IDD_GOTO).
+// `previous` fills the box, selected, so that the last target is one Enter away. Nothing when the
+// user cancels; the text as typed (in the user's code page) otherwise.
+std::optional<std::string> AskForGoToTarget(HWND owner, const std::string& previous);
+
+}  // namespace pelmora::win
