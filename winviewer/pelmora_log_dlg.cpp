@@ -14,9 +14,6 @@
 #include "session/session_commands.h"
 #include "session/status_text.h"
 #include "winviewer/about_box.h"
-#include "winviewer/clipboard_text.h"
-#include "winviewer/export_dialog.h"
-#include "winviewer/go_to_dialog.h"
 #include "winviewer/help_launcher.h"
 #include "winviewer/live_log_driver.h"
 #include "winviewer/open_file_dialog.h"
@@ -32,8 +29,6 @@ namespace {
 // Posted to show the messages of the start-up once the window is on screen.
 constexpr UINT kShowPendingMessages = WM_APP + 1;
 
-// A selection this large shows its progress at once.
-constexpr uint64_t kLargeCopyRows = 1'000'000;
 // Beyond this the clipboard text (and the copies other programs make of it) would strain memory.
 constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
@@ -60,12 +55,6 @@ std::string MenuLabel(const std::string& label) {
 // The seconds since `start` (a GetTickCount64 value), for the status bar's search time.
 double SecondsSince(ULONGLONG start) {
   return static_cast<double>(GetTickCount64() - start) / 1000.0;
-}
-
-bool IsEditBox(HWND window) {
-  char name[16] = "";
-  return window != nullptr && GetClassNameA(window, name, sizeof(name)) > 0 &&
-         lstrcmpiA(name, "Edit") == 0;
 }
 
 BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
@@ -96,17 +85,6 @@ std::string FolderOf(const std::string& path) {
   const std::string::size_type separator = path.find_last_of("\\/");
   return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 }  // namespace
 
@@ -416,12 +394,7 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
       OnExport();
       break;
     case ID_EDIT_COPY:
-      // Ctrl+C in a text box copies its text, as in every text box; the menu copies rows.
-      if (notification == 1 && IsEditBox(GetFocus())) {
-        SendMessageA(GetFocus(), WM_COPY, 0, 0);
-      } else {
-        OnCopy();
-      }
+      OnCopy(notification == 1);
       break;
     case ID_EDIT_SELECT_ALL:
       OnSelectAll(notification == 1);
@@ -607,154 +580,6 @@ void CPelmoraLogDlg::OnClearFlags() {
   session_.ClearFlags();
   RowsChanged();
   FlagsChanged();
-}
-
-void CPelmoraLogDlg::OnStepFromFocus(bool forward) {
-  const std::optional<uint32_t> row = session_.StepFromFocus(forward);
-  RecordListWindow* list = List();
-  if (!row || list == nullptr) {
-    return;
-  }
-  list->EnsureRowVisible(*row);
-  list->SelectionChangedOutside();
-  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
-  SetFocus(list->Handle());
-}
-
-void CPelmoraLogDlg::OnListSelectionChanged(const NMITEMACTIVATE& change) {
-  if (change.lParam != 0 && change.iItem >= 0) {
-    session_.FollowRowChosenByHand(static_cast<uint32_t>(change.iItem));
-  }
-  if (change.lParam == 1) {
-    live_->AfterClick();  // keys come with their own notice
-  }
-  RefreshStatus();
-}
-
-void CPelmoraLogDlg::OnSelectAll(bool fromKey) {
-  // In a text box Ctrl+A selects its text, as in every text box.
-  if (fromKey && IsEditBox(GetFocus())) {
-    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
-    return;
-  }
-  RecordListWindow* list = List();
-  if (list != nullptr && session_.Selection().SelectAll(session_.RowCount())) {
-    list->SelectionChangedOutside();
-  }
-}
-
-void CPelmoraLogDlg::OnFind() {
-  const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
-  SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 0, -1);
-}
-
-void CPelmoraLogDlg::OnGoTo() {
-  if (session_.Busy()) {
-    return;
-  }
-  const std::optional<std::string> target = AskForGoToTarget(window_, lastGoTo_);
-  if (!target) {
-    return;
-  }
-  lastGoTo_ = *target;
-  GoToRowResult result;
-  {
-    // A log whose times go backwards is read from the start: that may take a while.
-    ProgressWindow progress(window_, "Looking for the time...", session_.Log().RecordCount(),
-                            progressDelayMs_);
-    result = GoToInSession(session_, *target,
-                           [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
-  }
-  ShowResult(result.message);
-  RecordListWindow* list = List();
-  if (list == nullptr) {
-    return;
-  }
-  if (result.row) {
-    list->EnsureRowVisible(*result.row);
-    list->SelectionChangedOutside();
-  }
-  SetFocus(list->Handle());
-}
-
-void CPelmoraLogDlg::OnExport() {
-  if (session_.Busy() || !session_.HasLog()) {
-    return;
-  }
-  const uint64_t flagged = ExportChoiceSize(session_, ExportChoice::kFlaggedRecords);
-  const uint64_t selected = ExportChoiceSize(session_, ExportChoice::kSelectedRows);
-  const ExportChoice suggested =
-      flagged > 0 || selected == 0 ? ExportChoice::kFlaggedRecords : ExportChoice::kSelectedRows;
-  const std::optional<ExportRequest> request = AskForExport(
-      window_, flagged, selected, SuggestedExportPath(session_, suggested, ExportFormat::kCsv));
-  if (!request) {
-    return;
-  }
-  SessionExportResult result;
-  {
-    ProgressWindow progress(window_, "Exporting...", ExportChoiceSize(session_, request->choice),
-                            progressDelayMs_);
-    result =
-        ExportFromSession(session_, request->choice, request->format, request->path,
-                          [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
-  }
-  ShowResult(result.message);
-  if (result.result.outcome == ExportOutcome::kFailed) {
-    Report(result.message);
-  }
-}
-
-void CPelmoraLogDlg::OnCopy() {
-  if (session_.Busy()) {
-    return;
-  }
-  std::string failure;
-  {
-    const WaitCursor waitCursor;
-    const uint64_t selected = session_.Selection().Selection().RowCount();
-    ProgressWindow progress(window_, "Copying the selected rows...", selected,
-                            selected > kLargeCopyRows ? 0 : progressDelayMs_);
-    const CopyText copy = session_.CopySelection(
-        copyLimit_, [&progress](uint64_t done) { return progress.Update(done); });
-    switch (copy.outcome) {
-      case CopyOutcome::kDone:
-        failure = ClipboardFailureMessage(PlaceTextOnClipboard(copy.text));
-        break;
-      case CopyOutcome::kTooLarge:
-        failure = "The selected rows make more than " + std::to_string(copyLimit_ >> 20) +
-                  " MiB of text, too much for the clipboard. Select fewer rows and copy again.";
-        break;
-      case CopyOutcome::kOutOfMemory:
-        failure = ClipboardFailureMessage(ClipboardResult::kNoMemory);
-        break;
-      case CopyOutcome::kCancelled:
-      case CopyOutcome::kBusy:
-        break;
-    }
-  }
-  if (!failure.empty()) {
-    Report(failure);
-  }
-}
-
-void CPelmoraLogDlg::OnCellDoubleClicked(int64_t row, int column) {
-  const std::optional<CellSearch> search = session_.SearchForCell(row, column);
-  if (!search) {
-    return;
-  }
-  SendDlgItemMessageA(window_, IDC_FIELD_COMBO, CB_SETCURSEL, static_cast<WPARAM>(search->field),
-                      0);
-  SetDlgItemTextA(window_, IDC_CONTAINING, search->text.c_str());
-}
-
-void CPelmoraLogDlg::OnCharInList(UINT character) {
-  // Typing in the list starts a search text instead of losing the user's place.
-  const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
-  const char text[2] = {static_cast<char>(character), '\0'};
-  SetWindowTextA(edit, text);
-  SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 1, 1);
 }
 
 // ---- Results into controls ----

@@ -76,7 +76,7 @@ class CPelmoraLogDlg {
   void OnFlaggedOnlyClicked();
   void OnStep(NavigationStep step);
   void OnClearFlags();
-  void OnCopy();
+  void OnCopy(bool fromKey);
   void OnSelectAll(bool fromKey);
   void OnFind();
   void OnGoTo();
