@@ -18,7 +18,8 @@ step "configuring $build_dir"
 # -O1 keeps the stacks of reports readable and builds faster than -O2; the benchmarks measure
 # nothing useful under the sanitizers and are left out.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_BENCH=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_BENCH=OFF \
+  -DPELMORA_WERROR=ON
 step "building"
 cmake --build "$build_dir"
 
