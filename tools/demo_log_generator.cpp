@@ -52,6 +52,12 @@ void PutText(char (&field)[N], const char* format, auto... args) {
   std::snprintf(field, N, format, args...);
 }
 
+// Text without arguments is copied, never read as a format.
+template <std::size_t N>
+void PutText(char (&field)[N], const char* text) {
+  std::snprintf(field, N, "%s", text);
+}
+
 }  // namespace
 
 DemoLogGenerator::DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language)
