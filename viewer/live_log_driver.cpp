@@ -32,6 +32,7 @@ LiveLogDriver::LiveLogDriver(pelmora::LogSession& session, RecordListModel* mode
   list_->installEventFilter(this);
   // On the viewport, so that it never covers the header or the scroll bars.
   statusBar_ = new QLabel(list_->viewport());
+  viewport_ = list_->viewport();
   list_->viewport()->installEventFilter(this);
   statusBar_->setObjectName(QStringLiteral("liveLogStatus"));
   statusBar_->setAutoFillBackground(true);
@@ -178,7 +179,9 @@ void LiveLogDriver::placeStatusBar() {
 }
 
 bool LiveLogDriver::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_->viewport() && event->type() == QEvent::Resize && statusBar_->isVisible()) {
+  // Compared with the pointer kept at the start: no call into a list that may be half destroyed
+  // while its children still send events.
+  if (watched == viewport_ && event->type() == QEvent::Resize && statusBar_->isVisible()) {
     placeStatusBar();
   }
   if (watched == list_ && event->type() == QEvent::KeyPress &&

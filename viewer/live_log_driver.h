@@ -58,6 +58,7 @@ class LiveLogDriver : public QObject {
   RecordListModel* model_;
   RecordListView* list_;
   QWidget* window_;
+  const QObject* viewport_ = nullptr;  // only compared, never used: it may be going away
   QSocketNotifier* notifier_ = nullptr;
   QLabel* statusBar_ = nullptr;
   QTimer everySecond_;
