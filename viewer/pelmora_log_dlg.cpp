@@ -537,7 +537,7 @@ void CPelmoraLogDlg::flagsChanged() {
 
 void CPelmoraLogDlg::refreshStatus() {
   if (status_ != nullptr && list_ != nullptr) {
-    status_->refresh(session_, *list_);
+    status_->refresh(session_);
   }
 }
 

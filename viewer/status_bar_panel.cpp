@@ -2,10 +2,8 @@
 
 #include <QLabel>
 
-#include "session/log_session.h"
 #include "session/number_text.h"
-#include "session/status_text.h"
-#include "viewer/record_list_view.h"
+#include "session/status_line.h"
 
 namespace {
 
@@ -35,21 +33,10 @@ StatusBarPanel::StatusBarPanel(QWidget* parent)
   addPermanentWidget(counts_);
 }
 
-void StatusBarPanel::refresh(const pelmora::LogSession& session, const RecordListView& list) {
-  const pelmora::DigitGrouping grouping = pelmora::LocaleDigitGrouping();
-  const pelmora::StatusCounts counts{session.HasLog(), session.Log().RecordCount(),
-                                     session.Flags().Count(), list.selectedRowCount()};
-  counts_->setText(QString::fromStdString(pelmora::CountsText(counts, grouping)));
-
-  std::optional<uint32_t> record;
-  std::string time;
-  if (const int64_t focus = list.focusRow(); focus >= 0) {
-    record = session.Rows().RecordAt(static_cast<uint32_t>(focus));
-    if (record && *record < session.Log().RecordCount()) {
-      time = session.Log().FormatRecordTime(session.Log().Records()[*record].time);
-    }
-  }
-  focus_->setText(QString::fromStdString(pelmora::FocusText(record, time, grouping)));
+void StatusBarPanel::refresh(const pelmora::LogSession& session) {
+  const pelmora::StatusLine line = pelmora::StatusLineOf(session, pelmora::LocaleDigitGrouping());
+  counts_->setText(QString::fromStdString(line.counts));
+  focus_->setText(QString::fromStdString(line.focus));
 }
 
 void StatusBarPanel::showResult(const std::string& text) {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "session/log_session.h"
 #include "session/number_text.h"
-#include "session/status_text.h"
+#include "session/status_line.h"
 #include "winviewer/resource_ids.h"
 
 namespace pelmora::win {
@@ -86,24 +86,11 @@ void StatusBar::LayoutParts() {
 }
 
 void StatusBar::Refresh(const LogSession& session) {
-  const DigitGrouping grouping = LocaleDigitGrouping();
-  const SelectionController& selection = session.Selection();
-  const StatusCounts counts{session.HasLog(), session.Log().RecordCount(), session.Flags().Count(),
-                            selection.Selection().RowCount()};
-  std::optional<uint32_t> record;
-  std::string time;
-  if (const int64_t focus = selection.FocusRow(); focus >= 0) {
-    record = session.Rows().RecordAt(static_cast<uint32_t>(focus));
-    if (record && *record < session.Log().RecordCount()) {
-      time = session.Log().FormatRecordTime(session.Log().Records()[*record].time);
-    }
-  }
-  const std::string focusText = FocusText(record, time, grouping);
-  const std::string countsText = CountsText(counts, grouping);
+  StatusLine line = StatusLineOf(session, LocaleDigitGrouping());
   const bool widthsChanged =
-      focusText.size() != focusUtf8_.size() || countsText.size() != countsUtf8_.size();
-  focusUtf8_ = focusText;
-  countsUtf8_ = countsText;
+      line.focus.size() != focusUtf8_.size() || line.counts.size() != countsUtf8_.size();
+  focusUtf8_ = std::move(line.focus);
+  countsUtf8_ = std::move(line.counts);
   if (widthsChanged) {
     LayoutParts();
   }

@@ -1,0 +1,26 @@
+#include "session/status_line.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "session/log_session.h"
+#include "session/status_text.h"
+
+namespace pelmora {
+
+StatusLine StatusLineOf(const LogSession& session, const DigitGrouping& grouping) {
+  const SelectionController& selection = session.Selection();
+  const StatusCounts counts{session.HasLog(), session.Log().RecordCount(), session.Flags().Count(),
+                            selection.Selection().RowCount()};
+  std::optional<uint32_t> record;
+  std::string time;
+  if (const int64_t focus = selection.FocusRow(); focus >= 0) {
+    record = session.Rows().RecordAt(static_cast<uint32_t>(focus));
+    if (record && *record < session.Log().RecordCount()) {
+      time = session.Log().FormatRecordTime(session.Log().Records()[*record].time);
+    }
+  }
+  return {FocusText(record, time, grouping), CountsText(counts, grouping)};
+}
+
+}  // namespace pelmora
