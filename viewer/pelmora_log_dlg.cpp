@@ -29,11 +29,11 @@
 #include <utility>
 
 #include "logmodel/flag_search.h"
-#include "session/flag_marks.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
 #include "session/session_commands.h"
+#include "session/shown_flag_marks.h"
 #include "session/status_text.h"
 #include "viewer/app_icon.h"
 #include "viewer/column_header_controller.h"
@@ -234,13 +234,8 @@ void CPelmoraLogDlg::createControls() {
   model_->setRowSource(&session_.Rows());
   list_->setModel(model_);
   list_->setSelectionController(&session_.Selection());
-  list_->setFlagMarkSource([this](int trackPixels) {
-    // The flagged-only view shows nothing but flags: marks would fill the whole track.
-    if (session_.Mode() == pelmora::RowMode::kFlaggedOnly) {
-      return std::vector<pelmora::MarkRun>{};
-    }
-    return pelmora::FlagMarkRuns(session_.Flags(), session_.RowCount(), trackPixels);
-  });
+  list_->setFlagMarkSource(
+      [this](int trackPixels) { return pelmora::ShownFlagMarks(session_, trackPixels); });
   columns_ = new ColumnHeaderController(list_);
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
   connect(list_, &RecordListView::selectionChanged, this, &CPelmoraLogDlg::refreshStatus);

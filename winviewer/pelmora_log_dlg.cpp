@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "logmodel/flag_search.h"
-#include "session/flag_marks.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
 #include "session/session_commands.h"
+#include "session/shown_flag_marks.h"
 #include "session/status_text.h"
 #include "winviewer/about_box.h"
 #include "winviewer/help_launcher.h"
@@ -261,13 +261,7 @@ void CPelmoraLogDlg::OnInitDialog() {
   if (RecordListWindow* list = List(); list != nullptr) {
     list->SetSources(&session_.Rows(), &session_.Selection());
     live_->SetViews(list, status_.get());
-    list->SetMarkSource([this](int trackPixels) {
-      // The flagged-only view shows nothing but flags: marks would fill the whole track.
-      if (session_.Mode() == RowMode::kFlaggedOnly) {
-        return std::vector<MarkRun>{};
-      }
-      return FlagMarkRuns(session_.Flags(), session_.RowCount(), trackPixels);
-    });
+    list->SetMarkSource([this](int trackPixels) { return ShownFlagMarks(session_, trackPixels); });
   }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   for (const std::string_view name : kSearchFieldNames) {
