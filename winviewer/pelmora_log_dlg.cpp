@@ -9,7 +9,6 @@
 #include "logmodel/flag_search.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
-#include "session/saved_placement.h"
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
 #include "session/status_text.h"
@@ -55,30 +54,6 @@ std::string MenuLabel(const std::string& label) {
 // The seconds since `start` (a GetTickCount64 value), for the status bar's search time.
 double SecondsSince(ULONGLONG start) {
   return static_cast<double>(GetTickCount64() - start) / 1000.0;
-}
-
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetMonitorInfoA(monitor, &info)) {
-    const RECT& work = info.rcWork;
-    auto& list = *reinterpret_cast<std::vector<WindowRect>*>(areas);
-    const WindowRect area{work.left, work.top, work.right, work.bottom};
-    // The primary display first.
-    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
-      list.insert(list.begin(), area);
-    } else {
-      list.push_back(area);
-    }
-  }
-  return TRUE;
-}
-
-// The work areas of the displays as they are now, the primary one first.
-std::vector<WindowRect> CurrentScreens() {
-  std::vector<WindowRect> areas;
-  EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-  return areas;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -231,7 +206,7 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// ---- Initialisation and layout ----
+// ---- Initialisation (placement and layout: pelmora_log_dlg_placement.cpp) ----
 
 void CPelmoraLogDlg::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCELERATORS));
@@ -275,92 +250,6 @@ void CPelmoraLogDlg::OnInitDialog() {
   if (!startPath_.empty()) {
     OpenLogFile(startPath_);
   }
-}
-
-void CPelmoraLogDlg::RestoreWindowPlacement() {
-  const StartPlacement start = PlacementForStart(CurrentScreens());
-  if (start.frame) {
-    MoveWindow(window_, start.frame->left, start.frame->top, start.frame->right - start.frame->left,
-               start.frame->bottom - start.frame->top, TRUE);
-  } else {
-    CentreOnDisplay();
-  }
-  // Maximised over the rectangle just given, which the system keeps as the one to return to.
-  if (start.show == WindowShow::kMaximised) {
-    ShowWindow(window_, SW_SHOWMAXIMIZED);
-  }
-}
-
-void CPelmoraLogDlg::CentreOnDisplay() {
-  // First start: centred in the work area of the window's display.
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
-               work.top + (work.bottom - work.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CPelmoraLogDlg::SaveWindowPlacement() {
-  if (!initialised_ || IsIconic(window_)) {
-    return;
-  }
-  if (IsZoomed(window_)) {
-    // The normal rectangle was stored while the window had it.
-    (void)SaveWindowState(WindowShow::kMaximised, std::nullopt, CurrentScreens());
-    return;
-  }
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  (void)SaveWindowState(
-      WindowShow::kNormal,
-      FrameRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
-      CurrentScreens());
-}
-
-void CPelmoraLogDlg::OnSize(WPARAM sizeType) {
-  if (!initialised_ || IsIconic(window_) || sizeType == SIZE_MINIMIZED) {
-    return;
-  }
-  SaveWindowPlacement();
-  LayoutStatusBar();
-}
-
-void CPelmoraLogDlg::LayoutStatusBar() {
-  if (status_ != nullptr) {
-    status_->Resize();
-  }
-  StretchList();
-}
-
-void CPelmoraLogDlg::StretchList() {
-  const HWND list = GetDlgItem(window_, IDC_RECORD_LIST);
-  if (list == nullptr) {
-    return;
-  }
-  // Keep the top-left corner; the gaps to the window's right and bottom edges equal the one to
-  // its left edge.
-  RECT frame{};
-  RECT current{};
-  GetWindowRect(window_, &frame);
-  GetWindowRect(list, &current);
-  const int margin = current.left - frame.left;
-  POINT topLeft{current.left, current.top};
-  POINT bottomRight{std::max(frame.right - margin, current.left), 0};
-  ScreenToClient(window_, &topLeft);
-  ScreenToClient(window_, &bottomRight);
-  // Above the status bar, with the gap the list has to the client area's left edge.
-  RECT client{};
-  GetClientRect(window_, &client);
-  const int statusHeight = status_ != nullptr ? status_->Height() : 0;
-  bottomRight.y = std::max<LONG>(client.bottom - statusHeight - topLeft.x, topLeft.y);
-  MoveWindow(list, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
-             TRUE);
 }
 
 void CPelmoraLogDlg::Close() {

@@ -1,0 +1,130 @@
+// Where the main window stands on the screens (restored at start, saved on every move and resize)
+// and how its list and status bar fill it.
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "session/saved_placement.h"
+#include "winviewer/pelmora_log_dlg.h"
+#include "winviewer/resource_ids.h"
+#include "winviewer/status_bar.h"
+
+namespace pelmora::win {
+
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoA(monitor, &info)) {
+    const RECT& work = info.rcWork;
+    auto& list = *reinterpret_cast<std::vector<WindowRect>*>(areas);
+    const WindowRect area{work.left, work.top, work.right, work.bottom};
+    // The primary display first.
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+      list.insert(list.begin(), area);
+    } else {
+      list.push_back(area);
+    }
+  }
+  return TRUE;
+}
+
+// The work areas of the displays as they are now, the primary one first.
+std::vector<WindowRect> CurrentScreens() {
+  std::vector<WindowRect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+}  // namespace
+
+void CPelmoraLogDlg::RestoreWindowPlacement() {
+  const StartPlacement start = PlacementForStart(CurrentScreens());
+  if (start.frame) {
+    MoveWindow(window_, start.frame->left, start.frame->top, start.frame->right - start.frame->left,
+               start.frame->bottom - start.frame->top, TRUE);
+  } else {
+    CentreOnDisplay();
+  }
+  // Maximised over the rectangle just given, which the system keeps as the one to return to.
+  if (start.show == WindowShow::kMaximised) {
+    ShowWindow(window_, SW_SHOWMAXIMIZED);
+  }
+}
+
+void CPelmoraLogDlg::CentreOnDisplay() {
+  // First start: centred in the work area of the window's display.
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CPelmoraLogDlg::SaveWindowPlacement() {
+  if (!initialised_ || IsIconic(window_)) {
+    return;
+  }
+  if (IsZoomed(window_)) {
+    // The normal rectangle was stored while the window had it.
+    (void)SaveWindowState(WindowShow::kMaximised, std::nullopt, CurrentScreens());
+    return;
+  }
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  (void)SaveWindowState(
+      WindowShow::kNormal,
+      FrameRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+      CurrentScreens());
+}
+
+void CPelmoraLogDlg::OnSize(WPARAM sizeType) {
+  if (!initialised_ || IsIconic(window_) || sizeType == SIZE_MINIMIZED) {
+    return;
+  }
+  SaveWindowPlacement();
+  LayoutStatusBar();
+}
+
+void CPelmoraLogDlg::LayoutStatusBar() {
+  if (status_ != nullptr) {
+    status_->Resize();
+  }
+  StretchList();
+}
+
+void CPelmoraLogDlg::StretchList() {
+  const HWND list = GetDlgItem(window_, IDC_RECORD_LIST);
+  if (list == nullptr) {
+    return;
+  }
+  // Keep the top-left corner; the gaps to the window's right and bottom edges equal the one to
+  // its left edge.
+  RECT frame{};
+  RECT current{};
+  GetWindowRect(window_, &frame);
+  GetWindowRect(list, &current);
+  const int margin = current.left - frame.left;
+  POINT topLeft{current.left, current.top};
+  POINT bottomRight{std::max(frame.right - margin, current.left), 0};
+  ScreenToClient(window_, &topLeft);
+  ScreenToClient(window_, &bottomRight);
+  // Above the status bar, with the gap the list has to the client area's left edge.
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int statusHeight = status_ != nullptr ? status_->Height() : 0;
+  bottomRight.y = std::max<LONG>(client.bottom - statusHeight - topLeft.x, topLeft.y);
+  MoveWindow(list, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
+             TRUE);
+}
+
+}  // namespace pelmora::win
