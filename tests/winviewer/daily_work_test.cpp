@@ -24,18 +24,6 @@
 namespace pelmora::test {
 namespace {
 
-// Event 100 + i % 50, so Event Id 135 matches records 35, 85, 135, ...
-std::vector<LogRecord> NumberedRecords(uint32_t count) {
-  std::vector<LogRecord> records;
-  for (uint32_t i = 0; i < count; ++i) {
-    records.push_back(MakeRecord(3600 + i, static_cast<int32_t>(i % 7), -1,
-                                 static_cast<int32_t>(100 + i % 50),
-                                 "10.0.0." + std::to_string(i % 9), "id" + std::to_string(i),
-                                 "record " + std::to_string(i)));
-  }
-  return records;
-}
-
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -45,7 +33,7 @@ class DailyWorkTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    file_.WriteRecords(NumberedRecords(1000));
+    file_.WriteRecords(NumberedRecords(1000, 3600));
   }
   void Flag(int field, const std::string& value) {
     ChooseField(field);

@@ -17,18 +17,6 @@
 namespace pelmora::test {
 namespace {
 
-// Event 100 + i % 50, so Event Id 135 matches records 35, 85, 135, ... ; thread i % 7.
-std::vector<LogRecord> NumberedRecords(uint32_t count) {
-  std::vector<LogRecord> records;
-  for (uint32_t i = 0; i < count; ++i) {
-    records.push_back(MakeRecord(1000 + i, static_cast<int32_t>(i % 7), -1,
-                                 static_cast<int32_t>(100 + i % 50),
-                                 "10.0.0." + std::to_string(i % 9), "id" + std::to_string(i),
-                                 "record " + std::to_string(i)));
-  }
-  return records;
-}
-
 std::string ExpectedCopy(const std::string& path, const std::vector<uint32_t>& recordIndices) {
   OpenLog log;
   EXPECT_TRUE(log.LoadRecords(path.c_str()));
@@ -43,7 +31,7 @@ class MainWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    file_.WriteRecords(NumberedRecords(1000));
+    file_.WriteRecords(NumberedRecords(1000, 1000));
   }
   void FlagEvent(const std::string& value) {
     ChooseField(3);  // Event Id
@@ -189,7 +177,7 @@ TEST_F(MainWindowTest, TypingInTheListStartsTheSearchTextInsteadOfJumping) {
 
 TEST_F(MainWindowTest, OpeningAnotherFileUnchecksFlaggedOnlyAndDropsTheFlags) {
   TempLogFile other("other.pmlog");
-  other.WriteRecords(NumberedRecords(10));
+  other.WriteRecords(NumberedRecords(10, 1000));
   Start(file_.path());
   FlagEvent("135");
   Click(IDC_FLAGGED_ONLY);

@@ -2,8 +2,6 @@
 // the window takes no other command while the search runs.
 #include <windows.h>
 
-#include <winioctl.h>
-
 #include "logmodel/log_file_support.h"
 #include "window_fixture.h"
 #include "winviewer/progress_window.h"
@@ -14,19 +12,6 @@ namespace {
 
 // 8 GiB of holes: a search through them runs for seconds, long enough to be cancelled.
 constexpr uint64_t kLongLogSize = uint64_t{8} << 30;
-
-void GrowSparse(const std::string& path, uint64_t size) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD returned = 0;
-  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-  LARGE_INTEGER end{};
-  end.QuadPart = static_cast<LONGLONG>(size);
-  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-  EXPECT_TRUE(SetEndOfFile(file));
-  CloseHandle(file);
-}
 
 struct Observed {
   bool progressShown = false;

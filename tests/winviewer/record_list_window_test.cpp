@@ -4,8 +4,6 @@
 
 #include <commctrl.h>
 
-#include <winioctl.h>
-
 #include <cstdio>
 #include <string>
 
@@ -20,21 +18,6 @@ namespace {
 
 constexpr uint64_t kHugeSize = uint64_t{100} << 30;
 constexpr uint32_t kHugeCount = static_cast<uint32_t>(kHugeSize / sizeof(LogRecord));
-
-// Makes the file `size` bytes long, the new part a hole that takes no disk (sparse on NTFS; a
-// plain truncate under Wine).
-void GrowSparse(const std::string& path, uint64_t size) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD returned = 0;
-  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-  LARGE_INTEGER end{};
-  end.QuadPart = static_cast<LONGLONG>(size);
-  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-  EXPECT_TRUE(SetEndOfFile(file));
-  CloseHandle(file);
-}
 
 // Writes one record at its place in an existing file.
 void PutRecord(const std::string& path, uint64_t index, const LogRecord& record) {

@@ -4,16 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "logmodel/log_record.h"
 #include "scratch_registry_key_win32.h"
 #include "winviewer/pelmora_log_dlg.h"
 
 namespace pelmora::test {
+
+// Makes the file `size` bytes long, the new part a hole that takes no disk (sparse on NTFS; a
+// plain truncate under Wine).
+void GrowSparse(const std::string& path, uint64_t size);
+
+// `count` records, record i at second firstTime + i, Thread i % 7, Event 100 + i % 50 (so Event Id
+// 135 matches records 35, 85, 135, ...), IP 10.0.0.(i % 9), Message Id "id<i>", Description
+// "record <i>".
+std::vector<LogRecord> NumberedRecords(uint32_t count, uint32_t firstTime);
 
 // The real main window, made from its template in this process and driven with the messages a
 // user's input produces. HKEY_CURRENT_USER is a scratch key for each test, so the recent files

@@ -2,8 +2,12 @@
 
 #include <commctrl.h>
 
+#include <winioctl.h>
+
+#include <string>
 #include <utility>
 
+#include "logmodel/log_file_support.h"
 #include "window_fixture.h"
 #include "winviewer/pelmora_log_app.h"
 #include "winviewer/record_list_window.h"
@@ -11,6 +15,30 @@
 #include "winviewer/status_bar.h"
 
 namespace pelmora::test {
+
+std::vector<LogRecord> NumberedRecords(uint32_t count, uint32_t firstTime) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = 0; i < count; ++i) {
+    records.push_back(MakeRecord(firstTime + i, static_cast<int32_t>(i % 7), -1,
+                                 static_cast<int32_t>(100 + i % 50),
+                                 "10.0.0." + std::to_string(i % 9), "id" + std::to_string(i),
+                                 "record " + std::to_string(i)));
+  }
+  return records;
+}
+
+void GrowSparse(const std::string& path, uint64_t size) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD returned = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+  EXPECT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+}
 
 void WindowTest::SetUp() {
   profile_ = std::make_unique<ScratchRegistryKey>(
