@@ -14,6 +14,7 @@
 #include <climits>
 #include <optional>
 
+#include "session/top_row_showing.h"
 #include "viewer/flag_mark_scroll_bar.h"
 #include "viewer/record_list_model.h"
 #include "viewer/record_row_painter.h"
@@ -307,11 +308,9 @@ void RecordListView::ensureRowVisible(uint32_t row) {
   if (row >= itemCount()) {
     return;
   }
-  const uint32_t page = fullyVisibleRowCount();
-  if (row < topRow_) {
-    setTopRow(row);
-  } else if (int64_t{row} >= int64_t{topRow_} + page) {
-    setTopRow(int64_t{row} - page + 1);
+  if (const uint32_t top = pelmora::TopRowShowing(row, topRow_, fullyVisibleRowCount());
+      top != topRow_) {
+    setTopRow(top);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "session/flag_tint.h"
 #include "session/list_columns.h"
 #include "session/record_rows.h"
+#include "session/top_row_showing.h"
 #include "winviewer/buffered_paint.h"
 #include "winviewer/record_row_painter.h"
 #include "winviewer/resource_ids.h"
@@ -359,11 +360,8 @@ void RecordListWindow::EnsureRowVisible(uint32_t row) {
   if (row >= count_) {
     return;
   }
-  const uint32_t page = FullyVisibleRowCount();
-  if (row < topRow_) {
-    SetTopRow(row);
-  } else if (int64_t{row} >= int64_t{topRow_} + page) {
-    SetTopRow(int64_t{row} - page + 1);
+  if (const uint32_t top = TopRowShowing(row, topRow_, FullyVisibleRowCount()); top != topRow_) {
+    SetTopRow(top);
   }
 }
 
