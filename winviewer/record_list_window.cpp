@@ -19,9 +19,8 @@ namespace pelmora::win {
 
 namespace {
 
-constexpr int kFlagImageSize = 16;
-// The padding the row painter leaves on each side of a cell's text.
-constexpr int kCellPadding = 6;
+constexpr int kFlagImageSize = RecordRowPainter::kFlagImageSize;
+constexpr int kCellPadding = RecordRowPainter::kCellPadding;
 
 COLORREF AsColorRef(Rgb colour) {
   return RGB(colour.red, colour.green, colour.blue);

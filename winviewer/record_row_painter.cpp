@@ -6,8 +6,6 @@ namespace pelmora::win {
 
 namespace {
 
-constexpr int kCellPadding = 6;
-constexpr int kFlagImageSize = 16;
 constexpr int kFlagImage = 1;
 
 }  // namespace

@@ -17,11 +17,16 @@ class RecordRows;
 namespace pelmora::win {
 
 // How the record list draws one row: the background of its selection and flag state (a flagged
-// row is tinted), the flag image in
-// the first column, each cell's text from the row source (clipped with an ellipsis, aligned as its
-// column), and the focus rectangle. Works on whatever device context it is given.
+// row is tinted), the flag image in the first column, each cell's text from the row source
+// (clipped with an ellipsis, aligned as its column), and the focus rectangle. Works on whatever
+// device context it is given.
 class RecordRowPainter {
  public:
+  // The side of the flag image, which a row must be tall enough to hold.
+  static constexpr int kFlagImageSize = 16;
+  // The room left on each side of a cell's text.
+  static constexpr int kCellPadding = 6;
+
   struct Look {
     int rowHeight = 18;
     int horizontalOffset = 0;  // how far the columns are scrolled to the left
