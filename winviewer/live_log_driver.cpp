@@ -81,11 +81,7 @@ void LiveLogDriver::Reload() {
     list_->RowsChanged();
     list_->FlagsChanged();
     if (result.rowToShow) {
-      // Down to the end, then up to the row: the row ends at the top of the view.
-      if (session_.RowCount() > 0) {
-        list_->EnsureRowVisible(session_.RowCount() - 1);
-      }
-      list_->EnsureRowVisible(*result.rowToShow);
+      list_->SetTopRow(*result.rowToShow);  // held to the last page, as any top row
     }
   }
   if (status_ != nullptr) {
