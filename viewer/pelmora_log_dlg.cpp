@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "logmodel/flag_search.h"
+#include "session/copy_feedback.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
@@ -65,8 +66,6 @@ constexpr QRect kNextFlaggedDu(316, 23, 20, 14);
 constexpr QRect kLastFlaggedDu(339, 23, 20, 14);
 constexpr QRect kClearFlagsDu(399, 7, 50, 14);
 
-// A selection this large always shows its progress at once.
-constexpr uint64_t kLargeCopyRows = 1'000'000;
 // Beyond this the clipboard text (and the copies the desktop makes of it) would strain memory.
 constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
@@ -648,9 +647,10 @@ void CPelmoraLogDlg::onCopy() {
       failure = QStringLiteral("Cannot open the Clipboard");
     } else {
       const uint64_t selected = list_->selectedRowCount();
-      ProgressGate progress(
-          this, QStringLiteral("Copying the selected rows..."), selected,
-          selected > kLargeCopyRows ? std::chrono::milliseconds(0) : progressDelay_);
+      ProgressGate progress(this, QStringLiteral("Copying the selected rows..."), selected,
+                            pelmora::CopyShowsProgressAtOnce(selected)
+                                ? std::chrono::milliseconds(0)
+                                : progressDelay_);
       pelmora::CopyText copy = session_.CopySelection(
           copyLimit_, [&progress](uint64_t done) { return progress.update(done); });
       switch (copy.outcome) {
@@ -662,17 +662,9 @@ void CPelmoraLogDlg::onCopy() {
         }
         case pelmora::CopyOutcome::kCancelled:
         case pelmora::CopyOutcome::kBusy:
-          break;
         case pelmora::CopyOutcome::kTooLarge:
-          failure = QStringLiteral(
-                        "The selected rows make more than %1 MiB of text, too much for the "
-                        "clipboard. Select fewer rows and copy again.")
-                        .arg(copyLimit_ >> 20);
-          break;
         case pelmora::CopyOutcome::kOutOfMemory:
-          failure = QStringLiteral(
-              "There is not enough memory to copy the selected rows. Select fewer rows and copy "
-              "again.");
+          failure = QString::fromStdString(pelmora::CopyFailureText(copy.outcome, copyLimit_));
           break;
       }
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "session/copy_feedback.h"
 #include "session/session_commands.h"
 #include "winviewer/clipboard_text.h"
 #include "winviewer/export_dialog.h"
@@ -20,9 +21,6 @@
 namespace pelmora::win {
 
 namespace {
-
-// A selection this large shows its progress at once.
-constexpr uint64_t kLargeCopyRows = 1'000'000;
 
 bool IsEditBox(HWND window) {
   char name[16] = "";
@@ -153,24 +151,12 @@ void CPelmoraLogDlg::OnCopy(bool fromKey) {
     const WaitCursor waitCursor;
     const uint64_t selected = session_.Selection().Selection().RowCount();
     ProgressWindow progress(window_, "Copying the selected rows...", selected,
-                            selected > kLargeCopyRows ? 0 : progressDelayMs_);
+                            CopyShowsProgressAtOnce(selected) ? 0 : progressDelayMs_);
     const CopyText copy = session_.CopySelection(
         copyLimit_, [&progress](uint64_t done) { return progress.Update(done); });
-    switch (copy.outcome) {
-      case CopyOutcome::kDone:
-        failure = ClipboardFailureMessage(PlaceTextOnClipboard(copy.text));
-        break;
-      case CopyOutcome::kTooLarge:
-        failure = "The selected rows make more than " + std::to_string(copyLimit_ >> 20) +
-                  " MiB of text, too much for the clipboard. Select fewer rows and copy again.";
-        break;
-      case CopyOutcome::kOutOfMemory:
-        failure = ClipboardFailureMessage(ClipboardResult::kNoMemory);
-        break;
-      case CopyOutcome::kCancelled:
-      case CopyOutcome::kBusy:
-        break;
-    }
+    failure = copy.outcome == CopyOutcome::kDone
+                  ? ClipboardFailureMessage(PlaceTextOnClipboard(copy.text))
+                  : CopyFailureText(copy.outcome, copyLimit_);
   }
   if (!failure.empty()) {
     Report(failure);
