@@ -36,6 +36,7 @@
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
 #include "session/status_text.h"
+#include "session/suggested_export_choice.h"
 #include "viewer/app_icon.h"
 #include "viewer/column_header_controller.h"
 #include "viewer/control_ids.h"
@@ -591,9 +592,7 @@ void CPelmoraLogDlg::onExport() {
       pelmora::ExportChoiceSize(session_, pelmora::ExportChoice::kFlaggedRecords);
   const uint64_t selected =
       pelmora::ExportChoiceSize(session_, pelmora::ExportChoice::kSelectedRows);
-  const pelmora::ExportChoice suggested = flagged > 0 || selected == 0
-                                              ? pelmora::ExportChoice::kFlaggedRecords
-                                              : pelmora::ExportChoice::kSelectedRows;
+  const pelmora::ExportChoice suggested = pelmora::SuggestedExportChoice(flagged, selected);
   ExportDialog dialog(
       flagged, selected,
       local8Bit(pelmora::SuggestedExportPath(session_, suggested, pelmora::ExportFormat::kCsv)),

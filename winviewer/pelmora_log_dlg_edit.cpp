@@ -9,6 +9,7 @@
 
 #include "session/copy_feedback.h"
 #include "session/session_commands.h"
+#include "session/suggested_export_choice.h"
 #include "winviewer/clipboard_text.h"
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
@@ -116,8 +117,7 @@ void CPelmoraLogDlg::OnExport() {
   }
   const uint64_t flagged = ExportChoiceSize(session_, ExportChoice::kFlaggedRecords);
   const uint64_t selected = ExportChoiceSize(session_, ExportChoice::kSelectedRows);
-  const ExportChoice suggested =
-      flagged > 0 || selected == 0 ? ExportChoice::kFlaggedRecords : ExportChoice::kSelectedRows;
+  const ExportChoice suggested = SuggestedExportChoice(flagged, selected);
   const std::optional<ExportRequest> request = AskForExport(
       window_, flagged, selected, SuggestedExportPath(session_, suggested, ExportFormat::kCsv));
   if (!request) {
