@@ -9,8 +9,7 @@ RecordChunkReader::RecordChunkReader(const MappedLogFile& file, const LogRecord*
                                      uint32_t chunkRecords)
     : handle_(file.NativeHandle()),
       mapped_(mapped),
-      chunkRecords_(std::max<uint32_t>(chunkRecords, 1)),
-      buffer_(static_cast<std::size_t>(chunkRecords_) + 1) {
+      chunkRecords_(std::max<uint32_t>(chunkRecords, 1)) {
   AdviseSequential(true);
 }
 
@@ -20,8 +19,13 @@ RecordChunkReader::~RecordChunkReader() {
 
 const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
   size = std::min(size, chunkRecords_);
+  if (size > capacity_ || !buffer_) {
+    // Sized by what is read, so that a look at a few appended records costs no more than them.
+    buffer_ = std::make_unique_for_overwrite<LogRecord[]>(static_cast<std::size_t>(size) + 1);
+    capacity_ = size;
+  }
   const uint64_t wanted = static_cast<uint64_t>(size) * kRecordSize;
-  auto* bytes = reinterpret_cast<char*>(buffer_.data());
+  auto* bytes = reinterpret_cast<char*>(buffer_.get());
   const int64_t got = ReadAt(bytes, wanted, first * kRecordSize);
   if (got < 0) {
     sawReadError_ = true;
@@ -37,9 +41,9 @@ const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
     const uint64_t whole = static_cast<uint64_t>(got) / kRecordSize * kRecordSize;
     std::memset(bytes + whole, 0, wanted - whole);
   }
-  // The padding after the records: the one record of zeros beyond the chunk, or, for a shorter
-  // chunk, records that an earlier read left; either is readable, which is all a scanner needs.
-  return buffer_.data();
+  // Scanners may read past the last field; what they find there is zeros, never stale bytes.
+  std::memset(bytes + wanted, 0, kRecordSize);
+  return buffer_.get();
 }
 
 }  // namespace pelmora

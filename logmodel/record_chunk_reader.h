@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "logmodel/log_record.h"
 #include "logmodel/mapped_log_file.h"
@@ -51,7 +51,10 @@ class RecordChunkReader {
   intptr_t handle_;
   const LogRecord* mapped_;
   uint32_t chunkRecords_;
-  std::vector<LogRecord> buffer_;  // chunkRecords_ records and one record of zeros after them
+  // Grown to the largest read so far and one record more, which is zeros after every read; left
+  // uninitialised otherwise, since the reads overwrite it.
+  std::unique_ptr<LogRecord[]> buffer_;
+  uint32_t capacity_ = 0;
   bool sawShortRead_ = false;
   bool sawReadError_ = false;
 };

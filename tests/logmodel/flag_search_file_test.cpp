@@ -195,12 +195,16 @@ TEST(RecordChunkReader, ReadsChunksAndFallsBackOnAFailedRead) {
   OpenLog log;
   ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
 
+  const LogRecord zero{};
   RecordChunkReader reader(log.File(), log.Records(), 7);
   EXPECT_EQ(reader.ChunkRecords(), 7u);
-  for (uint32_t first = 0; first < 25; first += 7) {
+  // Scanners read past the last record: what follows it is the zero record, also after a shorter
+  // read than the one before and after the buffer grows from a small first read.
+  for (const uint32_t first : {24u, 0u, 7u, 14u, 21u}) {
     const uint32_t size = std::min<uint32_t>(7, 25 - first);
-    EXPECT_EQ(std::memcmp(reader.Read(first, size), &records[first], size * kRecordSize), 0)
-        << first;
+    const LogRecord* chunk = reader.Read(first, size);
+    EXPECT_EQ(std::memcmp(chunk, &records[first], size * kRecordSize), 0) << first;
+    EXPECT_EQ(std::memcmp(&chunk[size], &zero, kRecordSize), 0) << "after " << first;
   }
   EXPECT_FALSE(reader.SawShortRead());
   EXPECT_FALSE(reader.SawReadError());
@@ -211,7 +215,6 @@ TEST(RecordChunkReader, ReadsChunksAndFallsBackOnAFailedRead) {
   EXPECT_TRUE(fromMapping.SawReadError());
 
   RecordChunkReader withoutMapping(notOpen, nullptr, 7);
-  const LogRecord zero{};
   const LogRecord* chunk = withoutMapping.Read(0, 7);
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(std::memcmp(&chunk[i], &zero, kRecordSize), 0) << i;
