@@ -25,18 +25,28 @@ bool FixedLength(const Character& character) {
   return true;
 }
 
-// The distinct bytes at `offset` of the character's forms (offset from the form's end when
-// `fromEnd`).
-std::vector<char> BytesOf(const Character& character, bool fromEnd) {
+// The distinct bytes at `offset` of the character's forms, all of one length.
+std::vector<char> BytesOf(const Character& character, std::size_t offset) {
   std::vector<char> bytes;
   for (uint8_t i = 0; i < character.formCount; ++i) {
-    const FoldedNeedle::Form& form = character.forms[i];
-    const char byte = fromEnd ? form.bytes[form.size - 1] : form.bytes[0];
+    const char byte = character.forms[i].bytes[offset];
     if (std::find(bytes.begin(), bytes.end(), byte) == bytes.end()) {
       bytes.push_back(byte);
     }
   }
   return bytes;
+}
+
+// How often a prefilter on these bytes lets a position through, roughly: a byte that starts a
+// multibyte character stands for a whole alphabet (0xD0 and 0xD1 begin every Cyrillic letter), a
+// following byte for one letter in 64, an ASCII byte for one character.
+double Commonness(const std::vector<char>& bytes) {
+  double sum = 0;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    sum += value >= 0xC0 ? 16.0 : value >= 0x80 ? 0.5 : 1.0;
+  }
+  return sum;
 }
 
 void FillSet(const std::vector<char>& bytes, std::size_t setSize,
@@ -54,6 +64,10 @@ ScanPlan MakePlan(const FoldedNeedle& needle) {
   const auto& characters = needle.Characters();
   if (characters.empty()) {
     plan.everything = true;
+    return plan;
+  }
+  if (needle.Unmatchable()) {
+    plan.nothing = true;
     return plan;
   }
   std::size_t bestFirst = 0;
@@ -76,15 +90,43 @@ ScanPlan MakePlan(const FoldedNeedle& needle) {
   std::vector<char> firstBytes;
   std::vector<char> lastBytes;
   if (bestBytes == 0) {
-    firstBytes = BytesOf(characters[0], false);
-    lastBytes = firstBytes;
-    plan.windowFirst = 0;
-    plan.lastOffset = 0;
+    // No character of one length: the first byte of the first character alone.
+    std::vector<char> bytes;
+    for (uint8_t i = 0; i < characters[0].formCount; ++i) {
+      bytes.push_back(characters[0].forms[i].bytes[0]);
+    }
+    firstBytes = bytes;
+    lastBytes = bytes;
   } else {
-    firstBytes = BytesOf(characters[bestFirst], false);
-    lastBytes = BytesOf(characters[bestEnd - 1], true);
+    // The byte sets at every offset of the window; the two least common, the window's ends on
+    // ties, so that the probes lie as far apart as they can.
+    std::vector<std::vector<char>> sets;
+    for (std::size_t c = bestFirst; c < bestEnd; ++c) {
+      for (std::size_t b = 0; b < characters[c].forms[0].size; ++b) {
+        sets.push_back(BytesOf(characters[c], b));
+      }
+    }
+    const std::size_t end = sets.size() - 1;
+    std::size_t first = 0;
+    for (std::size_t at = 1; at <= end; ++at) {
+      if (Commonness(sets[at]) < Commonness(sets[first])) {
+        first = at;
+      }
+    }
+    std::size_t last = first == end ? 0 : end;
+    for (std::size_t at = end + 1; at-- > 0;) {
+      if (at != first && Commonness(sets[at]) < Commonness(sets[last])) {
+        last = at;
+      }
+    }
+    if (last < first) {
+      std::swap(first, last);
+    }
+    firstBytes = sets[first];
+    lastBytes = sets[last];
     plan.windowFirst = bestFirst;
-    plan.lastOffset = bestBytes - 1;
+    plan.firstOffset = first;
+    plan.lastOffset = last;
   }
   const std::size_t distinct = std::max(firstBytes.size(), lastBytes.size());
   plan.setSize = distinct <= 2 ? 2 : distinct <= 4 ? 4 : 8;
@@ -107,7 +149,7 @@ void ScanScalar(const char* firstField, std::size_t stride, std::size_t count, u
     const char* end = nul ? static_cast<const char*>(nul) : field + kWidth;
     uint8_t found = 0;
     for (const char* at = field; at < end && !found; ++at) {
-      found = starts[static_cast<unsigned char>(*at)] &&
+      found = starts[static_cast<unsigned char>(at[plan.firstOffset])] &&
               ends[static_cast<unsigned char>(at[plan.lastOffset])] &&
               VerifyCandidate(plan, field, at);
     }
@@ -120,12 +162,16 @@ void ScanEverything(const char*, std::size_t, std::size_t count, uint8_t* result
   std::memset(results, 1, count);
 }
 
+void ScanNothing(const char*, std::size_t, std::size_t count, uint8_t* results, const ScanPlan&) {
+  std::memset(results, 0, count);
+}
+
 }  // namespace
 
 DescriptionScanner::DescriptionScanner(const FoldedNeedle& needle, Kernel kernel)
     : needle_(needle), plan_(MakePlan(needle_)) {
-  if (plan_.everything) {
-    scanMany_ = &ScanEverything;
+  if (plan_.everything || plan_.nothing) {
+    scanMany_ = plan_.everything ? &ScanEverything : &ScanNothing;
     return;
   }
   if (!KernelSupported(kernel)) {

@@ -52,11 +52,13 @@ struct Sse2Sets {
   }
 };
 
-template <std::size_t N>
+// kProbeAtStart: the `first` byte is the candidate's own, which the NUL test loads anyway.
+template <std::size_t N, bool kProbeAtStart>
 void ScanSse2(const char* firstField, std::size_t stride, std::size_t count, uint8_t* results,
               const ScanPlan& plan) {
   const Sse2Sets<N> sets(plan);
   const __m128i zero = _mm_setzero_si128();
+  const std::size_t firstOffset = kProbeAtStart ? 0 : plan.firstOffset;
   const std::size_t lastOffset = plan.lastOffset;
   for (std::size_t k = 0; k < count; ++k) {
     const char* field = firstField + k * stride;
@@ -64,10 +66,13 @@ void ScanSse2(const char* firstField, std::size_t stride, std::size_t count, uin
     for (std::size_t offset = 0; offset < kWidth && !found; offset += 16) {
       const char* block = field + offset;
       const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      const __m128i probe =
+          kProbeAtStart ? head
+                        : _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + firstOffset));
       const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + lastOffset));
       const uint64_t nul = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, zero)));
       const __m128i hits =
-          _mm_and_si128(Sse2Sets<N>::AnyOf(head, sets.first), Sse2Sets<N>::AnyOf(tail, sets.last));
+          _mm_and_si128(Sse2Sets<N>::AnyOf(probe, sets.first), Sse2Sets<N>::AnyOf(tail, sets.last));
       const uint64_t candidates = static_cast<uint32_t>(_mm_movemask_epi8(hits)) & BeforeFirst(nul);
       found = candidates != 0 && AnyVerifies(candidates, plan, field, block);
       if (nul != 0) {
@@ -99,12 +104,13 @@ struct Avx2Sets {
 
 // 64 bytes per step, so that the usual short description takes one step and one well-predicted
 // branch.
-template <std::size_t N>
+template <std::size_t N, bool kProbeAtStart>
 __attribute__((target("avx2"))) void ScanAvx2(const char* firstField, std::size_t stride,
                                               std::size_t count, uint8_t* results,
                                               const ScanPlan& plan) {
   const Avx2Sets<N> sets(plan);
   const __m256i zero = _mm256_setzero_si256();
+  const std::size_t firstOffset = kProbeAtStart ? 0 : plan.firstOffset;
   const std::size_t lastOffset = plan.lastOffset;
   for (std::size_t k = 0; k < count; ++k) {
     const char* field = firstField + k * stride;
@@ -113,15 +119,22 @@ __attribute__((target("avx2"))) void ScanAvx2(const char* firstField, std::size_
       const char* block = field + offset;
       const __m256i head0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
       const __m256i head1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+      const __m256i probe0 =
+          kProbeAtStart ? head0
+                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + firstOffset));
+      const __m256i probe1 =
+          kProbeAtStart
+              ? head1
+              : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32 + firstOffset));
       const __m256i tail0 =
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + lastOffset));
       const __m256i tail1 =
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32 + lastOffset));
       const uint64_t nul = Bits64(_mm256_movemask_epi8(_mm256_cmpeq_epi8(head0, zero)),
                                   _mm256_movemask_epi8(_mm256_cmpeq_epi8(head1, zero)));
-      const __m256i hits0 = _mm256_and_si256(Avx2Sets<N>::AnyOf(head0, sets.first),
+      const __m256i hits0 = _mm256_and_si256(Avx2Sets<N>::AnyOf(probe0, sets.first),
                                              Avx2Sets<N>::AnyOf(tail0, sets.last));
-      const __m256i hits1 = _mm256_and_si256(Avx2Sets<N>::AnyOf(head1, sets.first),
+      const __m256i hits1 = _mm256_and_si256(Avx2Sets<N>::AnyOf(probe1, sets.first),
                                              Avx2Sets<N>::AnyOf(tail1, sets.last));
       const uint64_t candidates =
           Bits64(_mm256_movemask_epi8(hits0), _mm256_movemask_epi8(hits1)) & BeforeFirst(nul);
@@ -134,30 +147,49 @@ __attribute__((target("avx2"))) void ScanAvx2(const char* firstField, std::size_
   }
 }
 
-// The kernel for the plan's set size is chosen per call; the choice is one predictable branch per
-// batch of fields.
-void Sse2(const char* first, std::size_t stride, std::size_t count, uint8_t* results,
-          const ScanPlan& plan) {
+// The kernel for the plan's set size and first probe is chosen per call; the choice is one
+// predictable branch per batch of fields.
+template <template <std::size_t, bool> class Kernel>
+void ForPlan(const char* first, std::size_t stride, std::size_t count, uint8_t* results,
+             const ScanPlan& plan) {
+  const bool atStart = plan.firstOffset == 0;
   switch (plan.setSize) {
     case 2:
-      return ScanSse2<2>(first, stride, count, results, plan);
+      return atStart ? Kernel<2, true>::Scan(first, stride, count, results, plan)
+                     : Kernel<2, false>::Scan(first, stride, count, results, plan);
     case 4:
-      return ScanSse2<4>(first, stride, count, results, plan);
+      return atStart ? Kernel<4, true>::Scan(first, stride, count, results, plan)
+                     : Kernel<4, false>::Scan(first, stride, count, results, plan);
     default:
-      return ScanSse2<8>(first, stride, count, results, plan);
+      return atStart ? Kernel<8, true>::Scan(first, stride, count, results, plan)
+                     : Kernel<8, false>::Scan(first, stride, count, results, plan);
   }
+}
+
+template <std::size_t N, bool kProbeAtStart>
+struct Sse2Kernel {
+  static void Scan(const char* first, std::size_t stride, std::size_t count, uint8_t* results,
+                   const ScanPlan& plan) {
+    ScanSse2<N, kProbeAtStart>(first, stride, count, results, plan);
+  }
+};
+
+template <std::size_t N, bool kProbeAtStart>
+struct Avx2Kernel {
+  static void Scan(const char* first, std::size_t stride, std::size_t count, uint8_t* results,
+                   const ScanPlan& plan) {
+    ScanAvx2<N, kProbeAtStart>(first, stride, count, results, plan);
+  }
+};
+
+void Sse2(const char* first, std::size_t stride, std::size_t count, uint8_t* results,
+          const ScanPlan& plan) {
+  ForPlan<Sse2Kernel>(first, stride, count, results, plan);
 }
 
 void Avx2(const char* first, std::size_t stride, std::size_t count, uint8_t* results,
           const ScanPlan& plan) {
-  switch (plan.setSize) {
-    case 2:
-      return ScanAvx2<2>(first, stride, count, results, plan);
-    case 4:
-      return ScanAvx2<4>(first, stride, count, results, plan);
-    default:
-      return ScanAvx2<8>(first, stride, count, results, plan);
-  }
+  ForPlan<Avx2Kernel>(first, stride, count, results, plan);
 }
 
 }  // namespace

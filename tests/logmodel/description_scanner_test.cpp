@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "locale_scope.h"
@@ -134,6 +136,75 @@ TEST_P(DescriptionScannerKernels, Utf8FormsOfOtherLengthsAndBlocks) {
           << "'" << c.needle << "' record " << i;
       EXPECT_EQ(PlainContains(records[i], c.needle), c.expected[i]) << "plain, record " << i;
     }
+  }
+}
+
+// Two-byte letters: the prefilter tests their second bytes, so the window's start lies one byte
+// before the first byte it tests; at the field's start and end, and across a NUL.
+TEST_P(DescriptionScannerKernels, FindsTwoByteLettersFromTheirSecondBytes) {
+  LocaleScope locale("C.UTF-8");
+  if (!locale.Active()) {
+    GTEST_SKIP() << "C.UTF-8 locale not available";
+  }
+  const std::string count = "\xD0\xA1\xD0\xA7\xD0\x81\xD0\xA2";       // СЧЁТ
+  const std::string countMixed = "\xD1\x81\xD0\xA7\xD1\x91\xD0\xA2";  // сЧёТ
+  const std::string otherE = "\xD0\xA1\xD0\xA7\xD0\x95\xD0\xA2";      // СЧЕТ
+  std::vector<LogRecord> records = {
+      testing::MakeRecord(0, 0, 0, "", "", count + " 12"),
+      testing::MakeRecord(0, 0, 0, "", "", std::string(248, '.') + countMixed),  // no NUL
+      testing::MakeRecord(0, 0, 0, "", "", "x " + otherE),
+      testing::MakeRecord(0, 0, 0, "", "", "ab"),
+      testing::MakeRecord(0, 0, 0, "", "", "\xD0\xA1\xD0\xA7"),
+      testing::MakeRecord(0, 0, 0, "", "", std::string(60, 'x') + "\xC4\xB1stanbul"),  // ıstanbul
+      testing::MakeRecord(0, 0, 0, "", "", ""),
+  };
+  std::memcpy(records[3].description + 3, count.data(), count.size());  // after the NUL
+  std::memcpy(records[4].description + 5, "\xD0\x81\xD0\xA2", 4);       // ЁТ after a NUL
+  struct Case {
+    const char* needle;
+    std::vector<bool> expected;
+  };
+  const Case cases[] = {
+      {"\xD1\x81\xD1\x87\xD1\x91\xD1\x82", {true, true, false, false, false, false, false}},
+      {"\xD1\x87\xD1\x91", {true, true, false, false, false, false, false}},
+      {"\xC4\xB1stanbul", {false, false, false, false, false, true, false}},
+      {"x\xC4\xB1s", {false, false, false, false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    const FoldedNeedle needle = FoldedNeedle::ForCurrentLocale(c.needle);
+    ASSERT_TRUE(needle.Usable()) << c.needle;
+    const DescriptionScanner scanner(needle, GetParam());
+    std::vector<uint8_t> many(records.size() - 1);
+    scanner.ScanMany(records[0].description, kRecordSize, many.size(), many.data());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(scanner.ScanBounded(records[i].description), c.expected[i])
+          << "'" << c.needle << "' record " << i;
+      EXPECT_EQ(PlainContains(records[i], c.needle), c.expected[i]) << "plain, record " << i;
+      if (i < many.size()) {
+        EXPECT_EQ(many[i] != 0, c.expected[i]) << "'" << c.needle << "' ScanMany, record " << i;
+      }
+    }
+  }
+}
+
+// A needle with a character that nothing lowers to (upper case, as no lowered needle is) is
+// never found, even in text that holds it as it stands.
+TEST_P(DescriptionScannerKernels, NeverFindsANeedleThatNothingLowersTo) {
+  for (const char* name : {"C", "C.UTF-8"}) {
+    LocaleScope locale(name);
+    if (!locale.Active()) {
+      continue;
+    }
+    const FoldedNeedle needle = FoldedNeedle::ForCurrentLocale("SPAM");
+    ASSERT_TRUE(needle.Usable()) << name;
+    ASSERT_TRUE(needle.Unmatchable()) << name;
+    const DescriptionScanner scanner(needle, GetParam());
+    const std::vector<LogRecord> records = {testing::MakeRecord(0, 0, 0, "", "", "SPAM spam"),
+                                            testing::MakeRecord(0, 0, 0, "", "", "SPAM")};
+    uint8_t found[1] = {1};
+    scanner.ScanMany(records[0].description, kRecordSize, 1, found);
+    EXPECT_EQ(found[0], 0) << name;
+    EXPECT_FALSE(scanner.ScanBounded(records[1].description)) << name;
   }
 }
 
