@@ -5,7 +5,8 @@
 # a share of one core), peak resident memory, and the catch-up time after the writer's last
 # record (how long until the follower has printed everything: its lag behind the writer).
 #
-#   bench/follow_bench.sh [BUILD_DIR]      RATE (100000), RUN_SECONDS (60), NEEDLE (spam)
+#   bench/follow_bench.sh [BUILD_DIR]      RATE (100000), RUN_SECONDS (60), NEEDLE (spam),
+#                                          MOSTLY_NON_ASCII=1 (Greek, Cyrillic, accented text)
 set -euo pipefail
 
 build=${1:-build}
@@ -19,11 +20,15 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"' EXIT
 log=$dir/live.pmlog
 : >"$log"
 records=$((rate * seconds))
+language=()
+if [[ ${MOSTLY_NON_ASCII:-0} == 1 ]]; then
+  language=(--mostly-non-ascii)
+fi
 ticks=$(getconf CLK_TCK)
 
 # The writer appends the records that pmlog-demo writes with the same count and seed: how many
 # lines the followers must print is known before the run.
-"$build/tools/pmlog-demo" --out "$dir/reference.pmlog" --records "$records"
+"$build/tools/pmlog-demo" --out "$dir/reference.pmlog" --records "$records" "${language[@]}"
 expected=$(LC_ALL=C "$pmlog" flag "$dir/reference.pmlog" Description "$needle" --count)
 size=$(stat -c %s "$dir/reference.pmlog")
 rm "$dir/reference.pmlog"
@@ -40,7 +45,7 @@ pidT=$!
 sleep 0.5
 
 start=$(date +%s.%N)
-"$writer" --out "$log" --records "$records" --rate "$rate"
+"$writer" --out "$log" --records "$records" --rate "$rate" "${language[@]}"
 end=$(date +%s.%N)
 
 # Catch-up: seconds from the writer's end until the output is complete.

@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
     "Usage: pmlog-writer --out FILE [--records N] [--rate R] [--seed S] [--split-pause-ms MS]\n"
+    "                    [--mostly-non-ascii]\n"
     "\n"
     "Appends generated mail-server records to FILE (created when missing), each one flushed to\n"
     "the file as soon as it is written, as a server does.\n"
@@ -26,7 +27,9 @@ constexpr const char* kUsage =
     "  --seed S             start of the random sequence (default 1); with N records the same\n"
     "                       seed gives the records that pmlog-demo --records N --seed S writes\n"
     "  --split-pause-ms MS  write each record in two pieces with this pause between them, as a\n"
-    "                       writer caught in the middle of a record\n";
+    "                       writer caught in the middle of a record\n"
+    "  --mostly-non-ascii   Greek, Cyrillic and accented Latin in most descriptions, as\n"
+    "                       pmlog-demo --mostly-non-ascii writes them\n";
 
 std::optional<uint64_t> ParseCount(std::string_view text) {
   if (text.empty()) {
@@ -60,11 +63,16 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   uint64_t splitPauseMs = 0;
   bool split = false;
+  auto language = pelmora::DemoLogGenerator::Language::kEnglish;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (arg == "--mostly-non-ascii") {
+      language = pelmora::DemoLogGenerator::Language::kMostlyNonAscii;
+      continue;
     }
     if (i + 1 >= argc) {
       return UsageError("missing value after " + std::string(arg));
@@ -100,7 +108,8 @@ int main(int argc, char** argv) {
     std::perror(("pmlog-writer: " + path).c_str());
     return 1;
   }
-  pelmora::DemoLogGenerator generator(seed, records == UINT64_MAX ? 86400ull * 1000 : records);
+  pelmora::DemoLogGenerator generator(seed, records == UINT64_MAX ? 86400ull * 1000 : records,
+                                      language);
   const Clock::time_point start = Clock::now();
   pelmora::LogRecord record{};
   const char* bytes = reinterpret_cast<const char*>(&record);

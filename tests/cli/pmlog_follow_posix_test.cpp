@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -179,8 +182,10 @@ void AppendWithWriter(const std::string& path, uint64_t records, uint64_t seed,
 }
 
 // The records that pmlog-writer appends with these settings.
-std::vector<LogRecord> WriterRecords(uint64_t records, uint64_t seed) {
-  DemoLogGenerator generator(seed, records);
+std::vector<LogRecord> WriterRecords(
+    uint64_t records, uint64_t seed,
+    DemoLogGenerator::Language language = DemoLogGenerator::Language::kEnglish) {
+  DemoLogGenerator generator(seed, records, language);
   std::vector<LogRecord> out(records);
   for (LogRecord& record : out) {
     generator.Next(record);
@@ -217,6 +222,24 @@ TEST_F(PmlogFollowTest, RecordsAppendedAtARateArePrintedOnceInOrderAndSigintEnds
   EXPECT_EQ(follow.Stop(SIGINT), 0);
   EXPECT_EQ(follow.Out(), expected);
   EXPECT_EQ(follow.Err(), "");
+}
+
+// The benchmarks follow logs of mostly non-ASCII text too: the writer appends the records of
+// the demo log of the same count, seed and language.
+TEST_F(PmlogFollowTest, TheWriterAppendsTheMostlyNonAsciiDemoRecords) {
+  const std::string appended = log_.directory() + "/intl.pmlog";
+  AppendWithWriter(appended, 500, 3, {"--rate", "0", "--mostly-non-ascii"});
+  const std::vector<LogRecord> expected =
+      WriterRecords(500, 3, DemoLogGenerator::Language::kMostlyNonAscii);
+  std::ifstream in(appended, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), expected.size() * kRecordSize);
+  EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0);
+  const auto nonAscii = std::count_if(expected.begin(), expected.end(), [](const LogRecord& r) {
+    const std::string_view text = DescriptionText(r);
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+  });
+  EXPECT_GT(nonAscii, 250);  // most of them
 }
 
 TEST_F(PmlogFollowTest, AHalfWrittenRecordIsPrintedOnlyOnceWhole) {
