@@ -121,17 +121,8 @@ void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
     }
     return;
   }
-  // A record passes when any search flags it: the union of each search's matches.
-  std::vector<uint32_t> passing;
-  for (const FlagQuery& query : queries_) {
-    if (std::optional<std::vector<uint32_t>> matches = FlagSearch(records, size, query)) {
-      std::vector<uint32_t> merged;
-      merged.reserve(passing.size() + matches->size());
-      std::set_union(passing.begin(), passing.end(), matches->begin(), matches->end(),
-                     std::back_inserter(merged));
-      passing.swap(merged);
-    }
-  }
+  // A record passes when any search flags it.
+  const std::vector<uint32_t> passing = FlagAnyOf(records, size, queries_);
   for (const uint32_t i : passing) {
     if (writer_.Failed()) {
       break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "logmodel/block_search.h"
@@ -43,6 +44,23 @@ std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32
     }
   }
   return found;
+}
+
+std::vector<uint32_t> FlagAnyOf(const LogRecord* records, uint32_t count,
+                                const std::vector<FlagQuery>& queries) {
+  std::vector<uint32_t> passing;
+  for (const FlagQuery& query : queries) {
+    const std::optional<std::vector<uint32_t>> found = FlagSearch(records, count, query);
+    if (!found || found->empty()) {
+      continue;
+    }
+    std::vector<uint32_t> merged;
+    merged.reserve(passing.size() + found->size());
+    std::set_union(passing.begin(), passing.end(), found->begin(), found->end(),
+                   std::back_inserter(merged));
+    passing.swap(merged);
+  }
+  return passing;
 }
 
 std::optional<std::vector<uint32_t>> FlagSearch(const OpenLog& log, const FlagQuery& query,

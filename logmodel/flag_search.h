@@ -22,6 +22,11 @@ std::optional<std::vector<uint32_t>> FlagSearch(const LogRecord* records, uint32
                                                 const FlagQuery& query,
                                                 const SearchProgress& progress = {});
 
+// The records among records[0, count) that any of `queries` flags, each once, ascending: what a
+// followed log keeps of its appended records.
+std::vector<uint32_t> FlagAnyOf(const LogRecord* records, uint32_t count,
+                                const std::vector<FlagQuery>& queries);
+
 // The same search over the records of an open log, read from its file in chunks rather than
 // through the mapping (record_chunk_reader.h), with the same result as the search over
 // log.Records(). Only the records counted at load are tested, even if the file has grown since;

@@ -1,8 +1,6 @@
 #include "session/appended_flags.h"
 
 #include <algorithm>
-#include <iterator>
-#include <optional>
 
 #include "logmodel/flag_search.h"
 #include "logmodel/open_log.h"
@@ -29,18 +27,7 @@ std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<
     const uint32_t size = std::min(reader.ChunkRecords(), count - chunkFirst);
     const LogRecord* records = reader.Read(chunkFirst, size);
     // The same test as the search that made the rule, applied to the new records only.
-    std::vector<uint32_t> chunkFlags;
-    for (const FlagQuery& query : queries) {
-      const std::optional<std::vector<uint32_t>> found = FlagSearch(records, size, query);
-      if (!found || found->empty()) {
-        continue;
-      }
-      std::vector<uint32_t> merged;
-      merged.reserve(chunkFlags.size() + found->size());
-      std::set_union(chunkFlags.begin(), chunkFlags.end(), found->begin(), found->end(),
-                     std::back_inserter(merged));
-      chunkFlags.swap(merged);
-    }
+    const std::vector<uint32_t> chunkFlags = FlagAnyOf(records, size, queries);
     for (const uint32_t index : chunkFlags) {
       flagged.push_back(chunkFirst + index);
     }

@@ -134,6 +134,20 @@ TEST(FlagSearch, TextAfterTheTerminatorIsNotSearched) {
   EXPECT_EQ(Search(records, kField(SearchField::kMessageId), ""), (Indices{0}));
 }
 
+// A record that two searches flag passes once, in order; no searches pass nothing.
+TEST(FlagSearch, AnyOfSeveralSearchesIsTheirUnion) {
+  const std::vector<LogRecord> records = SampleRecords();
+  const auto count = static_cast<uint32_t>(records.size());
+  const FlagQuery spam = MakeFlagQuery(kField(SearchField::kDescription), "spam");  // 1, 3, 5
+  const FlagQuery thread = MakeFlagQuery(kField(SearchField::kThreadId), "42");     // 1, 3
+  const FlagQuery object = MakeFlagQuery(kField(SearchField::kObjectId), "42");     // 2
+  const FlagQuery none = MakeFlagQuery(kField(SearchField::kEventId), "999");
+  EXPECT_EQ(FlagAnyOf(records.data(), count, {object, spam, thread, none}), (Indices{1, 2, 3, 5}));
+  EXPECT_EQ(FlagAnyOf(records.data(), count, {thread, spam}), (Indices{1, 3, 5}));
+  EXPECT_TRUE(FlagAnyOf(records.data(), count, {}).empty());
+  EXPECT_TRUE(FlagAnyOf(records.data(), count, {none}).empty());
+}
+
 TEST(FlagSearch, NoRecordsGiveNoMatches) {
   const std::optional<Indices> found =
       FlagSearch(nullptr, 0, MakeFlagQuery(kField(SearchField::kAllEntries), ""));
