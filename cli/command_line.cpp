@@ -52,6 +52,19 @@ OptionParts SplitOption(std::string_view arg) {
   return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
+// An option's value: after its '=' or, failing that, the next argument (which `i` then passes);
+// nothing when neither is there.
+std::optional<std::string_view> TakeOptionValue(const OptionParts& option, int argc,
+                                                const char* const* argv, int& i) {
+  if (option.value) {
+    return option.value;
+  }
+  if (i + 1 < argc) {
+    return std::string_view(argv[++i]);
+  }
+  return std::nullopt;
+}
+
 // info and dump: FILE and the options in any order, "--" ending the options.
 CommandLineParse ParseFileCommand(Command command, int argc, const char* const* argv) {
   CommandLine result;
@@ -79,14 +92,11 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
     if (command != Command::kDump || (option.name != "--first" && option.name != "--count")) {
       return Reject("unknown option " + Quoted(arg));
     }
-    std::string_view value;
-    if (option.value) {
-      value = *option.value;
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
+    const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
+    if (!taken) {
       return Reject("missing value after " + std::string(option.name));
     }
+    const std::string_view value = *taken;
     uint64_t number = 0;
     if (!ParseNonNegativeDecimal(value, number)) {
       return Reject(std::string(option.name) + " takes a non-negative decimal number, not " +
@@ -127,14 +137,11 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
       }
       const OptionParts option = SplitOption(arg);
       if (option.name == "--threads") {
-        std::string_view value;
-        if (option.value) {
-          value = *option.value;
-        } else if (i + 1 < argc) {
-          value = argv[++i];
-        } else {
+        const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
+        if (!taken) {
           return Reject("missing value after --threads");
         }
+        const std::string_view value = *taken;
         uint64_t threads = 0;
         if (!ParseNonNegativeDecimal(value, threads) || threads < 1 ||
             threads > CommandLine::kMaxThreads) {
@@ -213,14 +220,11 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
     if (option.name != "--format" && option.name != "--output") {
       return Reject("unknown option " + Quoted(arg));
     }
-    std::string_view value;
-    if (option.value) {
-      value = *option.value;
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
+    const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
+    if (!taken) {
       return Reject("missing value after " + std::string(option.name));
     }
+    const std::string_view value = *taken;
     if (option.name == "--format") {
       if (value != "csv" && value != "jsonl" && value != "text") {
         return Reject("--format takes csv, jsonl or text, not " + Quoted(value));
