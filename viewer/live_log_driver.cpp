@@ -111,11 +111,9 @@ void LiveLogDriver::reload() {
   model_->setItemCount(session_.RowCount());
   list_->repaintRows();
   if (result.rowToShow) {
-    // Down to the end, then up to the row: the row ends at the top of the view.
-    if (session_.RowCount() > 0) {
-      list_->ensureRowVisible(session_.RowCount() - 1);
-    }
-    list_->ensureRowVisible(*result.rowToShow);
+    // The remembered row back at the top of the view, in one move (the list clamps it when too
+    // few rows follow it to fill the page).
+    list_->setTopRow(*result.rowToShow);
   }
   updating_ = false;
   logOpened();

@@ -65,6 +65,8 @@ class RecordListView : public QAbstractScrollArea {
 
   // First row shown at the top of the viewport.
   uint32_t topRow() const { return topRow_; }
+  // Scrolls so that the row is first at the top, or as near as the rows after it allow.
+  void setTopRow(int64_t row);
   // Rows that fit the viewport entirely (at least 1).
   uint32_t fullyVisibleRowCount() const;
   // Where a row lies in viewport coordinates (it may lie outside the viewport).
@@ -101,7 +103,6 @@ class RecordListView : public QAbstractScrollArea {
   void updateRowHeight();
   void updateGeometries();
   void updateScrollBars();
-  void setTopRow(int64_t row);
   void verticalActionTriggered(int action);
 
   void rowsRearranged();

@@ -4,6 +4,7 @@
 // reported in the status bar, and Reload (F5) opens it again with the same searches.
 
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include "pelmora_log_dlg_test_support.h"
 #include "viewer/live_log_driver.h"
@@ -116,6 +117,28 @@ class PelmoraLogDlgLiveTest : public QObject {
     QVERIFY(dlg_->liveLog()->statusText().isEmpty());
     QVERIFY2(dlg_->statusPanel()->resultText().isEmpty(),
              qPrintable(dlg_->statusPanel()->resultText()));  // the word about the cut went too
+  }
+
+  // F5 puts the row that was at the top back at the top, without a trip to the end of the list
+  // and back (which the user saw as a flash of the last page).
+  void reloadKeepsTheTopRowInOneMove() {
+    QVERIFY(AppendRecords(path_, MoreRecords(30, 470)));
+    dlg_->liveLog()->refresh();
+    QCOMPARE(dlg_->recordModel()->itemCount(), 500u);
+    dlg_->liveLog()->setFollow(false);
+    dlg_->recordList()->setTopRow(120);
+    QCOMPARE(dlg_->recordList()->topRow(), 120u);
+    QVERIFY(QFile::resize(path_, 400 * static_cast<qint64>(sizeof(pelmora::LogRecord))));
+    dlg_->liveLog()->refresh();
+    QScrollBar* bar = dlg_->recordList()->verticalScrollBar();
+    const int valueAtTop = bar->value();
+    QSignalSpy moves(bar, &QScrollBar::valueChanged);
+    QTest::keyClick(dlg_.get(), Qt::Key_F5);
+    QCOMPARE(dlg_->recordModel()->itemCount(), 400u);
+    QCOMPARE(dlg_->recordList()->topRow(), 120u);
+    for (const QList<QVariant>& move : moves) {
+      QVERIFY2(move.at(0).toInt() <= valueAtTop, qPrintable(QString::number(move.at(0).toInt())));
+    }
   }
 
   void aReplacedFileIsReportedUntilReloaded() {
