@@ -3,9 +3,11 @@
 // resident memory stays flat. A plain Qt program (the window needs its event loop), run on the
 // offscreen platform or under an X server.
 //
-//   viewer_follow_bench PMLOG_WRITER [RATE] [SECONDS]     (defaults: 10000 records/s, 60 s)
+//   viewer_follow_bench PMLOG_WRITER [RATE] [SECONDS] [--mostly-non-ascii]
+//                                          (defaults: 10000 records/s, 60 s, English text)
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +22,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,22 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// User + system seconds that process `pid` has used so far (from /proc/PID/stat).
+double ProcessCpuSeconds(qint64 pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which may hold spaces, begin after its ')'.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int number = 3; fields >> field && number <= 15; ++number) {
+    if (number == 14 || number == 15) {
+      ticks += std::stod(field);
+    }
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // VmRSS or VmHWM of this process in MB.
@@ -66,7 +87,7 @@ bool RunWriter(const QString& writer, const QStringList& arguments) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PMLOG_WRITER [RATE] [SECONDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PMLOG_WRITER [RATE] [SECONDS] [--mostly-non-ascii]\n", argv[0]);
     return 2;
   }
   QTemporaryDir home;
@@ -77,9 +98,15 @@ int main(int argc, char** argv) {
   const int rate = argc > 2 ? std::atoi(argv[2]) : 10000;
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
   const QString path = home.filePath("live.pmlog");
+  // Greek, Cyrillic and accented text in most descriptions, as servers abroad write them.
+  const QStringList language = argc > 4 && std::strcmp(argv[4], "--mostly-non-ascii") == 0
+                                   ? QStringList{"--mostly-non-ascii"}
+                                   : QStringList{};
 
   // A log with some history, then the window on it with a live rule and Follow on.
-  if (!RunWriter(writer, {"--out", path, "--records", "100000", "--rate", "0", "--seed", "1"})) {
+  if (!RunWriter(writer,
+                 QStringList{"--out", path, "--records", "100000", "--rate", "0", "--seed", "1"} +
+                     language)) {
     std::fprintf(stderr, "cannot run %s\n", argv[1]);
     return 1;
   }
@@ -95,9 +122,19 @@ int main(int argc, char** argv) {
   QTest::keyClick(containing, Qt::Key_Return);
   window.command(command_id::kViewFollow)->trigger();
 
+  // What a user would otherwise run on the log, in the same run: tail -f, which copies every byte.
+  QProcess tail;
+  tail.setStandardOutputFile(QProcess::nullDevice());
+  tail.start(QStringLiteral("tail"), {"-c", "+1", "-f", path});
+  tail.waitForStarted();
+  QTest::qWait(500);  // its copy of the records already there is not what is compared
+  const double tailCpuAtStart = ProcessCpuSeconds(tail.processId());
+  double tailCpuAtWriterEnd = 0;
   QProcess appender;
-  appender.start(writer, {"--out", path, "--records", QString::number(qint64{rate} * seconds),
-                          "--rate", QString::number(rate), "--seed", "2"});
+  appender.start(writer,
+                 QStringList{"--out", path, "--records", QString::number(qint64{rate} * seconds),
+                             "--rate", QString::number(rate), "--seed", "2"} +
+                     language);
   if (!appender.waitForStarted()) {
     return 1;
   }
@@ -119,10 +156,13 @@ int main(int argc, char** argv) {
   sampler.start();
   QObject::connect(&appender, &QProcess::finished, [&] {
     cpuAtWriterEnd = CpuSeconds();
+    tailCpuAtWriterEnd = ProcessCpuSeconds(tail.processId());
     wallAtWriterEnd = std::chrono::duration<double>(Clock::now() - start).count();
     QTimer::singleShot(1500, &app, &QApplication::quit);  // time to show the last records
   });
   app.exec();
+  tail.kill();
+  tail.waitForFinished();
 
   std::vector<double> lags;
   for (const Sample& sample : samples) {
@@ -144,8 +184,11 @@ int main(int argc, char** argv) {
   std::printf(
       "lag of the last row on screen behind the file: median %.3f s, p99 %.3f s, max %.3f s\n",
       at(0.5), at(0.99), at(1.0));
-  std::printf("window CPU while the writer ran: %.1f %% of one core\n",
-              100.0 * (cpuAtWriterEnd - cpuAtStart) / wallAtWriterEnd);
+  const double windowCpu = 100.0 * (cpuAtWriterEnd - cpuAtStart) / wallAtWriterEnd;
+  const double tailCpu = 100.0 * (tailCpuAtWriterEnd - tailCpuAtStart) / wallAtWriterEnd;
+  std::printf(
+      "window CPU while the writer ran: %.1f %% of one core; tail -f: %.1f %%; ratio %.2f\n",
+      windowCpu, tailCpu, tailCpu > 0 ? windowCpu / tailCpu : 0.0);
   std::printf(
       "resident memory: %.1f MB at the start, %.1f MB after 10 s, %.1f MB at the end, peak %.1f "
       "MB\n",
