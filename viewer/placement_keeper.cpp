@@ -36,6 +36,16 @@ std::vector<pelmora::WindowRect> CurrentScreens() {
   return areas;
 }
 
+bool FillsAScreen(const pelmora::WindowRect& frame) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    if (frame.right - frame.left >= area.width() && frame.bottom - frame.top >= area.height()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 PlacementKeeper::PlacementKeeper(QWidget* window) : QObject(window), window_(window) {
@@ -77,9 +87,15 @@ void PlacementKeeper::save() {
   }
   // Closed before it could be maximised again, it was still left maximised.
   const pelmora::WindowShow state = maximiseWhenFramed_ ? pelmora::WindowShow::kMaximised : show();
-  // Behind a maximised window the X11 toolkits know only an inside: the last normal frame stays.
-  const std::optional<pelmora::WindowRect> normal =
-      state == pelmora::WindowShow::kNormal ? std::optional(frame()) : std::nullopt;
+  // Behind a maximised window the X11 toolkits know only an inside: the last normal frame stored
+  // stays, unless the window was maximised before its newest normal frame could be stored.
+  std::optional<pelmora::WindowRect> normal;
+  if (state == pelmora::WindowShow::kNormal) {
+    normal = frame();
+  } else if (normalUnstored_) {
+    normal = normalBehindMaximised();
+  }
+  normalUnstored_ = false;
   [[maybe_unused]] const pelmora::PlacementSaved saved =
       pelmora::SaveWindowState(state, normal, CurrentScreens(), restore_.Margins());
 }
@@ -102,6 +118,10 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::WindowStateChange:
         if (window_->isVisible()) {
+          // A store still waiting for the window to come to rest was of a normal frame.
+          if (show() == pelmora::WindowShow::kMaximised && settled_.isActive()) {
+            normalUnstored_ = true;
+          }
           geometryChanged();
         }
         break;
@@ -135,7 +155,25 @@ void PlacementKeeper::geometryChanged() {
     }
     return;  // what the window reports before it is framed is no placement of the user's
   }
+  if (show() == pelmora::WindowShow::kNormal) {
+    rememberNormalFrame();
+  }
   settled_.start();
+}
+
+void PlacementKeeper::rememberNormalFrame() {
+  const pelmora::WindowRect now = frame();
+  if (newerNormal_ != now) {
+    olderNormal_ = newerNormal_;
+    newerNormal_ = now;
+  }
+}
+
+// The window manager may frame the window at its maximised size before it says that it is
+// maximised, so the newest "normal" frame can be the maximised one, filling a screen: then the
+// one before it is the rectangle the window came from.
+std::optional<pelmora::WindowRect> PlacementKeeper::normalBehindMaximised() const {
+  return newerNormal_ && FillsAScreen(*newerNormal_) ? olderNormal_ : newerNormal_;
 }
 
 void PlacementKeeper::endRestore() {

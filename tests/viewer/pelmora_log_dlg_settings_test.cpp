@@ -207,6 +207,22 @@ class PelmoraLogDlgSettingsTest : public QObject {
     QCOMPARE(pelmora::ReadStoredShow(), pelmora::WindowShow::kNormal);
   }
 
+  // Moved, then maximised before the move was stored (the window stores once it has been still
+  // for a moment): the moved rectangle is the one behind the maximised window.
+  void maximisedRightAfterAMoveKeepsTheMovedRectangleBehind() {
+    pelmora::StorePlacement({50, 60, 450, 360});
+    auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    QTRY_COMPARE(dlg->frameGeometry(), QRect(50, 60, 400, 300));
+    dlg->move(120, 140);
+    QCOMPARE(dlg->frameGeometry(), QRect(120, 140, 400, 300));
+    dlg->showMaximized();
+    QTRY_VERIFY(dlg->isMaximized());
+    dlg->close();
+    QCOMPARE(pelmora::ReadStoredShow(), pelmora::WindowShow::kMaximised);
+    QCOMPARE(pelmora::ReadStoredPlacement(), (pelmora::WindowRect{120, 140, 520, 440}));
+  }
+
  private:
   // A log of one record under `name`; only a log that opens becomes a recent file.
   std::string PathOf(const char* name) const {
