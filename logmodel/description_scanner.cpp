@@ -25,7 +25,8 @@ bool FixedLength(const Character& character) {
   return true;
 }
 
-// The distinct bytes at `offset` of the character's forms, all of one length.
+// The distinct bytes at `offset` of the character's forms (every form has a byte 0; beyond it, a
+// character whose forms are all of one length).
 std::vector<char> BytesOf(const Character& character, std::size_t offset) {
   std::vector<char> bytes;
   for (uint8_t i = 0; i < character.formCount; ++i) {
@@ -91,12 +92,8 @@ ScanPlan MakePlan(const FoldedNeedle& needle) {
   std::vector<char> lastBytes;
   if (bestBytes == 0) {
     // No character of one length: the first byte of the first character alone.
-    std::vector<char> bytes;
-    for (uint8_t i = 0; i < characters[0].formCount; ++i) {
-      bytes.push_back(characters[0].forms[i].bytes[0]);
-    }
-    firstBytes = bytes;
-    lastBytes = bytes;
+    firstBytes = BytesOf(characters[0], 0);
+    lastBytes = firstBytes;
   } else {
     // The byte sets at every offset of the window; the two least common, the window's ends on
     // ties, so that the probes lie as far apart as they can.
