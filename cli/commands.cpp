@@ -79,9 +79,8 @@ FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
   }
   for (const CommandLine::SearchPair& search : commandLine.searches) {
     const FlagQuery query = MakeFlagQuery(search.field, search.text);
-    if (const std::optional<FlaggedList> matches =
-            FlagSearchSet(log, query, {}, commandLine.threads)) {
-      flagged.MergeList(*matches);
+    if (std::optional<FlaggedList> matches = FlagSearchSet(log, query, {}, commandLine.threads)) {
+      flagged.MergeList(std::move(*matches));
     }
   }
   return flagged;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "logmodel/block_search.h"
+#include "logmodel/flagged_list_builder.h"
 #include "logmodel/open_log.h"
 #include "logmodel/parallel_scan.h"
 
@@ -119,11 +120,11 @@ std::optional<FlaggedList> FlagSearchSet(const OpenLog& log, const FlagQuery& qu
   }
   ScanRanges ranges = ScanRanges::Split(count, threads == 0 ? DefaultSearchThreads() : threads);
   for (;;) {
-    std::vector<FlaggedList> parts(ranges.Size());
+    std::vector<FlaggedListBuilder> parts(ranges.Size());
     const ScanOutcome outcome =
         ScanLogFile(log, search.test, ranges, progress,
                     [&parts](std::size_t range, const std::vector<uint32_t>& matches) {
-                      parts[range].AppendAscending(matches);
+                      parts[range].Append(matches);
                     });
     if (outcome == ScanOutcome::kCancelled) {
       return std::nullopt;
@@ -133,10 +134,9 @@ std::optional<FlaggedList> FlagSearchSet(const OpenLog& log, const FlagQuery& qu
       continue;
     }
     // Ranges end on group boundaries: each part adds whole groups after the ones before.
-    found = std::move(parts.front());
+    found = parts.front().Finish();
     for (std::size_t r = 1; r < parts.size(); ++r) {
-      found.MergeList(parts[r]);
-      parts[r].Clear();
+      found.MergeList(parts[r].Finish());
     }
     return found;
   }

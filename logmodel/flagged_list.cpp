@@ -1,6 +1,7 @@
 #include "logmodel/flagged_list.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace pelmora {
@@ -47,8 +48,10 @@ std::size_t KeysInUnion(const std::vector<FlagGroup>& a, const std::vector<FlagG
 }
 
 // The union of two key-ordered group lists.
-std::vector<FlagGroup> UnionOf(std::vector<FlagGroup>&& mine,
-                               const std::vector<FlagGroup>& theirs) {
+// `Theirs` is a const or a movable vector: groups only one side holds are copied or moved.
+template <typename Theirs>
+std::vector<FlagGroup> UnionOf(std::vector<FlagGroup>&& mine, Theirs& theirs) {
+  constexpr bool kMoveTheirs = !std::is_const_v<Theirs>;
   std::vector<FlagGroup> result;
   // Exactly the groups needed: a merge of two lists with the same keys (a second "All Entries")
   // must not leave the list holding room for twice its groups.
@@ -59,7 +62,11 @@ std::vector<FlagGroup> UnionOf(std::vector<FlagGroup>&& mine,
     if (b == theirs.end() || (a != mine.end() && a->Key() < b->Key())) {
       result.push_back(std::move(*a++));
     } else if (a == mine.end() || b->Key() < a->Key()) {
-      result.push_back(*b++);
+      if constexpr (kMoveTheirs) {
+        result.push_back(std::move(*b++));
+      } else {
+        result.push_back(*b++);
+      }
     } else {
       result.push_back(FlagGroup::Union(*a++, *b++));
     }
@@ -81,7 +88,8 @@ void FlaggedList::Merge(const std::vector<uint32_t>& ascendingNew) {
     Merge(sorted);
     return;
   }
-  groups_ = UnionOf(std::move(groups_), GroupsOf(ascendingNew));
+  std::vector<FlagGroup> fresh = GroupsOf(ascendingNew);
+  groups_ = UnionOf(std::move(groups_), fresh);
   Recount();
 }
 
@@ -118,6 +126,20 @@ void FlaggedList::MergeList(const FlaggedList& other) {
     return;
   }
   groups_ = UnionOf(std::move(groups_), other.groups_);
+  Recount();
+}
+
+void FlaggedList::MergeList(FlaggedList&& other) {
+  if (other.Empty()) {
+    return;
+  }
+  if (Empty()) {
+    *this = std::move(other);
+    other.Clear();
+    return;
+  }
+  groups_ = UnionOf(std::move(groups_), other.groups_);
+  other.Clear();
   Recount();
 }
 

@@ -24,6 +24,8 @@ class FlaggedList {
   }
   // The union with another list, in time linear in the groups of both.
   void MergeList(const FlaggedList& other);
+  // The same, taking the other list's groups instead of copying them; `other` ends empty.
+  void MergeList(FlaggedList&& other);
   // The same for indices that all lie after every flagged one, in time linear in the new
   // indices alone (as a search collects its matches chunk by chunk).
   void AppendAscending(const std::vector<uint32_t>& ascendingNew);

@@ -87,12 +87,12 @@ FlagResult LogSession::Flag(int field, std::string_view containingText,
   rules_.push_back({field, std::string(containingText)});
   if (rows_.Mode() == RowMode::kFlaggedOnly && HasSelectionToKeep()) {
     FlaggedList merged = flags_;
-    merged.MergeList(*found);
+    merged.MergeList(std::move(*found));
     found.reset();
     KeepSelectionThroughMerge(merged);
     flags_ = std::move(merged);
   } else {
-    flags_.MergeList(*found);
+    flags_.MergeList(std::move(*found));
   }
   const uint32_t rows = rows_.NaturalRowCount();
   result.rowCountChanged = rows != rows_.RowCount();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -175,6 +176,36 @@ TEST(FlaggedList, MergingListsIsTheSetUnion) {
   EXPECT_EQ(empty.Indices(), expected);
   a.MergeList(FlaggedList{});
   EXPECT_EQ(a.Count(), expected.size());
+}
+
+// Taking the other list's groups must give the union that copying them gives, with positions
+// (At, Rank) that count the moved groups, and leave the other list empty.
+TEST(FlaggedList, MergingAMovedListEqualsMergingACopy) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 50; ++round) {
+    FlaggedList mine;
+    FlaggedList theirs;
+    for (FlaggedList* list : {&mine, &theirs}) {
+      Indices some;
+      const uint32_t span = round % 2 ? 300'000 : 70'000;
+      for (int i = static_cast<int>(random() % 400); i > 0; --i) {
+        some.push_back(static_cast<uint32_t>(random() % span));
+      }
+      list->Merge(some);
+      if (random() % 3 == 0) {
+        const uint32_t first = static_cast<uint32_t>(random() % span);
+        list->AddRange(first, first + random() % 5000);
+      }
+    }
+    FlaggedList copied = mine;
+    copied.MergeList(theirs);
+    mine.MergeList(std::move(theirs));
+    EXPECT_TRUE(theirs.Empty());  // NOLINT(bugprone-use-after-move): it is defined to be empty
+    ASSERT_EQ(mine.Indices(), copied.Indices());
+    for (uint32_t position = 0; position < mine.Count(); position += 37) {
+      EXPECT_EQ(mine.Rank(mine.At(position)), position);
+    }
+  }
 }
 
 // Merging what is already there (a second "All Entries", the same search again) gives the same
