@@ -19,13 +19,13 @@ RecordChunkReader::~RecordChunkReader() {
 
 const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
   size = std::min(size, chunkRecords_);
-  if (size > capacity_ || !buffer_) {
+  if (size > capacity_ || buffer_.Data() == nullptr) {
     // Sized by what is read, so that a look at a few appended records costs no more than them.
-    buffer_ = std::make_unique_for_overwrite<LogRecord[]>(static_cast<std::size_t>(size) + 1);
+    buffer_ = ScanBuffer((static_cast<std::size_t>(size) + 1) * kRecordSize);
     capacity_ = size;
   }
   const uint64_t wanted = static_cast<uint64_t>(size) * kRecordSize;
-  auto* bytes = reinterpret_cast<char*>(buffer_.get());
+  char* const bytes = buffer_.Data();
   const int64_t got = ReadAt(bytes, wanted, first * kRecordSize);
   if (got < 0) {
     sawReadError_ = true;
@@ -43,7 +43,7 @@ const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
   }
   // Scanners may read past the last field; what they find there is zeros, never stale bytes.
   std::memset(bytes + wanted, 0, kRecordSize);
-  return buffer_.get();
+  return reinterpret_cast<const LogRecord*>(bytes);
 }
 
 }  // namespace pelmora

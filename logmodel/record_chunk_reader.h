@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "logmodel/log_record.h"
 #include "logmodel/mapped_log_file.h"
+#include "logmodel/scan_buffer.h"
 
 namespace pelmora {
 
@@ -53,7 +53,7 @@ class RecordChunkReader {
   uint32_t chunkRecords_;
   // Grown to the largest read so far and one record more, which is zeros after every read; left
   // uninitialised otherwise, since the reads overwrite it.
-  std::unique_ptr<LogRecord[]> buffer_;
+  ScanBuffer buffer_;
   uint32_t capacity_ = 0;
   bool sawShortRead_ = false;
   bool sawReadError_ = false;
