@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "logmodel/locale_encoding.h"
 
@@ -60,7 +61,8 @@ uint32_t LowerOf(uint32_t c) {
 // For one multibyte locale: every character that lowers to another, keyed by what it lowers to.
 // Building it asks towlower about every code point once (a few milliseconds), so it is kept per
 // locale name.
-using InverseLowerCase = std::multimap<uint32_t, uint32_t>;
+// Pairs (lower case, character), sorted: some 1,400 of them, built without a node per pair.
+using InverseLowerCase = std::vector<std::pair<uint32_t, uint32_t>>;
 
 std::shared_ptr<const InverseLowerCase> InverseForCurrentLocale() {
   static std::mutex mutex;
@@ -77,9 +79,12 @@ std::shared_ptr<const InverseLowerCase> InverseForCurrentLocale() {
       }
       const uint32_t lower = LowerOf(c);
       if (lower != c) {
-        inverse->emplace(lower, c);
+        inverse->emplace_back(lower, c);
       }
     }
+    // Sorted by lower case, characters with the same one in ascending order as they came.
+    std::stable_sort(inverse->begin(), inverse->end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     entry = std::move(inverse);
   }
   return entry;
@@ -143,7 +148,9 @@ bool BuildUtf8(std::string_view lowered, std::vector<Character>& out) {
     if (LowerOf(wanted) == wanted && EncodeCharacter(wanted, form) && !AddForm(character, form)) {
       return false;
     }
-    const auto [begin, end] = inverse->equal_range(wanted);
+    const auto [begin, end] =
+        std::equal_range(inverse->begin(), inverse->end(), std::pair<uint32_t, uint32_t>{wanted, 0},
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto it = begin; it != end; ++it) {
       if (EncodeCharacter(it->second, form) && !AddForm(character, form)) {
         return false;
