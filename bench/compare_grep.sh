@@ -7,7 +7,8 @@
 # BUILD_DIR defaults to ./build; LOG defaults to $PELMORA_BENCH_DIR/demo-1024.pmlog (default dir
 # /tmp/pelmora-bench), written with pmlog-demo --size-mib 1024 when missing (add
 # NON_ASCII=1 for a log with mostly non-ASCII descriptions, intl-1024.pmlog).
-# RUNS (default 5): repetitions, the best run of each counts. NEEDLE (default spam): the search
+# RUNS (default 5): repetitions, taken in turn; the best run of each counts, and the ratio of the
+# medians is shown beside. NEEDLE (default spam): the search
 # text. THREADS: passed to pmlog as --threads (default: every core). PIN (default empty): a
 # taskset CPU list for both programs, e.g. PIN=0 to compare one core with one core.
 set -euo pipefail
@@ -46,19 +47,21 @@ cat "$log" >/dev/null  # into the page cache
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-# Best wall and best CPU (user + system) seconds of $runs runs of "$@". grep's output goes to a
-# file: with stdout on /dev/null grep stops at the first match.
-best_of() {
-  local bestWall="" bestCpu="" t wall user sys cpu
-  for ((i = 0; i < runs; i++)); do
-    TIMEFORMAT='%R %U %S'
-    t=$({ time "${pin[@]}" "$@" >"$out"; } 2>&1)
-    read -r wall user sys <<<"$t"
-    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
-    bestWall=$(awk -v a="$wall" -v b="${bestWall:-$wall}" 'BEGIN { print (a < b ? a : b) }')
-    bestCpu=$(awk -v a="$cpu" -v b="${bestCpu:-$cpu}" 'BEGIN { print (a < b ? a : b) }')
-  done
-  echo "$bestWall $bestCpu $(head -c 40 "$out")"
+# Wall and CPU (user + system) seconds of one run of "$@". grep's output goes to a file: with
+# stdout on /dev/null grep stops at the first match.
+one_run() {
+  local t wall user sys
+  TIMEFORMAT='%R %U %S'
+  t=$({ time "${pin[@]}" "$@" >"$out"; } 2>&1)
+  read -r wall user sys <<<"$t"
+  echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')"
+}
+
+# The runs of grep and pmlog alternate, so that a change in the machine's own speed (a virtual
+# machine's neighbours) falls on both alike. Prints "best median" of the values given.
+best_median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    printf "%s %s", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
 size=$(stat -c %s "$log")
@@ -68,13 +71,24 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 echo "log: $log ($size bytes), needle '$needle', best of $runs runs, pin '${PIN:-none}'," \
   "pmlog ${threadOptions[*]:-all cores}, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for locale in C C.UTF-8; do
-  read -r grepWall grepCpu grepOut <<<"$(best_of env LC_ALL=$locale grep -a -c -i -- "$needle" "$log")"
-  read -r pmlogWall pmlogCpu pmlogOut <<<"$(best_of env LC_ALL=$locale "$pmlog" flag "$log" \
-    Description "$needle" --count "${threadOptions[@]}")"
+  grepWalls=() grepCpus=() pmlogWalls=() pmlogCpus=()
+  for ((i = 0; i < runs; i++)); do
+    read -r wall cpu <<<"$(one_run env LC_ALL=$locale grep -a -c -i -- "$needle" "$log")"
+    grepWalls+=("$wall") grepCpus+=("$cpu")
+    grepOut=$(head -c 40 "$out")
+    read -r wall cpu <<<"$(one_run env LC_ALL=$locale "$pmlog" flag "$log" Description "$needle" \
+      --count "${threadOptions[@]}")"
+    pmlogWalls+=("$wall") pmlogCpus+=("$cpu")
+    pmlogOut=$(head -c 40 "$out")
+  done
+  read -r grepWall grepWallMedian <<<"$(best_median "${grepWalls[@]}")"
+  read -r grepCpu _ <<<"$(best_median "${grepCpus[@]}")"
+  read -r pmlogWall pmlogWallMedian <<<"$(best_median "${pmlogWalls[@]}")"
+  read -r pmlogCpu _ <<<"$(best_median "${pmlogCpus[@]}")"
   printf '%-10s %-28s wall %6.3f s (%s)  cpu %6.3f s  -> %s\n' "$locale" "grep -a -c -i" \
     "$grepWall" "$(rate "$grepWall")" "$grepCpu" "$grepOut lines"
   printf '%-10s %-28s wall %6.3f s (%s)  cpu %6.3f s  -> %s\n' "$locale" \
     "pmlog flag Description" "$pmlogWall" "$(rate "$pmlogWall")" "$pmlogCpu" "$pmlogOut records"
-  echo "$locale time pmlog/grep (<1: pmlog faster): wall $(ratio "$pmlogWall" "$grepWall")," \
-    "cpu $(ratio "$pmlogCpu" "$grepCpu")"
+  echo "$locale time pmlog/grep (<1: pmlog faster): wall $(ratio "$pmlogWall" "$grepWall")" \
+    "(medians $(ratio "$pmlogWallMedian" "$grepWallMedian")), cpu $(ratio "$pmlogCpu" "$grepCpu")"
 done
