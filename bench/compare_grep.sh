@@ -10,7 +10,8 @@
 # RUNS (default 5): repetitions, taken in turn; the best run of each counts, and the ratio of the
 # medians is shown beside. NEEDLE (default spam): the search
 # text. THREADS: passed to pmlog as --threads (default: every core). PIN (default empty): a
-# taskset CPU list for both programs, e.g. PIN=0 to compare one core with one core.
+# taskset CPU list for both programs, e.g. PIN=0 to compare one core with one core. BASELINE: the
+# path of another pmlog (an older build) to run in the same rotation and compare as well.
 set -euo pipefail
 
 build=${1:-build}
@@ -71,7 +72,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 echo "log: $log ($size bytes), needle '$needle', best of $runs runs, pin '${PIN:-none}'," \
   "pmlog ${threadOptions[*]:-all cores}, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for locale in C C.UTF-8; do
-  grepWalls=() grepCpus=() pmlogWalls=() pmlogCpus=()
+  grepWalls=() grepCpus=() pmlogWalls=() pmlogCpus=() baseWalls=()
   for ((i = 0; i < runs; i++)); do
     read -r wall cpu <<<"$(one_run env LC_ALL=$locale grep -a -c -i -- "$needle" "$log")"
     grepWalls+=("$wall") grepCpus+=("$cpu")
@@ -80,6 +81,11 @@ for locale in C C.UTF-8; do
       --count "${threadOptions[@]}")"
     pmlogWalls+=("$wall") pmlogCpus+=("$cpu")
     pmlogOut=$(head -c 40 "$out")
+    if [[ -n ${BASELINE:-} ]]; then
+      read -r wall cpu <<<"$(one_run env LC_ALL=$locale "$BASELINE" flag "$log" Description \
+        "$needle" --count "${threadOptions[@]}")"
+      baseWalls+=("$wall")
+    fi
   done
   read -r grepWall grepWallMedian <<<"$(best_median "${grepWalls[@]}")"
   read -r grepCpu _ <<<"$(best_median "${grepCpus[@]}")"
@@ -91,4 +97,9 @@ for locale in C C.UTF-8; do
     "pmlog flag Description" "$pmlogWall" "$(rate "$pmlogWall")" "$pmlogCpu" "$pmlogOut records"
   echo "$locale time pmlog/grep (<1: pmlog faster): wall $(ratio "$pmlogWall" "$grepWall")" \
     "(medians $(ratio "$pmlogWallMedian" "$grepWallMedian")), cpu $(ratio "$pmlogCpu" "$grepCpu")"
+  if [[ -n ${BASELINE:-} ]]; then
+    read -r baseWall baseWallMedian <<<"$(best_median "${baseWalls[@]}")"
+    echo "$locale baseline $BASELINE: wall $baseWall s, time baseline/grep: wall" \
+      "$(ratio "$baseWall" "$grepWall") (medians $(ratio "$baseWallMedian" "$grepWallMedian"))"
+  fi
 done
