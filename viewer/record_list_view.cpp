@@ -14,6 +14,7 @@
 #include <climits>
 #include <optional>
 
+#include "session/drag_scroll.h"
 #include "session/top_row_showing.h"
 #include "viewer/flag_mark_scroll_bar.h"
 #include "viewer/record_list_model.h"
@@ -441,26 +442,17 @@ void RecordListView::dragTo(QPoint position) {
   }
   lastDragPosition_ = position;
   const int height = viewport()->height();
-  if (position.y() < 0) {
-    setTopRow(int64_t{topRow_} - 1);
-  } else if (position.y() >= height) {
-    setTopRow(int64_t{topRow_} + 1);
+  const pelmora::DragStep step = pelmora::DragStepAt(position.y(), height);
+  if (step.scrollBy != 0) {
+    setTopRow(int64_t{topRow_} + step.scrollBy);
   }
-  if (position.y() < 0 || position.y() >= height) {
-    if (!autoScroll_.isActive()) {
-      autoScroll_.start(kAutoScrollIntervalMs, this);
-    }
-  } else {
+  if (!step.keepScrolling) {
     autoScroll_.stop();
+  } else if (!autoScroll_.isActive()) {
+    autoScroll_.start(kAutoScrollIntervalMs, this);
   }
-  // The row under the mouse, held to the rows that are shown and that exist.
-  const int y = std::clamp(position.y(), 0, std::max(height - 1, 0));
-  int64_t row = int64_t{topRow_} + y / rowHeight_;
-  row = std::min<int64_t>(row, int64_t{count} - 1);
-  if (position.y() >= height) {
-    row = std::min<int64_t>(int64_t{topRow_} + fullyVisibleRowCount() - 1, int64_t{count} - 1);
-  }
-  afterSelectionChange(selection_->DragTo(static_cast<uint32_t>(row)));
+  afterSelectionChange(selection_->DragTo(pelmora::DragRowAt(
+      position.y(), height, topRow_, rowHeight_, fullyVisibleRowCount(), count)));
 }
 
 void RecordListView::mouseMoveEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "session/drag_scroll.h"
 #include "session/list_key.h"
 
 namespace pelmora::win {
@@ -128,28 +129,19 @@ void RecordListWindow::DragTo(POINT point) {
   lastDragPoint_ = point;
   RECT client{};
   GetClientRect(window_, &client);
-  const int top = headerHeight_;
-  const int bottom = client.bottom;
-  const bool above = point.y < top;
-  const bool below = point.y >= bottom;
-  if (above) {
-    SetTopRow(int64_t{topRow_} - 1);
-  } else if (below) {
-    SetTopRow(int64_t{topRow_} + 1);
+  const int y = point.y - headerHeight_;
+  const int height = client.bottom - headerHeight_;
+  const DragStep step = DragStepAt(y, height);
+  if (step.scrollBy != 0) {
+    SetTopRow(int64_t{topRow_} + step.scrollBy);
   }
-  if (above || below) {
+  if (step.keepScrolling) {
     SetTimer(window_, kAutoScrollTimer, kAutoScrollIntervalMs, nullptr);
   } else {
     KillTimer(window_, kAutoScrollTimer);
   }
-  // The row under the mouse, held to the rows that are shown and that exist.
-  const int y = std::clamp<int>(point.y, top, std::max(bottom - 1, top));
-  int64_t row = int64_t{topRow_} + (y - top) / rowHeight_;
-  if (below) {
-    row = int64_t{topRow_} + FullyVisibleRowCount() - 1;
-  }
-  row = std::min<int64_t>(row, int64_t{count_} - 1);
-  AfterSelection(selection_->DragTo(static_cast<uint32_t>(row)));
+  AfterSelection(selection_->DragTo(
+      DragRowAt(y, height, topRow_, rowHeight_, FullyVisibleRowCount(), count_)));
 }
 
 void RecordListWindow::OnDoubleClick(LPARAM lParam) {
