@@ -65,10 +65,14 @@ std::optional<std::string_view> TakeOptionValue(const OptionParts& option, int a
   return std::nullopt;
 }
 
-// info and dump: FILE and the options in any order, "--" ending the options.
-CommandLineParse ParseFileCommand(Command command, int argc, const char* const* argv) {
-  CommandLine result;
-  result.command = command;
+// The arguments after a command that takes one FILE and options in any order, "--" ending the
+// options (only FILE may follow). `onOption(option, arg, i)` handles every option but --help and
+// may take the arguments after it by moving i; it returns a result to stop with (a rejection) or
+// nothing to go on. The walk's own result is nothing when every argument was taken and FILE was
+// among them.
+template <typename OnOption>
+std::optional<CommandLineParse> WalkFileAndOptions(int argc, const char* const* argv,
+                                                   CommandLine& result, OnOption&& onOption) {
   bool havePath = false;
   bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
@@ -89,25 +93,40 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
     if (option.name == "--help" && !option.value) {
       return AcceptHelp();
     }
-    if (command != Command::kDump || (option.name != "--first" && option.name != "--count")) {
-      return Reject("unknown option " + Quoted(arg));
+    if (std::optional<CommandLineParse> stop = onOption(option, arg, i)) {
+      return stop;
     }
-    const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
-    if (!taken) {
-      return Reject("missing value after " + std::string(option.name));
-    }
-    const std::string_view value = *taken;
-    uint64_t number = 0;
-    if (!ParseNonNegativeDecimal(value, number)) {
-      return Reject(std::string(option.name) + " takes a non-negative decimal number, not " +
-                    Quoted(value));
-    }
-    (option.name == "--first" ? result.first : result.count) = number;
   }
   if (!havePath) {
     return Reject("missing FILE");
   }
-  return Accept(std::move(result));
+  return std::nullopt;
+}
+
+// info and dump: FILE and the options in any order, "--" ending the options.
+CommandLineParse ParseFileCommand(Command command, int argc, const char* const* argv) {
+  CommandLine result;
+  result.command = command;
+  const std::optional<CommandLineParse> stop = WalkFileAndOptions(
+      argc, argv, result,
+      [&](const OptionParts& option, std::string_view arg,
+          int& i) -> std::optional<CommandLineParse> {
+        if (command != Command::kDump || (option.name != "--first" && option.name != "--count")) {
+          return Reject("unknown option " + Quoted(arg));
+        }
+        const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
+        if (!taken) {
+          return Reject("missing value after " + std::string(option.name));
+        }
+        uint64_t number = 0;
+        if (!ParseNonNegativeDecimal(*taken, number)) {
+          return Reject(std::string(option.name) + " takes a non-negative decimal number, not " +
+                        Quoted(*taken));
+        }
+        (option.name == "--first" ? result.first : result.count) = number;
+        return std::nullopt;
+      });
+  return stop ? *stop : Accept(std::move(result));
 }
 
 // flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]: every TEXT is taken literally, so
@@ -184,65 +203,50 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
 CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   CommandLine result;
   result.command = Command::kExport;
-  bool havePath = false;
-  bool optionsEnded = false;
   bool haveOutput = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (optionsEnded || !LooksLikeOption(arg)) {
-      if (havePath) {
-        return Reject("unexpected argument " + Quoted(arg));
-      }
-      result.path = arg;
-      havePath = true;
-      continue;
-    }
-    const OptionParts option = SplitOption(arg);
-    if (option.name == "--help" && !option.value) {
-      return AcceptHelp();
-    }
-    if (option.name == "--flag" && !option.value) {
-      if (i + 2 >= argc) {
-        return Reject("--flag takes a FIELD and a TEXT");
-      }
-      const int field = ParseSearchField(argv[i + 1]);
-      if (field < 0) {
-        return Reject("unknown FIELD " + Quoted(argv[i + 1]));
-      }
-      result.searches.push_back({field, argv[i + 2]});
-      i += 2;
-      continue;
-    }
-    if (option.name != "--format" && option.name != "--output") {
-      return Reject("unknown option " + Quoted(arg));
-    }
-    const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
-    if (!taken) {
-      return Reject("missing value after " + std::string(option.name));
-    }
-    const std::string_view value = *taken;
-    if (option.name == "--format") {
-      if (value != "csv" && value != "jsonl" && value != "text") {
-        return Reject("--format takes csv, jsonl or text, not " + Quoted(value));
-      }
-      result.exportFormat = value;
-    } else {
-      if (value.empty()) {
-        return Reject("--output takes a file name");
-      }
-      if (haveOutput) {
-        return Reject("--output may be given once");
-      }
-      result.outputPath = value == "-" ? std::string() : std::string(value);
-      haveOutput = true;
-    }
-  }
-  if (!havePath) {
-    return Reject("missing FILE");
+  const std::optional<CommandLineParse> stop = WalkFileAndOptions(
+      argc, argv, result,
+      [&](const OptionParts& option, std::string_view arg,
+          int& i) -> std::optional<CommandLineParse> {
+        if (option.name == "--flag" && !option.value) {
+          if (i + 2 >= argc) {
+            return Reject("--flag takes a FIELD and a TEXT");
+          }
+          const int field = ParseSearchField(argv[i + 1]);
+          if (field < 0) {
+            return Reject("unknown FIELD " + Quoted(argv[i + 1]));
+          }
+          result.searches.push_back({field, argv[i + 2]});
+          i += 2;
+          return std::nullopt;
+        }
+        if (option.name != "--format" && option.name != "--output") {
+          return Reject("unknown option " + Quoted(arg));
+        }
+        const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
+        if (!taken) {
+          return Reject("missing value after " + std::string(option.name));
+        }
+        const std::string_view value = *taken;
+        if (option.name == "--format") {
+          if (value != "csv" && value != "jsonl" && value != "text") {
+            return Reject("--format takes csv, jsonl or text, not " + Quoted(value));
+          }
+          result.exportFormat = value;
+          return std::nullopt;
+        }
+        if (value.empty()) {
+          return Reject("--output takes a file name");
+        }
+        if (haveOutput) {
+          return Reject("--output may be given once");
+        }
+        result.outputPath = value == "-" ? std::string() : std::string(value);
+        haveOutput = true;
+        return std::nullopt;
+      });
+  if (stop) {
+    return *stop;
   }
   if (result.exportFormat.empty()) {
     return Reject("missing --format csv|text|jsonl");

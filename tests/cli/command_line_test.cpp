@@ -118,6 +118,46 @@ TEST(CommandLineTest, FollowTakesOptionalSearchesAndFromStartWhereAFieldCouldSta
   EXPECT_TRUE(parse.commandLine.fromStart);
 }
 
+// Commands that take one FILE among options share one walk over the arguments: what each
+// accepts, and the rejections they share.
+TEST(CommandLineTest, ExportAndInfoTakeFileAndOptionsInAnyOrder) {
+  CommandLineParse parse = Parse({"export", "--format=jsonl", "--flag", "1", "--x", "f",
+                                  "--output", "out.jsonl", "--flag", "Description", "spam"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.path, "f");
+  EXPECT_EQ(parse.commandLine.exportFormat, "jsonl");
+  EXPECT_EQ(parse.commandLine.outputPath, "out.jsonl");
+  ASSERT_EQ(parse.commandLine.searches.size(), 2u);
+  EXPECT_EQ(parse.commandLine.searches[0].text, "--x");  // a TEXT is taken literally
+  EXPECT_EQ(parse.commandLine.searches[1].text, "spam");
+
+  parse = Parse({"export", "--format", "csv", "--output", "-", "--", "--odd-name"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.path, "--odd-name");
+  EXPECT_TRUE(parse.commandLine.outputPath.empty());  // "-" is standard output
+
+  EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--help"}).commandLine.command,
+            CommandLine::Command::kHelp);
+  EXPECT_EQ(Parse({"export", "f"}).error, "missing --format csv|text|jsonl");
+  EXPECT_EQ(Parse({"export", "--format", "csv"}).error, "missing FILE");
+  EXPECT_EQ(Parse({"export", "f", "g", "--format", "csv"}).error, "unexpected argument 'g'");
+  EXPECT_EQ(Parse({"export", "f", "--format", "xml"}).error,
+            "--format takes csv, jsonl or text, not 'xml'");
+  EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--output", "a", "--output", "b"}).error,
+            "--output may be given once");
+  EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--flag", "1"}).error,
+            "--flag takes a FIELD and a TEXT");
+  EXPECT_EQ(Parse({"export", "f", "--first", "1"}).error, "unknown option '--first'");
+
+  parse = Parse({"info", "--", "f"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.path, "f");
+  EXPECT_EQ(Parse({"info", "f", "--first", "1"}).error, "unknown option '--first'");
+  EXPECT_EQ(Parse({"info"}).error, "missing FILE");
+  EXPECT_EQ(Parse({"dump", "f", "--count", "-1"}).error,
+            "--count takes a non-negative decimal number, not '-1'");
+}
+
 TEST(CommandLineTest, RejectionsSayWhy) {
   EXPECT_EQ(Parse({"follow"}).error, "missing FILE");
   EXPECT_EQ(Parse({"follow", "f", "Descr", "x"}).error, "unknown FIELD 'Descr'");
