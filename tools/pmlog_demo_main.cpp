@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "logmodel/log_record.h"
+#include "tools/count_option.h"
 #include "tools/demo_log_generator.h"
 
 namespace {
@@ -27,25 +28,6 @@ constexpr const char* kUsage =
     "  --mostly-non-ascii\n"
     "                 add a mail subject and a sender name in Greek, Cyrillic or accented Latin\n"
     "                 (UTF-8) to four records in five\n";
-
-// Plain non-negative decimal without sign or blanks; nullopt when malformed or beyond 64 bits.
-std::optional<uint64_t> ParseCount(std::string_view text) {
-  if (text.empty()) {
-    return std::nullopt;
-  }
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) {
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  return value;
-}
 
 int UsageError(const char* message) {
   std::fprintf(stderr, "pmlog-demo: %s\n%s", message, kUsage);
@@ -81,7 +63,7 @@ int main(int argc, char** argv) {
       out = value;
       continue;
     }
-    const std::optional<uint64_t> number = ParseCount(value);
+    const std::optional<uint64_t> number = pelmora::ParseCount(value);
     if (!number) {
       return UsageError(("not a non-negative number: '" + std::string(value) + "'").c_str());
     }

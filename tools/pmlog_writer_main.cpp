@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "logmodel/log_record.h"
+#include "tools/count_option.h"
 #include "tools/demo_log_generator.h"
 
 namespace {
@@ -30,20 +31,6 @@ constexpr const char* kUsage =
     "                       writer caught in the middle of a record\n"
     "  --mostly-non-ascii   Greek, Cyrillic and accented Latin in most descriptions, as\n"
     "                       pmlog-demo --mostly-non-ascii writes them\n";
-
-std::optional<uint64_t> ParseCount(std::string_view text) {
-  if (text.empty()) {
-    return std::nullopt;
-  }
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9' || value > (UINT64_MAX - 9) / 10) {
-      return std::nullopt;
-    }
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return value;
-}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "pmlog-writer: %s\n%s", message.c_str(), kUsage);
@@ -82,7 +69,7 @@ int main(int argc, char** argv) {
       path = value;
       continue;
     }
-    const std::optional<uint64_t> number = ParseCount(value);
+    const std::optional<uint64_t> number = pelmora::ParseCount(value);
     if (!number) {
       return UsageError("not a non-negative number: '" + std::string(value) + "'");
     }
