@@ -12,10 +12,24 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this the heap's pages cost little and a huge page would be mostly unused.
 constexpr std::size_t kWorthAHugePage = std::size_t{256} << 10;
 
+// AddressSanitizer checks the bounds of heap blocks only: its builds keep every buffer on the
+// heap, so that a scanner reading past the slack after the last record is caught there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapOnly = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHeapOnly = true;
+#else
+constexpr bool kHeapOnly = false;
+#endif
+#else
+constexpr bool kHeapOnly = false;
+#endif
+
 }  // namespace
 
 char* ScanBuffer::Reserve(std::size_t bytes, std::size_t& reserved) {
-  if (bytes < kWorthAHugePage || bytes > SIZE_MAX / 2) {
+  if (kHeapOnly || bytes < kWorthAHugePage || bytes > SIZE_MAX / 2) {
     return nullptr;
   }
   const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
