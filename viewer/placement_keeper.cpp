@@ -36,16 +36,6 @@ std::vector<pelmora::WindowRect> CurrentScreens() {
   return areas;
 }
 
-bool FillsAScreen(const pelmora::WindowRect& frame) {
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect area = screen->availableGeometry();
-    if (frame.right - frame.left >= area.width() && frame.bottom - frame.top >= area.height()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 PlacementKeeper::PlacementKeeper(QWidget* window) : QObject(window), window_(window) {
@@ -93,7 +83,7 @@ void PlacementKeeper::save() {
   if (state == pelmora::WindowShow::kNormal) {
     normal = frame();
   } else if (normalUnstored_) {
-    normal = normalBehindMaximised();
+    normal = normalFrames_.BehindMaximised(CurrentScreens());
   }
   normalUnstored_ = false;
   [[maybe_unused]] const pelmora::PlacementSaved saved =
@@ -156,24 +146,9 @@ void PlacementKeeper::geometryChanged() {
     return;  // what the window reports before it is framed is no placement of the user's
   }
   if (show() == pelmora::WindowShow::kNormal) {
-    rememberNormalFrame();
+    normalFrames_.Remember(frame());
   }
   settled_.start();
-}
-
-void PlacementKeeper::rememberNormalFrame() {
-  const pelmora::WindowRect now = frame();
-  if (newerNormal_ != now) {
-    olderNormal_ = newerNormal_;
-    newerNormal_ = now;
-  }
-}
-
-// The window manager may frame the window at its maximised size before it says that it is
-// maximised, so the newest "normal" frame can be the maximised one, filling a screen: then the
-// one before it is the rectangle the window came from.
-std::optional<pelmora::WindowRect> PlacementKeeper::normalBehindMaximised() const {
-  return newerNormal_ && FillsAScreen(*newerNormal_) ? olderNormal_ : newerNormal_;
 }
 
 void PlacementKeeper::endRestore() {

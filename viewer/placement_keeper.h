@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "session/frame_restore.h"
+#include "session/normal_frame_memory.h"
 #include "settings/window_placement.h"
 
 class QWidget;
@@ -35,8 +36,6 @@ class PlacementKeeper : public QObject {
   pelmora::WindowRect frame() const;
   pelmora::WindowRect client() const;
   void applyFrame(const QPoint& framePosition, const QSize& clientSize);
-  void rememberNormalFrame();
-  std::optional<pelmora::WindowRect> normalBehindMaximised() const;
 
   QWidget* window_;
   // Pending until restore() has run and the window has been framed.
@@ -45,9 +44,8 @@ class PlacementKeeper : public QObject {
   QTimer unframed_;
   QTimer settled_;
   bool maximiseWhenFramed_ = false;
-  // The last two different frames the window had while normal, the newer second; and whether it
-  // was maximised before its last normal frame was stored (a move, then maximised at once).
-  std::optional<pelmora::WindowRect> olderNormal_;
-  std::optional<pelmora::WindowRect> newerNormal_;
+  pelmora::NormalFrameMemory normalFrames_;
+  // Whether the window was maximised before its last normal frame was stored (a move, then
+  // maximised at once).
   bool normalUnstored_ = false;
 };
