@@ -14,14 +14,8 @@ constexpr std::size_t kWorthAHugePage = std::size_t{256} << 10;
 
 // AddressSanitizer checks the bounds of heap blocks only: its builds keep every buffer on the
 // heap, so that a scanner reading past the slack after the last record is caught there.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PELMORA_ADDRESS_SANITIZER
 constexpr bool kHeapOnly = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kHeapOnly = true;
-#else
-constexpr bool kHeapOnly = false;
-#endif
 #else
 constexpr bool kHeapOnly = false;
 #endif
