@@ -130,17 +130,13 @@ void FlaggedList::MergeList(const FlaggedList& other) {
 }
 
 void FlaggedList::MergeList(FlaggedList&& other) {
-  if (other.Empty()) {
-    return;
-  }
   if (Empty()) {
-    *this = std::move(other);
-    other.Clear();
-    return;
+    std::swap(*this, other);
+  } else if (!other.Empty()) {
+    groups_ = UnionOf(std::move(groups_), other.groups_);
+    Recount();
   }
-  groups_ = UnionOf(std::move(groups_), other.groups_);
   other.Clear();
-  Recount();
 }
 
 void FlaggedList::AddRange(uint32_t first, uint64_t end) {
