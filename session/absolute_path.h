@@ -10,4 +10,8 @@ namespace pelmora {
 // as given.
 std::string AbsolutePath(const std::string& path);
 
+// The same, with a relative `path` taken in `folder` (itself absolute) instead of the current
+// directory: what a name typed in a dialog means in the folder the dialog shows.
+std::string AbsolutePathIn(const std::string& folder, const std::string& path);
+
 }  // namespace pelmora

@@ -59,4 +59,11 @@ std::string AbsolutePath(const std::string& path) {
   return normal.empty() ? "/" : normal;
 }
 
+std::string AbsolutePathIn(const std::string& folder, const std::string& path) {
+  if (path.empty() || path.front() == '/') {
+    return AbsolutePath(path);
+  }
+  return AbsolutePath(folder + "/" + path);
+}
+
 }  // namespace pelmora

@@ -25,4 +25,16 @@ std::string AbsolutePath(const std::string& path) {
   return full;
 }
 
+std::string AbsolutePathIn(const std::string& folder, const std::string& path) {
+  // "C:\x", "C:/x", "\\server\share" and "\\x" are absolute (the last on the current
+  // drive); "C:x" means the drive's current folder, which a dialog's folder knows nothing of.
+  const bool rooted = !path.empty() && (path.front() == '\\' || path.front() == '/');
+  const bool drive = path.size() >= 2 && path[1] == ':';
+  if (path.empty() || rooted || drive) {
+    return AbsolutePath(path);
+  }
+  const char last = folder.empty() ? '\\' : folder.back();
+  return AbsolutePath(last == '\\' || last == '/' ? folder + path : folder + "\\" + path);
+}
+
 }  // namespace pelmora

@@ -11,6 +11,7 @@
 #include "session/flagged_row_remap.h"
 #include "session/list_columns.h"
 #include "session/recent_file_entries.h"
+#include "session/view_switch_selection.h"
 #include "settings/path_separator.h"
 
 namespace pelmora {
@@ -36,14 +37,18 @@ OpenResult LogSession::Open(const std::string& path) {
   if (!result.reason.empty()) {
     return result;
   }
+  // From here on only the absolute path: the working folder may change while the log is open
+  // (some file dialogs change it), and the watch, F5 and the recent files must keep meaning
+  // this file.
+  const std::string& absolute = result.path;
   // The new log is loaded beside the old one, which stays displayed if the load fails.
   auto loaded = std::make_unique<OpenLog>();
-  if (!loaded->LoadRecords(path.c_str())) {
+  if (!loaded->LoadRecords(absolute.c_str())) {
     result.reason = "The file could not be mapped into memory";
     return result;
   }
   log_ = std::move(loaded);
-  path_ = path;
+  path_ = absolute;
   flags_.Clear();
   flagCursor_ = -1;
   cursorBetween_ = false;
@@ -52,9 +57,9 @@ OpenResult LogSession::Open(const std::string& path) {
   ShowRows(RowMode::kAllRecords);
   status_ = LiveStatus::kNone;
   // Without notifications the front end's once-a-second look still finds every change.
-  [[maybe_unused]] const bool notified = watcher_.Watch(path);
+  [[maybe_unused]] const bool notified = watcher_.Watch(absolute);
   // The log is open whether or not the store takes the path; a failed store only costs the entry.
-  [[maybe_unused]] const bool remembered = RememberRecentFile(path);
+  [[maybe_unused]] const bool remembered = RememberRecentFile(absolute);
   result.outcome = OpenOutcome::kLoaded;
   return result;
 }
@@ -115,7 +120,13 @@ void LogSession::KeepSelectionThroughMerge(const FlaggedList& merged) {
 }
 
 uint32_t LogSession::SetRowMode(RowMode mode) {
+  if (mode == rows_.Mode()) {
+    return rows_.RowCount();
+  }
+  ViewSelection kept = mode == RowMode::kFlaggedOnly ? SelectionInFlaggedView(flags_, selection_)
+                                                     : SelectionInAllRecords(flags_, selection_);
   ShowRows(mode);
+  selection_.Replace(std::move(kept.ranges), kept.focus, kept.anchor);
   return rows_.RowCount();
 }
 
@@ -295,6 +306,15 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   const std::string path = path_;
   const std::vector<FlagRule> rules = rules_;
   const RowMode mode = rows_.Mode();
+  // The selection is kept as records, so that it survives the flags being found again.
+  SelectionController selectedRecords;
+  if (mode == RowMode::kFlaggedOnly) {
+    ViewSelection records = SelectionInAllRecords(flags_, selection_);
+    selectedRecords.Replace(std::move(records.ranges), records.focus, records.anchor);
+  } else {
+    selectedRecords.Replace(selection_.Selection().Ranges(), selection_.FocusRow(),
+                            selection_.AnchorRow());
+  }
   const OpenResult opened = Open(path);
   if (opened.outcome != OpenOutcome::kLoaded) {
     result.outcome =
@@ -308,6 +328,9 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   }
   rules_ = rules;  // also those that found no record to test in an empty file
   flagCursor_ = -1;
+  selection_.Replace(selectedRecords.Selection().Ranges(), selectedRecords.FocusRow(),
+                     selectedRecords.AnchorRow());
+  DropRowsPastEnd();
   const uint32_t rows = SetRowMode(mode);
   result.outcome = ReloadOutcome::kReloaded;
   if (rows > 0) {

@@ -17,6 +17,7 @@
 #include "session/live_status.h"
 #include "session/record_rows.h"
 #include "session/selection_controller.h"
+#include "session/window_update.h"
 
 namespace pelmora {
 
@@ -56,12 +57,6 @@ struct ReloadResult {
 
 enum class NavigationStep { kFirst, kPrevious, kNext, kLast };
 
-// What a double-click on a cell puts into the search controls.
-struct CellSearch {
-  SearchField field = SearchField::kDescription;
-  std::string text;  // the cell's text, in the log's 8-bit encoding
-};
-
 // Everything the main window knows about the open log, whatever toolkit shows it: the log, the
 // flagged records, the flag cursor, the flagged-only mode, the searches made since the last
 // Clear, the rows the list shows and their selection. Each operation is one command of the
@@ -82,8 +77,8 @@ class LogSession {
   [[nodiscard]] FlagResult Flag(int field, std::string_view containingText,
                                 const SearchProgress& progress = {});
 
-  // Shows all records or only the flagged ones; the selection goes with the old rows. Returns
-  // the new row count.
+  // Shows all records or only the flagged ones; the selected records stay selected and the focus
+  // stays on its record (see view_switch_selection.h). Returns the new row count.
   uint32_t SetRowMode(RowMode mode);
 
   // Moves the flag cursor and selects its row alone. The row to scroll into view, or nothing

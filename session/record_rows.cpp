@@ -95,6 +95,10 @@ std::string RecordRows::CellText(uint32_t row, int column) const {
   return text;
 }
 
+bool RecordRows::RowTinted(uint32_t row, bool selected) const {
+  return !selected && Mode() == RowMode::kAllRecords && RowFlagged(row).value_or(false);
+}
+
 std::optional<bool> RecordRows::RowFlagged(uint32_t row) const {
   if (row >= rowCount_) {
     return std::nullopt;

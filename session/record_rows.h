@@ -35,6 +35,10 @@ class RecordRows {
   std::string CellText(uint32_t row, int column) const;
   // Whether the row gets the flag image; nothing when the row has no image answer at all.
   std::optional<bool> RowFlagged(uint32_t row) const;
+  // Whether the row is drawn on the flag tint: a flagged row that is not selected, in the view
+  // of all records only (in the flagged-only view every row is flagged, and a tint on each would
+  // say nothing and hide the selection's contrast).
+  bool RowTinted(uint32_t row, bool selected) const;
 
   OpenLog* Log() const { return log_; }
 

@@ -80,6 +80,9 @@ bool SelectionController::Click(uint32_t row, Modifiers modifiers) {
 }
 
 bool SelectionController::Press(uint32_t row, Modifiers modifiers) {
+  if (locked_) {
+    return false;
+  }
   // A drag from here adds its range to what was selected before the press when Control is
   // held, and replaces it otherwise.
   beforeDrag_ = Has(modifiers, Modifiers::kControl) ? selection_.Ranges() : std::vector<RowRange>{};
@@ -89,6 +92,9 @@ bool SelectionController::Press(uint32_t row, Modifiers modifiers) {
 }
 
 bool SelectionController::PressBelowRows(Modifiers modifiers) {
+  if (locked_) {
+    return false;
+  }
   // A click on the empty area below the rows drops the selection, unless it extends it.
   if (Has(modifiers, Modifiers::kShift) || Has(modifiers, Modifiers::kControl)) {
     return false;
@@ -97,7 +103,7 @@ bool SelectionController::PressBelowRows(Modifiers modifiers) {
 }
 
 bool SelectionController::DragTo(uint32_t row) {
-  if (!dragging_ || anchor_ < 0) {
+  if (!dragging_ || anchor_ < 0 || locked_) {
     return false;
   }
   const std::vector<RowRange> before = selection_.Ranges();
@@ -113,6 +119,9 @@ void SelectionController::Release() {
 }
 
 bool SelectionController::RightClick(uint32_t row) {
+  if (locked_) {
+    return false;
+  }
   if (!selection_.Contains(row)) {
     return SelectOnly(row);
   }
@@ -145,11 +154,16 @@ KeyResult SelectionController::MoveFocusTo(uint32_t row, Modifiers modifiers) {
 
 KeyResult SelectionController::Key(ListKey key, Modifiers modifiers, uint32_t top, uint32_t page,
                                    uint32_t count) {
-  if (count == 0) {
+  if (count == 0 || locked_) {
     return {};
   }
   if (const std::optional<uint32_t> target = NavigationTarget(key, focus_, top, page, count)) {
-    return MoveFocusTo(*target, modifiers);
+    // Control with an arrow or a page key moves only the focus (Control+Space then toggles a
+    // row), but Control+Home and Control+End go to the ends as Home and End do: a jump to a row
+    // far out of view that left the selection behind would make Copy take rows nobody sees.
+    const bool jump = key == ListKey::kHome || key == ListKey::kEnd;
+    return MoveFocusTo(*target,
+                       jump && !Has(modifiers, Modifiers::kShift) ? Modifiers::kNone : modifiers);
   }
   switch (key) {
     case ListKey::kSelectAll:

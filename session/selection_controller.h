@@ -28,6 +28,11 @@ class SelectionController {
   int64_t AnchorRow() const { return anchor_; }
   bool Dragging() const { return dragging_; }
 
+  // While a long command reads the selection (a copy, an export), the user's clicks, drags and
+  // keys leave it as it is; the session's own calls still apply.
+  void SetLocked(bool locked) { locked_ = locked; }
+  bool Locked() const { return locked_; }
+
   // Forgets everything: the list got a new row count.
   void Reset();
   bool DeselectAll();
@@ -60,6 +65,7 @@ class SelectionController {
   int64_t focus_ = -1;
   int64_t anchor_ = -1;
   bool dragging_ = false;
+  bool locked_ = false;
   std::vector<RowRange> beforeDrag_;
 };
 

@@ -50,6 +50,9 @@ uint64_t ExportChoiceSize(const LogSession& session, ExportChoice choice) {
   if (choice == ExportChoice::kFlaggedRecords) {
     return session.Flags().Count();
   }
+  if (choice == ExportChoice::kAllRecords) {
+    return session.Log().RecordCount();
+  }
   // A row has a record behind it exactly when it lies below the count its mode gives now.
   const uint64_t rowsWithRecords = session.Rows().NaturalRowCount();
   uint64_t count = 0;
@@ -69,10 +72,14 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
   SessionExportResult exported;
   FlaggedRecordsSource flagged(session.Flags());
   SelectedRowsSource selected(session.Selection().Selection(), session.Rows());
-  RecordIndexSource& source = choice == ExportChoice::kFlaggedRecords
-                                  ? static_cast<RecordIndexSource&>(flagged)
-                                  : static_cast<RecordIndexSource&>(selected);
-  exported.result = ExportRecordsToFile(session.Log(), source, format, path, progress);
+  AllRecordsSource all(session.Log().RecordCount());
+  RecordIndexSource* source = &selected;
+  if (choice == ExportChoice::kFlaggedRecords) {
+    source = &flagged;
+  } else if (choice == ExportChoice::kAllRecords) {
+    source = &all;
+  }
+  exported.result = ExportRecordsToFile(session.Log(), *source, format, path, progress);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   exported.message =
       ExportResultText(exported.result, path, seconds.count(), LocaleDigitGrouping());
@@ -91,6 +98,21 @@ std::string OpenDialogFolder(const LogSession& session) {
   return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
 }
 
+std::string EmptyExportText(const LogSession& session, ExportChoice choice) {
+  if (ExportChoiceSize(session, choice) > 0) {
+    return {};
+  }
+  switch (choice) {
+    case ExportChoice::kFlaggedRecords:
+      return "Nothing to export: no record is flagged.";
+    case ExportChoice::kSelectedRows:
+      return "Nothing to export: no row is selected.";
+    case ExportChoice::kAllRecords:
+      break;
+  }
+  return "Nothing to export: the log has no records.";
+}
+
 std::string SuggestedExportPath(const LogSession& session, ExportChoice choice,
                                 ExportFormat format) {
   const std::string extension(ExportFormatExtension(format));
@@ -104,7 +126,9 @@ std::string SuggestedExportPath(const LogSession& session, ExportChoice choice,
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
     name.resize(dot);
   }
-  const char* suffix = choice == ExportChoice::kFlaggedRecords ? "-flagged" : "-selected";
+  const char* suffix = choice == ExportChoice::kFlaggedRecords ? "-flagged"
+                       : choice == ExportChoice::kAllRecords   ? "-all"
+                                                               : "-selected";
   return path.substr(0, nameStart) + name + suffix + extension;
 }
 

@@ -26,10 +26,10 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
                             const ScanProgress& progress);
 
 // Which records File > Export writes.
-enum class ExportChoice { kFlaggedRecords, kSelectedRows };
+enum class ExportChoice { kFlaggedRecords, kSelectedRows, kAllRecords };
 
 // How many records each choice would write now (the flagged count; the selected rows that have a
-// record behind them in the full list, all selected rows in the flagged-only view).
+// record behind them in the full list, all selected rows in the flagged-only view; every record).
 uint64_t ExportChoiceSize(const LogSession& session, ExportChoice choice);
 
 // Writes the chosen records to `path` (see ExportRecordsToFile), with the status-bar text.
@@ -44,8 +44,13 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
 // The folder File > Open starts in: the open log's folder, or nothing (the dialog's own choice).
 std::string OpenDialogFolder(const LogSession& session);
 
+// Why an export of `choice` writes nothing now ("Nothing to export: no record is flagged."), or
+// empty when it has records to write.
+std::string EmptyExportText(const LogSession& session, ExportChoice choice);
+
 // The file an export offers to write: beside the log, named after it and the choice
-// ("today-flagged.csv"); "export.csv" in the current folder without a log.
+// ("today-flagged.csv", "today-selected.csv", "today-all.csv"); "export.csv" in the current folder
+// without a log.
 std::string SuggestedExportPath(const LogSession& session, ExportChoice choice,
                                 ExportFormat format);
 

@@ -2,82 +2,67 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <iterator>
-
-#include "session/number_text.h"
 
 namespace {
 
-struct FormatEntry {
-  const char* label;
-  pelmora::ExportFormat format;
-};
-
-constexpr FormatEntry kFormats[] = {
-    {"CSV (RFC 4180, UTF-8)", pelmora::ExportFormat::kCsv},
-    {"JSON Lines (UTF-8)", pelmora::ExportFormat::kJsonLines},
-    {"Text as copied", pelmora::ExportFormat::kCopyText},
-};
-
-QString CountText(uint64_t count) {
-  return QString::fromStdString(pelmora::GroupedNumber(count));
+QString Local(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Extension(pelmora::ExportFormat format) {
-  const std::string_view extension = pelmora::ExportFormatExtension(format);
-  return QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
 
-ExportDialog::ExportDialog(uint64_t flaggedCount, uint64_t selectedCount,
-                           const QString& suggestedPath, QWidget* parent)
+ExportDialog::ExportDialog(const pelmora::ExportForm& form, TargetCheck check, QWidget* parent)
     : QDialog(parent),
-      flagged_(new QRadioButton(
-          QStringLiteral("&Flagged records (%1)").arg(CountText(flaggedCount)), this)),
-      selected_(new QRadioButton(
-          QStringLiteral("&Selected rows (%1)").arg(CountText(selectedCount)), this)),
+      check_(std::move(check)),
       format_(new QComboBox(this)),
       path_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("Export"));
-  flagged_->setObjectName(QStringLiteral("exportFlagged"));
-  selected_->setObjectName(QStringLiteral("exportSelected"));
+  static constexpr std::array<const char*, 3> kNames = {"exportFlagged", "exportSelected",
+                                                        "exportAll"};
+  auto* which = new QVBoxLayout;
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    choices_[i] = new QRadioButton(Local(form.choiceLabels[i]), this);
+    choices_[i]->setObjectName(QLatin1String(kNames[i]));
+    which->addWidget(choices_[i]);
+  }
+  choices_[static_cast<std::size_t>(form.initialChoice)]->setChecked(true);
   format_->setObjectName(QStringLiteral("exportFormat"));
   path_->setObjectName(QStringLiteral("exportPath"));
-  // The flagged records are what is usually wanted; without flags, the selection.
-  (flaggedCount > 0 || selectedCount == 0 ? flagged_ : selected_)->setChecked(true);
-  for (const FormatEntry& entry : kFormats) {
-    format_->addItem(QString::fromLatin1(entry.label));
+  for (const pelmora::ExportFormatEntry& entry : pelmora::kExportFormats) {
+    format_->addItem(Latin1(entry.label));
   }
-  path_->setText(suggestedPath);
+  path_->setText(Local(form.suggestedPath));
 
   auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(path_, 1);
   fileRow->addWidget(browse);
-  auto* form = new QFormLayout;
-  auto* which = new QVBoxLayout;
-  which->addWidget(flagged_);
-  which->addWidget(selected_);
-  form->addRow(QStringLiteral("Records:"), which);
-  form->addRow(QStringLiteral("F&ormat:"), format_);
-  form->addRow(QStringLiteral("F&ile:"), fileRow);
+  auto* rows = new QFormLayout;
+  rows->addRow(QStringLiteral("Records:"), which);
+  rows->addRow(QStringLiteral("F&ormat:"), format_);
+  rows->addRow(QStringLiteral("F&ile:"), fileRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setText(QStringLiteral("&Export"));
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addLayout(rows);
   layout->addWidget(buttons);
   resize(560, sizeHint().height());
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, &ExportDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
   connect(format_, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChanged);
@@ -87,42 +72,57 @@ ExportDialog::ExportDialog(uint64_t flaggedCount, uint64_t selectedCount,
 }
 
 pelmora::ExportChoice ExportDialog::choice() const {
-  return selected_->isChecked() ? pelmora::ExportChoice::kSelectedRows
-                                : pelmora::ExportChoice::kFlaggedRecords;
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    if (choices_[i]->isChecked()) {
+      return static_cast<pelmora::ExportChoice>(i);
+    }
+  }
+  return pelmora::ExportChoice::kFlaggedRecords;
 }
 
 pelmora::ExportFormat ExportDialog::format() const {
-  const int index = format_->currentIndex();
-  return index >= 0 && index < static_cast<int>(std::size(kFormats)) ? kFormats[index].format
-                                                                     : pelmora::ExportFormat::kCsv;
+  return pelmora::ExportFormatAt(format_->currentIndex());
 }
 
-QString ExportDialog::path() const {
-  return path_->text().trimmed();
+QString ExportDialog::typedPath() const {
+  return path_->text();
+}
+
+void ExportDialog::accept() {
+  const std::string typed(
+      pelmora::TrimmedExportPath(QFile::encodeName(path_->text()).toStdString()));
+  target_ = check_(typed);
+  if (!target_.refusal.empty()) {
+    QMessageBox::warning(this, windowTitle(), Local(target_.refusal));
+    return;  // the dialog stays open: the user chooses another name
+  }
+  if (target_.replaces &&
+      QMessageBox::question(this, windowTitle(), Local(pelmora::ReplaceQuestion(target_)),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes) {
+    return;
+  }
+  QDialog::accept();
 }
 
 void ExportDialog::browse() {
+  const std::string_view extension = pelmora::ExportFormatExtension(format());
+  // The question before replacing a file comes once, on OK.
   const QString chosen = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Export To"), path(),
-      QStringLiteral("%1 (*%2);;All Files (*)").arg(format_->currentText(), Extension(format())));
+      this, QStringLiteral("Export To"), path_->text(),
+      QStringLiteral("%1 (*%2);;All Files (*)").arg(format_->currentText(), Latin1(extension)),
+      nullptr, QFileDialog::DontConfirmOverwrite);
   if (!chosen.isEmpty()) {
     path_->setText(chosen);
   }
 }
 
 void ExportDialog::formatChanged() {
-  // The file name follows the format while it still carries one of the format extensions.
-  QString text = path();
-  for (const FormatEntry& entry : kFormats) {
-    const QString extension = Extension(entry.format);
-    if (text.endsWith(extension)) {
-      text.chop(extension.size());
-      path_->setText(text + Extension(format()));
-      return;
-    }
-  }
+  path_->setText(
+      Local(pelmora::PathForFormat(QFile::encodeName(path_->text()).toStdString(), format())));
 }
 
 void ExportDialog::updateOk() {
-  ok_->setEnabled(!path().isEmpty());
+  ok_->setEnabled(
+      !pelmora::TrimmedExportPath(QFile::encodeName(path_->text()).toStdString()).empty());
 }

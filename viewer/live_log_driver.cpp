@@ -5,30 +5,19 @@
 #include <QScrollBar>
 #include <QSocketNotifier>
 
-#include "session/log_session.h"
-#include "viewer/record_list_model.h"
+#include "session/live_status.h"
+#include "session/window_session.h"
 #include "viewer/record_list_view.h"
 
-namespace {
-
-// At most this often after a notification: a writer appending record by record notifies
-// thousands of times a second, the eye needs far fewer looks.
-constexpr int kGatherMs = 100;
-constexpr int kLookIntervalMs = 1000;
-
-}  // namespace
-
-LiveLogDriver::LiveLogDriver(pelmora::LogSession& session, RecordListModel* model,
-                             RecordListView* list, QWidget* window)
-    : QObject(window), session_(session), model_(model), list_(list), window_(window) {
-  everySecond_.setInterval(kLookIntervalMs);
+LiveLogDriver::LiveLogDriver(pelmora::WindowSession& window, RecordListView* list, QWidget* parent)
+    : QObject(parent), window_(window), list_(list) {
+  everySecond_.setInterval(static_cast<int>(pelmora::kLiveLookInterval.count()));
   connect(&everySecond_, &QTimer::timeout, this, &LiveLogDriver::refresh);
   soon_.setSingleShot(true);
-  soon_.setInterval(kGatherMs);
+  soon_.setInterval(static_cast<int>(pelmora::kNotificationGathering.count()));
   connect(&soon_, &QTimer::timeout, this, &LiveLogDriver::refresh);
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &LiveLogDriver::onUserScroll);
-  connect(list_, &RecordListView::selectionChanged, this, &LiveLogDriver::onSelectionChanged);
   list_->installEventFilter(this);
   // On the viewport, so that it never covers the header or the scroll bars.
   statusBar_ = new QLabel(list_->viewport());
@@ -45,12 +34,12 @@ LiveLogDriver::LiveLogDriver(pelmora::LogSession& session, RecordListModel* mode
 void LiveLogDriver::logOpened() {
   delete notifier_;
   notifier_ = nullptr;
-  const intptr_t handle = session_.ChangeNotificationHandle();
+  const intptr_t handle = window_.Session().ChangeNotificationHandle();
   if (handle >= 0) {
     notifier_ = new QSocketNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &LiveLogDriver::onNotification);
   }
-  if (session_.HasLog()) {
+  if (window_.Session().HasLog()) {
     everySecond_.start();
   } else {
     everySecond_.stop();
@@ -59,7 +48,7 @@ void LiveLogDriver::logOpened() {
 }
 
 void LiveLogDriver::onNotification() {
-  if (session_.TakeChangeNotifications()) {
+  if (window_.Session().TakeChangeNotifications()) {
     // A writer flushing record by record notifies thousands of times a second; waking for each
     // costs more than the looks themselves. Sleep through the rest until the look.
     notifier_->setEnabled(false);
@@ -72,72 +61,26 @@ void LiveLogDriver::onNotification() {
 void LiveLogDriver::refresh() {
   if (notifier_ != nullptr && !notifier_->isEnabled()) {
     // Drained before the look, so that a change after it wakes the next one.
-    session_.TakeChangeNotifications();
+    window_.Session().TakeChangeNotifications();
     notifier_->setEnabled(true);
   }
-  apply(session_.Refresh());
-}
-
-void LiveLogDriver::apply(const pelmora::LiveUpdate& update) {
-  updating_ = true;
-  if (update.rowCountChanged) {
-    // Rows added or cut at the end: the selection and the top row stay as the session left them.
-    model_->rowsRearranged();
-  }
-  if (update.rowCountChanged || update.newlyFlagged > 0 || update.appendedRecords > 0) {
-    list_->repaintRows();
-    emit rowsChanged();
-  }
-  if (update.rowToShow) {
-    showRow(*update.rowToShow);
-  }
-  updating_ = false;
-  if (update.statusChanged) {
-    showStatus();
-  }
-}
-
-void LiveLogDriver::showRow(uint32_t row) {
-  list_->ensureRowVisible(row);
+  emit updateReady(window_.LiveLook());
 }
 
 void LiveLogDriver::reload() {
-  const bool wasOn = session_.Follow().On();
-  const pelmora::ReloadResult result = session_.Reload(list_->topRow());
-  if (result.outcome != pelmora::ReloadOutcome::kReloaded) {
-    return;  // the log shown stays, and so does the status that says why it should be reloaded
-  }
-  updating_ = true;
-  model_->setItemCount(session_.RowCount());
-  list_->repaintRows();
-  if (result.rowToShow) {
-    // The remembered row back at the top of the view, in one move (the list clamps it when too
-    // few rows follow it to fill the page).
-    list_->setTopRow(*result.rowToShow);
-  }
-  updating_ = false;
-  logOpened();
-  emit rowsChanged();
-  noteFollow(wasOn);
+  emit updateReady(window_.Reload(list_->topRow(), {}));
 }
 
 void LiveLogDriver::setFollow(bool on) {
-  const bool wasOn = session_.Follow().On();
-  session_.Follow().Set(on);
-  if (on && session_.RowCount() > 0) {
-    updating_ = true;
-    showRow(session_.RowCount() - 1);
-    updating_ = false;
-  }
-  noteFollow(wasOn);
+  emit updateReady(window_.SetFollow(on));
 }
 
 bool LiveLogDriver::following() const {
-  return session_.Follow().On();
+  return window_.Session().Follow().On();
 }
 
 QString LiveLogDriver::statusText() const {
-  const std::string_view text = pelmora::LiveStatusText(session_.Status());
+  const std::string_view text = pelmora::LiveStatusText(window_.Session().Status());
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -145,20 +88,8 @@ void LiveLogDriver::onUserScroll() {
   if (updating_) {
     return;
   }
-  const bool wasOn = session_.Follow().On();
-  const uint32_t rows = session_.RowCount();
   const int64_t lastVisible = int64_t{list_->topRow()} + list_->fullyVisibleRowCount() - 1;
-  session_.Follow().AfterUserScroll(lastVisible, rows);
-  noteFollow(wasOn);
-}
-
-void LiveLogDriver::onSelectionChanged() {
-  if (updating_) {
-    return;
-  }
-  const bool wasOn = session_.Follow().On();
-  session_.Follow().AfterSelect(list_->focusRow(), session_.RowCount());
-  noteFollow(wasOn);
+  emit updateReady(window_.UserScrolled(lastVisible));
 }
 
 void LiveLogDriver::showStatus() {
@@ -166,7 +97,6 @@ void LiveLogDriver::showStatus() {
   statusBar_->setText(text);
   statusBar_->setVisible(!text.isEmpty());
   placeStatusBar();
-  emit statusChanged(text);
 }
 
 void LiveLogDriver::placeStatusBar() {
@@ -185,17 +115,8 @@ bool LiveLogDriver::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_End) {
     // The list moves its focus first; End that leaves it on the last row turns Follow on.
-    QTimer::singleShot(0, this, [this] {
-      const bool wasOn = session_.Follow().On();
-      session_.Follow().AfterKey(pelmora::ListKey::kEnd, list_->focusRow(), session_.RowCount());
-      noteFollow(wasOn);
-    });
+    QTimer::singleShot(0, this,
+                       [this] { emit updateReady(window_.KeyInList(pelmora::ListKey::kEnd)); });
   }
   return QObject::eventFilter(watched, event);
-}
-
-void LiveLogDriver::noteFollow(bool wasOn) {
-  if (session_.Follow().On() != wasOn) {
-    emit followChanged(session_.Follow().On());
-  }
 }

@@ -7,25 +7,22 @@
 class QLabel;
 class QSocketNotifier;
 class QWidget;
-class RecordListModel;
 class RecordListView;
 namespace pelmora {
-class LogSession;
-struct LiveUpdate;
+class WindowSession;
+struct WindowUpdate;
 }  // namespace pelmora
 
-// Keeps the window in step with a log that another process writes: it wakes on the session's
-// change notifications and once a second (for file systems that never notify), lets the session
-// look at the file, and shows the result in the list: new rows, the last row in Follow mode, the
-// status of a cut or replaced file (a bar across the foot of the list, until the log is reloaded).
-// It also carries the user's scrolling, keys and clicks to the session's Follow rules, and runs
-// Reload. Every rule is the session's; this only translates.
+// The timer and notifier adapter for a log that another process writes: it wakes on the
+// session's change notifications (gathered as the session says) and on the session's look
+// interval, asks the session to look, and hands the answer to the window. It also carries the
+// user's scrolling and the End key to the session's Follow rule, and shows the status of a cut or
+// replaced file as a bar across the foot of the list. Every rule is the session's.
 class LiveLogDriver : public QObject {
   Q_OBJECT
 
  public:
-  LiveLogDriver(pelmora::LogSession& session, RecordListModel* model, RecordListView* list,
-                QWidget* window);
+  LiveLogDriver(pelmora::WindowSession& window, RecordListView* list, QWidget* parent);
 
   // A log was opened (or the open failed): watch what the session watches now.
   void logOpened();
@@ -36,32 +33,26 @@ class LiveLogDriver : public QObject {
   void setFollow(bool on);
   bool following() const;
   QString statusText() const;
+  // Shows the session's live status in the bar at the foot of the list.
+  void showStatus();
+  // The window scrolls the list itself: that is no move of the user's.
+  void showingRow(bool on) { updating_ = on; }
 
  signals:
-  void followChanged(bool on);
-  void statusChanged(const QString& text);
-  // The flags changed (live flags): counts shown elsewhere may need an update.
-  void rowsChanged();
+  void updateReady(const pelmora::WindowUpdate& update);
 
  private:
   void onNotification();
-  void apply(const pelmora::LiveUpdate& update);
-  void showRow(uint32_t row);
   void onUserScroll();
-  void onSelectionChanged();
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void noteFollow(bool wasOn);
-  void showStatus();
   void placeStatusBar();
 
-  pelmora::LogSession& session_;
-  RecordListModel* model_;
+  pelmora::WindowSession& window_;
   RecordListView* list_;
-  QWidget* window_;
   const QObject* viewport_ = nullptr;  // only compared, never used: it may be going away
   QSocketNotifier* notifier_ = nullptr;
   QLabel* statusBar_ = nullptr;
   QTimer everySecond_;
   QTimer soon_;            // gathers a burst of notifications into one look
-  bool updating_ = false;  // the list moves because of a look, not because of the user
+  bool updating_ = false;  // the list moves because of the window, not because of the user
 };

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -29,14 +28,15 @@
 #include <utility>
 
 #include "logmodel/flag_search.h"
+#include "session/command_table.h"
+#include "session/control_table.h"
 #include "session/copy_feedback.h"
-#include "session/number_text.h"
+#include "session/export_form.h"
+#include "session/export_target.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
-#include "session/status_text.h"
-#include "session/suggested_export_choice.h"
 #include "viewer/app_icon.h"
 #include "viewer/column_header_controller.h"
 #include "viewer/control_ids.h"
@@ -76,6 +76,10 @@ QString MenuLabel(const std::string& label) {
   return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString local8Bit(const std::string& text) {
   return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -97,7 +101,7 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
       copyLimit_(kDefaultCopyLimit) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(local8Bit(session_.Title()));
+  setWindowTitle(local8Bit(session().Title()));
   buildMenus();
   status_ = new StatusBarPanel(this);
   client_ = new QWidget(this);
@@ -136,81 +140,138 @@ void CPelmoraLogDlg::initDialog() {
   list_->setFocus();
 }
 
-// Adds a menu command with its id and, when given, its key; the key works wherever the focus is
-// in the window.
-static QAction* AddCommand(QMenu* menu, const QString& text, int commandId,
-                           const QKeySequence& key = {}) {
-  QAction* action = menu->addAction(text);
-  action->setProperty(kCommandIdProperty, commandId);
-  if (!key.isEmpty()) {
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
+namespace {
+
+QKeySequence KeyOf(const pelmora::KeyChord& chord) {
+  if (chord.key == 0) {
+    return {};
   }
-  return action;
+  // Qt's letter keys are their upper-case code points; the named keys are looked up.
+  int key = static_cast<int>(chord.key);
+  switch (static_cast<pelmora::NamedKey>(chord.key)) {
+    case pelmora::NamedKey::kF1:
+      key = Qt::Key_F1;
+      break;
+    case pelmora::NamedKey::kF3:
+      key = Qt::Key_F3;
+      break;
+    case pelmora::NamedKey::kF4:
+      key = Qt::Key_F4;
+      break;
+    case pelmora::NamedKey::kF5:
+      key = Qt::Key_F5;
+      break;
+    case pelmora::NamedKey::kInsert:
+      key = Qt::Key_Insert;
+      break;
+    case pelmora::NamedKey::kNone:
+      break;
+  }
+  if (pelmora::Has(chord.modifiers, pelmora::Modifiers::kControl)) {
+    key |= Qt::CTRL;
+  }
+  if (pelmora::Has(chord.modifiers, pelmora::Modifiers::kShift)) {
+    key |= Qt::SHIFT;
+  }
+  if (pelmora::Has(chord.modifiers, pelmora::Modifiers::kAlt)) {
+    key |= Qt::ALT;
+  }
+  return QKeySequence(key);
+}
+
+}  // namespace
+
+std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
+  switch (commandId) {
+    case pelmora::command::kFileOpen:
+      return [this] { onFileOpen(); };
+    case pelmora::command::kFileExport:
+      return [this] { onExport(); };
+    case pelmora::command::kExit:
+      return [this] { onExit(); };
+    case pelmora::command::kEditCopy:
+      return [this] { onCopy(); };
+    case pelmora::command::kEditSelectAll:
+      return [this] { onSelectAll(); };
+    case pelmora::command::kEditFind:
+      return [this] { onFind(); };
+    case pelmora::command::kGoTo:
+      return [this] { onGoTo(); };
+    case pelmora::command::kNextFlaggedAfterFocus:
+      return [this] { onNextFlaggedAfterFocus(); };
+    case pelmora::command::kPreviousFlaggedBeforeFocus:
+      return [this] { onPreviousFlaggedBeforeFocus(); };
+    case pelmora::command::kViewFollow:
+      return [this] { applyUpdate(window_.SetFollow(followAction_->isChecked())); };
+    case pelmora::command::kViewReload:
+      return [this] { live_->reload(); };
+    case pelmora::command::kHelpContents:
+      return [this] { LaunchHelp(this); };
+    case pelmora::command::kHelpAbout:
+      return [this] { onSysCommand(command_id::kAbout); };
+    default:
+      return {};
+  }
 }
 
 void CPelmoraLogDlg::buildMenus() {
   menuBar_ = new QMenuBar(this);
-
-  fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
-  connect(AddCommand(fileMenu_, QStringLiteral("&Open ..."), command_id::kFileOpen,
-                     QKeySequence(Qt::CTRL | Qt::Key_O)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onFileOpen);
-  connect(AddCommand(fileMenu_, QStringLiteral("&Export..."), command_id::kFileExport,
-                     QKeySequence(Qt::CTRL | Qt::Key_E)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onExport);
-  recentSeparator_ = fileMenu_->addSeparator();
-  exitSeparator_ = fileMenu_->addSeparator();
-  QAction* exit = AddCommand(fileMenu_, QStringLiteral("E&xit"), command_id::kExit);
-  // Shown in the menu; the window manager (or the shortcut below) delivers the key.
-  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-  exit->setShortcutContext(Qt::WidgetShortcut);
-  connect(exit, &QAction::triggered, this, &CPelmoraLogDlg::onExit);
+  std::array<QMenu*, pelmora::kMenuTitles.size()> menus{};
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    menus[i] = menuBar_->addMenu(Latin1(pelmora::kMenuTitles[i]));
+  }
+  fileMenu_ = menus[static_cast<std::size_t>(pelmora::MenuName::kFile)];
+  for (const pelmora::CommandSpec& spec : pelmora::kCommands) {
+    QMenu* menu = menus[static_cast<std::size_t>(spec.menu)];
+    if (spec.id == pelmora::command::kExit) {
+      // The recent files stand between these two separators.
+      recentSeparator_ = menu->addSeparator();
+      exitSeparator_ = menu->addSeparator();
+    } else if (spec.separatorBefore) {
+      menu->addSeparator();
+    }
+    QAction* action = menu->addAction(Latin1(spec.label));
+    action->setProperty(kCommandIdProperty, spec.id);
+    QList<QKeySequence> keys;
+    for (const pelmora::KeyChord& chord : {spec.key, spec.otherKey}) {
+      if (const QKeySequence key = KeyOf(chord); !key.isEmpty()) {
+        keys.append(key);
+      }
+    }
+    action->setShortcuts(keys);
+    // Alt+F4 is the window manager's: the menu only shows it (the shortcut below delivers it
+    // where no window manager does). Every other key works wherever the focus is in the window.
+    action->setShortcutContext(spec.id == pelmora::command::kExit ? Qt::WidgetShortcut
+                                                                  : Qt::WindowShortcut);
+    if (spec.id == pelmora::command::kViewFollow) {
+      action->setCheckable(true);
+      followAction_ = action;
+    }
+    connect(action, &QAction::triggered, this, handlerOf(spec.id));
+  }
   // Another running copy may have changed the list since the last look.
   connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
-
-  QMenu* editMenu = menuBar_->addMenu(QStringLiteral("&Edit"));
-  connect(AddCommand(editMenu, QStringLiteral("&Copy"), command_id::kEditCopy,
-                     QKeySequence(Qt::CTRL | Qt::Key_C)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onCopy);
-  connect(AddCommand(editMenu, QStringLiteral("Select &All"), command_id::kEditSelectAll,
-                     QKeySequence(Qt::CTRL | Qt::Key_A)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onSelectAll);
-  editMenu->addSeparator();
-  connect(AddCommand(editMenu, QStringLiteral("&Find"), command_id::kEditFind,
-                     QKeySequence(Qt::CTRL | Qt::Key_F)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onFind);
-  connect(AddCommand(editMenu, QStringLiteral("&Go To..."), command_id::kGoTo,
-                     QKeySequence(Qt::CTRL | Qt::Key_G)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onGoTo);
-  editMenu->addSeparator();
-  connect(AddCommand(editMenu, QStringLiteral("&Next Flagged"), command_id::kNextFlaggedAfterFocus,
-                     QKeySequence(Qt::Key_F3)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onNextFlaggedAfterFocus);
-  connect(AddCommand(editMenu, QStringLiteral("&Previous Flagged"),
-                     command_id::kPreviousFlaggedBeforeFocus, QKeySequence(Qt::SHIFT | Qt::Key_F3)),
-          &QAction::triggered, this, &CPelmoraLogDlg::onPreviousFlaggedBeforeFocus);
-
-  // A log the server is writing: keep the last record in view, or load the file again.
-  QMenu* viewMenu = menuBar_->addMenu(QStringLiteral("&View"));
-  followAction_ = AddCommand(viewMenu, QStringLiteral("&Follow"), command_id::kViewFollow,
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-  followAction_->setCheckable(true);
-  connect(followAction_, &QAction::triggered, this, [this](bool on) { live_->setFollow(on); });
-  connect(AddCommand(viewMenu, QStringLiteral("&Reload"), command_id::kViewReload,
-                     QKeySequence(Qt::Key_F5)),
-          &QAction::triggered, this, [this] { live_->reload(); });
-
-  // A program cannot add to the window manager's menu here, so About closes a Help menu instead.
-  QMenu* helpMenu = menuBar_->addMenu(QStringLiteral("&Help"));
-  connect(AddCommand(helpMenu, QStringLiteral("&Contents"), command_id::kHelpContents,
-                     QKeySequence(Qt::Key_F1)),
-          &QAction::triggered, this, [this] { LaunchHelp(this); });
-  connect(AddCommand(helpMenu, QStringLiteral("&About PelmoraLog..."), command_id::kAbout),
-          &QAction::triggered, this, [this] { onSysCommand(command_id::kAbout); });
   // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
   auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(close, &QShortcut::activated, this, &CPelmoraLogDlg::onExit);
+}
+
+bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
+  // A text box claims every key it could use; the window's keys that it does not need (Ctrl+E,
+  // Ctrl+G, F3...) must still run their commands while the cursor is in Containing, where it
+  // sits after every Flag.
+  if (watched == containingEdit_ && event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const pelmora::CommandSpec& spec : pelmora::kCommands) {
+      if (!spec.textBoxKey && (pressed == KeyOf(spec.key) ||
+                               (spec.otherKey.key != 0 && pressed == KeyOf(spec.otherKey)))) {
+        event->ignore();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 template <typename Widget>
@@ -231,51 +292,56 @@ void CPelmoraLogDlg::createControls() {
   list_->setProperty(kControlIdProperty, control_id::kRecordList);
   list_->setGeometry(units_.toPixels(kListDu.x(), kListDu.y(), kListDu.width(), kListDu.height()));
   model_ = new RecordListModel(this);
-  model_->setRowSource(&session_.Rows());
+  model_->setRowSource(&window_.Session().Rows());
   list_->setModel(model_);
-  list_->setSelectionController(&session_.Selection());
+  list_->setSelectionController(&window_.Session().Selection());
   list_->setFlagMarkSource(
-      [this](int trackPixels) { return pelmora::ShownFlagMarks(session_, trackPixels); });
+      [this](int trackPixels) { return pelmora::ShownFlagMarks(session(), trackPixels); });
   columns_ = new ColumnHeaderController(list_);
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
   connect(list_, &RecordListView::selectionChanged, this, &CPelmoraLogDlg::refreshStatus);
   connect(list_, &RecordListView::focusChosenByHand, this, &CPelmoraLogDlg::rowChosenByHand);
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
-  live_ = new LiveLogDriver(session_, model_, list_, this);
-  connect(live_, &LiveLogDriver::followChanged, followAction_, &QAction::setChecked);
-  connect(live_, &LiveLogDriver::rowsChanged, this, &CPelmoraLogDlg::refreshStatus);
-  connect(live_, &LiveLogDriver::statusChanged, this, [this](const QString& text) {
-    // A word about the file stands until the log is reloaded, and goes then with the bar.
-    if (!text.isEmpty()) {
-      status_->showResult(text.toStdString());
-    } else if (!liveNotice_.isEmpty() && status_->resultText() == liveNotice_) {
-      status_->showResult({});
-    }
-    liveNotice_ = text;
-  });
+  live_ = new LiveLogDriver(window_, list_, this);
+  connect(live_, &LiveLogDriver::updateReady, this, &CPelmoraLogDlg::applyUpdate);
 
-  addControl<QLabel>(0, kFlagLabelDu, QStringLiteral("Flag :"))
-      ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  const auto spec = [](int id) {
+    return *std::find_if(pelmora::kControlsInTabOrder.begin(), pelmora::kControlsInTabOrder.end(),
+                         [id](const pelmora::ControlSpec& control) { return control.id == id; });
+  };
+  auto* fieldLabel =
+      addControl<QLabel>(0, kFlagLabelDu, Latin1(spec(control_id::kFieldCombo).label));
+  fieldLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   fieldCombo_ = addControl<QComboBox>(control_id::kFieldCombo, kFieldComboDu);
   fieldCombo_->setMaxVisibleItems(static_cast<int>(pelmora::kSearchFieldNames.size()));
-  addControl<QLabel>(0, kContainingLabelDu, QStringLiteral("Containing"))
-      ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  fieldLabel->setBuddy(fieldCombo_);
+  auto* containingLabel =
+      addControl<QLabel>(0, kContainingLabelDu, Latin1(spec(control_id::kContainingEdit).label));
+  containingLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   containingEdit_ = addControl<QLineEdit>(control_id::kContainingEdit, kContainingEditDu);
-  auto* flag = addControl<QPushButton>(control_id::kFlagButton, kFlagButtonDu, "Flag");
+  containingLabel->setBuddy(containingEdit_);
+  containingEdit_->installEventFilter(this);
+  auto* flag = addControl<QPushButton>(control_id::kFlagButton, kFlagButtonDu,
+                                       Latin1(spec(control_id::kFlagButton).text));
   flag->setDefault(true);
   flaggedOnlyCheck_ = addControl<QCheckBox>(control_id::kFlaggedOnlyCheck, kFlaggedOnlyDu,
-                                            QStringLiteral("Show Flagged Items Only"));
+                                            Latin1(spec(control_id::kFlaggedOnlyCheck).text));
   // The desktop's font may need more room for the text than the design gives, and the text's
   // width is known only once the style has polished the box; so the box takes all the room up to
   // the navigation buttons (never under them), which nothing else uses.
   const int room = units_.toPixelsX(kFirstFlaggedDu.x() - 2) - flaggedOnlyCheck_->x();
   flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room),
                             flaggedOnlyCheck_->height());
-  auto* first = addControl<QPushButton>(control_id::kFirstFlagged, kFirstFlaggedDu, "|<");
-  auto* previous = addControl<QPushButton>(control_id::kPreviousFlagged, kPreviousFlaggedDu, "<");
-  auto* next = addControl<QPushButton>(control_id::kNextFlagged, kNextFlaggedDu, ">");
-  auto* last = addControl<QPushButton>(control_id::kLastFlagged, kLastFlaggedDu, ">|");
-  auto* clear = addControl<QPushButton>(control_id::kClearFlags, kClearFlagsDu, "Clear Flags");
+  auto* first = addControl<QPushButton>(control_id::kFirstFlagged, kFirstFlaggedDu,
+                                        Latin1(spec(control_id::kFirstFlagged).text));
+  auto* previous = addControl<QPushButton>(control_id::kPreviousFlagged, kPreviousFlaggedDu,
+                                           Latin1(spec(control_id::kPreviousFlagged).text));
+  auto* next = addControl<QPushButton>(control_id::kNextFlagged, kNextFlaggedDu,
+                                       Latin1(spec(control_id::kNextFlagged).text));
+  auto* last = addControl<QPushButton>(control_id::kLastFlagged, kLastFlaggedDu,
+                                       Latin1(spec(control_id::kLastFlagged).text));
+  auto* clear = addControl<QPushButton>(control_id::kClearFlags, kClearFlagsDu,
+                                        Latin1(spec(control_id::kClearFlags).text));
 
   connect(flag, &QPushButton::clicked, this, &CPelmoraLogDlg::onFlag);
   connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);
@@ -287,11 +353,13 @@ void CPelmoraLogDlg::createControls() {
 
   refreshStatus();
 
-  const std::array<QWidget*, 10> tabOrder = {
-      list_, fieldCombo_, containingEdit_, flag, flaggedOnlyCheck_, first, previous, next,
-      last,  clear};
-  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-    setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  QWidget* previousInTab = nullptr;
+  for (const pelmora::ControlSpec& tabStop : pelmora::kControlsInTabOrder) {
+    QWidget* widget = control(tabStop.id);
+    if (previousInTab != nullptr && widget != nullptr) {
+      setTabOrder(previousInTab, widget);
+    }
+    previousInTab = widget;
   }
 }
 
@@ -324,33 +392,95 @@ QAction* CPelmoraLogDlg::command(int commandId) const {
 }
 
 bool CPelmoraLogDlg::flaggedOnly() const {
-  return session_.Mode() == pelmora::RowMode::kFlaggedOnly;
+  return session().Mode() == pelmora::RowMode::kFlaggedOnly;
 }
 
-// --- Opening ---------------------------------------------------------------------------------
+// --- Applying the session's answers --------------------------------------------------------
 
-void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
-  const pelmora::OpenResult result = session_.Open(path);
-  if (result.outcome != pelmora::OpenOutcome::kLoaded) {
-    reportOpenFailure(result);
-    return;
+void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
+  if (update.flaggedOnlyChecked) {
+    flaggedOnlyCheck_->setChecked(*update.flaggedOnlyChecked);
   }
-  flaggedOnlyCheck_->setChecked(false);
-  showRows();
-  live_->logOpened();
-  RebuildRecentMenu();
-  setWindowTitle(local8Bit(session_.Title()));
-  status_->showResult({});
-  flagsChanged();
+  if (update.followChecked) {
+    followAction_->setChecked(*update.followChecked);
+  }
+  if (update.refused) {
+    return;  // a long command runs; its progress dialog is in front
+  }
+  switch (update.rows) {
+    case pelmora::RowsChange::kReset:
+      model_->setItemCount(session().RowCount());
+      break;
+    case pelmora::RowsChange::kRearranged:
+      model_->rowsRearranged();
+      break;
+    case pelmora::RowsChange::kRepaint:
+    case pelmora::RowsChange::kNone:
+      break;
+  }
+  if (update.rows != pelmora::RowsChange::kNone) {
+    list_->repaintRows();
+  }
+  if (update.selectionChanged) {
+    list_->selectionReplaced();
+  }
+  if (update.rowToShow) {
+    live_->showingRow(true);
+    if (update.showAs == pelmora::ShowRowAs::kTop) {
+      list_->setTopRow(*update.rowToShow);
+    } else {
+      list_->ensureRowVisible(*update.rowToShow);
+    }
+    live_->showingRow(false);
+  }
+  if (update.title) {
+    setWindowTitle(local8Bit(*update.title));
+  }
+  if (update.recentChanged) {
+    RebuildRecentMenu();
+  }
+  if (update.watchChanged) {
+    live_->logOpened();
+  }
+  if (update.searchControls) {
+    fieldCombo_->setCurrentIndex(static_cast<int>(update.searchControls->field));
+    containingEdit_->setText(local8Bit(update.searchControls->text));
+  }
+  if (update.clipboardText) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard != nullptr) {
+      auto mime = std::make_unique<QMimeData>();
+      mime->setText(local8Bit(*update.clipboardText));
+      clipboard->setMimeData(mime.release());
+    } else {
+      showMessage(QStringLiteral("Cannot open the Clipboard"));
+    }
+  }
+  if (update.marksChanged) {
+    list_->verticalScrollBar()->update();
+  }
+  if (update.result) {
+    status_->showResult(*update.result);
+  }
+  if (update.statusChanged) {
+    live_->showStatus();
+    refreshStatus();
+  }
+  switch (update.focus) {
+    case pelmora::FocusTarget::kList:
+      list_->setFocus(Qt::OtherFocusReason);
+      break;
+    case pelmora::FocusTarget::kContaining:
+      containingEdit_->setFocus(Qt::OtherFocusReason);
+      break;
+    case pelmora::FocusTarget::kUnchanged:
+      break;
+  }
+  if (update.message) {
+    showMessage(local8Bit(*update.message));
+  }
 }
 
-void CPelmoraLogDlg::reportOpenFailure(const pelmora::OpenResult& result) {
-  if (result.outcome == pelmora::OpenOutcome::kBusy) {
-    return;  // a search or copy is running; its progress dialog is in front
-  }
-  status_->showResult(pelmora::OpenFailureText(result.path, result.reason));
-  const QString text =
-      QStringLiteral("Cannot open %1:\n%2").arg(local8Bit(result.path), local8Bit(result.reason));
+void CPelmoraLogDlg::showMessage(const QString& text) {
   // At start-up the window is not on screen yet: the message waits until it is.
   if (!isVisible()) {
     QTimer::singleShot(0, this, [this, text] {
@@ -361,18 +491,21 @@ void CPelmoraLogDlg::reportOpenFailure(const pelmora::OpenResult& result) {
   QMessageBox::warning(this, QCoreApplication::applicationName(), text);
 }
 
-void CPelmoraLogDlg::showRows() {
-  // A new row count drops the list's selection, as the session already did.
-  model_->setItemCount(session_.RowCount());
-  list_->repaintRows();
+// --- Opening ---------------------------------------------------------------------------------
+
+void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
+  applyUpdate(window_.Open(path));
 }
 
 void CPelmoraLogDlg::onFileOpen() {
+  if (window_.Busy()) {
+    return;
+  }
   QFileDialog dialog(this, QStringLiteral("Open"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QStringLiteral("Pelmora Log Files (*.pmlog);;All Files (*)"));
-  if (const std::string folder = pelmora::OpenDialogFolder(session_); !folder.empty()) {
+  if (const std::string folder = pelmora::OpenDialogFolder(session()); !folder.empty()) {
     dialog.setDirectory(local8Bit(folder));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -411,41 +544,18 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
 // --- Flag search -----------------------------------------------------------------------------
 
 void CPelmoraLogDlg::onFlag() {
-  if (session_.Busy() || session_.Log().RecordCount() == 0) {
+  if (window_.Busy()) {
     return;
   }
   ProgressGate progress(this, QStringLiteral("Flagging matching records..."),
-                        session_.Log().RecordCount(), progressDelay_);
-  const int field = fieldCombo_->currentIndex();
+                        session().Log().RecordCount(), progressDelay_);
   const std::string text = containingEdit_->text().toLocal8Bit().toStdString();
-  QElapsedTimer clock;
-  clock.start();
-  const pelmora::FlagResult result =
-      session_.Flag(field, text, [&progress](uint64_t tested) { return progress.update(tested); });
-  if (result.outcome == pelmora::FlagOutcome::kCancelled) {
-    status_->showResult(pelmora::SearchCancelledText());
-  }
-  if (result.outcome != pelmora::FlagOutcome::kDone) {
-    return;  // cancelled: the flags stay as they were
-  }
-  status_->showResult(pelmora::SearchResultText(
-      result.matched, fieldCombo_->currentText().toStdString(), text,
-      static_cast<double>(clock.nsecsElapsed()) / 1e9, pelmora::LocaleDigitGrouping()));
-  flagsChanged();
-  if (result.rowCountChanged) {
-    model_->rowsRearranged();
-    list_->selectionReplaced();
-  }
-  list_->repaintRows();
+  applyUpdate(window_.Flag(fieldCombo_->currentIndex(), text,
+                           [&progress](uint64_t tested) { return progress.update(tested); }));
 }
 
 void CPelmoraLogDlg::onCellDoubleClicked(int64_t row, int column) {
-  const std::optional<pelmora::CellSearch> search = session_.SearchForCell(row, column);
-  if (!search) {
-    return;
-  }
-  fieldCombo_->setCurrentIndex(static_cast<int>(search->field));
-  containingEdit_->setText(local8Bit(search->text));
+  applyUpdate(window_.CellDoubleClicked(row, column));
 }
 
 void CPelmoraLogDlg::startSearchText(const QString& text) {
@@ -456,83 +566,44 @@ void CPelmoraLogDlg::startSearchText(const QString& text) {
 // --- Flagged view and navigation -------------------------------------------------------------
 
 void CPelmoraLogDlg::onFlaggedOnlyClicked() {
-  session_.SetRowMode(flaggedOnlyCheck_->isChecked() ? pelmora::RowMode::kFlaggedOnly
-                                                     : pelmora::RowMode::kAllRecords);
-  showRows();
-  flagsChanged();
+  applyUpdate(window_.SetFlaggedOnly(flaggedOnlyCheck_->isChecked()));
 }
 
 void CPelmoraLogDlg::onFirstFlagged() {
-  step(pelmora::NavigationStep::kFirst);
+  applyUpdate(window_.Step(pelmora::NavigationStep::kFirst));
 }
 
 void CPelmoraLogDlg::onPreviousFlagged() {
-  step(pelmora::NavigationStep::kPrevious);
+  applyUpdate(window_.Step(pelmora::NavigationStep::kPrevious));
 }
 
 void CPelmoraLogDlg::onNextFlagged() {
-  step(pelmora::NavigationStep::kNext);
+  applyUpdate(window_.Step(pelmora::NavigationStep::kNext));
 }
 
 void CPelmoraLogDlg::onLastFlagged() {
-  step(pelmora::NavigationStep::kLast);
-}
-
-void CPelmoraLogDlg::step(pelmora::NavigationStep navigation) {
-  const int64_t cursorBefore = session_.FlagCursor();
-  const std::optional<uint32_t> row = session_.Step(navigation);
-  if (row) {
-    list_->ensureRowVisible(*row);
-  }
-  if (row || session_.FlagCursor() != cursorBefore) {
-    list_->selectionReplaced();
-  }
+  applyUpdate(window_.Step(pelmora::NavigationStep::kLast));
 }
 
 void CPelmoraLogDlg::onNextFlaggedAfterFocus() {
-  showSelectedRow(session_.StepFromFocus(true));
+  applyUpdate(window_.StepFromFocus(true));
 }
 
 void CPelmoraLogDlg::onPreviousFlaggedBeforeFocus() {
-  showSelectedRow(session_.StepFromFocus(false));
-}
-
-void CPelmoraLogDlg::showSelectedRow(std::optional<uint32_t> row) {
-  if (!row) {
-    return;
-  }
-  list_->ensureRowVisible(*row);
-  list_->selectionReplaced();
-  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
-  list_->setFocus(Qt::ShortcutFocusReason);
+  applyUpdate(window_.StepFromFocus(false));
 }
 
 void CPelmoraLogDlg::rowChosenByHand() {
-  if (const int64_t focus = list_->focusRow(); focus >= 0) {
-    session_.FollowRowChosenByHand(static_cast<uint32_t>(focus));
-  }
-  refreshStatus();
+  applyUpdate(window_.RowsChosenByHand());
 }
 
 void CPelmoraLogDlg::onClearFlags() {
-  const uint32_t rowsBefore = session_.RowCount();
-  session_.ClearFlags();
-  if (session_.RowCount() != rowsBefore) {
-    model_->rowsRearranged();
-    list_->selectionReplaced();
-  }
-  list_->repaintRows();
-  flagsChanged();
-}
-
-void CPelmoraLogDlg::flagsChanged() {
-  list_->verticalScrollBar()->update();
-  refreshStatus();
+  applyUpdate(window_.ClearFlags());
 }
 
 void CPelmoraLogDlg::refreshStatus() {
   if (status_ != nullptr && list_ != nullptr) {
-    status_->refresh(session_);
+    status_->refresh(session());
   }
 }
 
@@ -544,9 +615,7 @@ void CPelmoraLogDlg::onSelectAll() {
     edit->selectAll();
     return;
   }
-  if (session_.Selection().SelectAll(session_.RowCount())) {
-    list_->selectionReplaced();
-  }
+  applyUpdate(window_.SelectAll());
 }
 
 void CPelmoraLogDlg::onFind() {
@@ -555,7 +624,7 @@ void CPelmoraLogDlg::onFind() {
 }
 
 void CPelmoraLogDlg::onGoTo() {
-  if (session_.Busy()) {
+  if (window_.Busy()) {
     return;
   }
   GoToDialog dialog(this);
@@ -570,46 +639,33 @@ void CPelmoraLogDlg::goTo(const QString& target) {
   lastGoTo_ = target;
   // A log whose times go backwards is read from the start: that may take a while.
   ProgressGate progress(this, QStringLiteral("Looking for the time..."),
-                        session_.Log().RecordCount(), progressDelay_);
-  const pelmora::GoToRowResult result = pelmora::GoToInSession(
-      session_, target.toLocal8Bit().toStdString(),
-      [&progress](uint64_t done, uint64_t) { return progress.update(done); });
-  status_->showResult(result.message);
-  if (result.row) {
-    list_->ensureRowVisible(*result.row);
-    list_->selectionReplaced();
-  }
-  list_->setFocus(Qt::OtherFocusReason);
+                        session().Log().RecordCount(), progressDelay_);
+  applyUpdate(window_.GoTo(target.toLocal8Bit().toStdString(),
+                           [&progress](uint64_t done, uint64_t) { return progress.update(done); }));
 }
 
 // --- Export ----------------------------------------------------------------------------------
 
 void CPelmoraLogDlg::onExport() {
-  if (session_.Busy() || !session_.HasLog()) {
+  if (window_.Busy() || !session().HasLog()) {
     return;
   }
-  const uint64_t flagged =
-      pelmora::ExportChoiceSize(session_, pelmora::ExportChoice::kFlaggedRecords);
-  const uint64_t selected =
-      pelmora::ExportChoiceSize(session_, pelmora::ExportChoice::kSelectedRows);
-  const pelmora::ExportChoice suggested = pelmora::SuggestedExportChoice(flagged, selected);
+  const pelmora::ExportForm form = pelmora::MakeExportForm(session());
   ExportDialog dialog(
-      flagged, selected,
-      local8Bit(pelmora::SuggestedExportPath(session_, suggested, pelmora::ExportFormat::kCsv)),
+      form,
+      [this, &form](const std::string& typed) {
+        return pelmora::CheckExportTarget(session(), typed, form.folder);
+      },
       this);
-  if (dialog.exec() != QDialog::Accepted || dialog.path().isEmpty()) {
+  if (dialog.exec() != QDialog::Accepted) {
     return;
   }
   const pelmora::ExportChoice choice = dialog.choice();
   ProgressGate progress(this, QStringLiteral("Exporting..."),
-                        pelmora::ExportChoiceSize(session_, choice), progressDelay_);
-  const pelmora::SessionExportResult result = pelmora::ExportFromSession(
-      session_, choice, dialog.format(), QFile::encodeName(dialog.path()).toStdString(),
-      [&progress](uint64_t done, uint64_t) { return progress.update(done); });
-  status_->showResult(result.message);
-  if (result.result.outcome == pelmora::ExportOutcome::kFailed) {
-    QMessageBox::warning(this, QCoreApplication::applicationName(), local8Bit(result.message));
-  }
+                        pelmora::ExportChoiceSize(session(), choice), progressDelay_);
+  applyUpdate(
+      window_.Export(choice, dialog.format(), dialog.path(),
+                     [&progress](uint64_t done, uint64_t) { return progress.update(done); }));
 }
 
 // --- Drag and drop ---------------------------------------------------------------------------
@@ -635,42 +691,19 @@ void CPelmoraLogDlg::dropEvent(QDropEvent* event) {
 // --- Clipboard -------------------------------------------------------------------------------
 
 void CPelmoraLogDlg::onCopy() {
-  if (session_.Busy()) {
+  if (window_.Busy()) {
     return;
   }
-  QString failure;
+  const WaitCursor waitCursor;
+  const uint64_t selected = list_->selectedRowCount();
+  pelmora::WindowUpdate update;
   {
-    const WaitCursor waitCursor;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) {
-      failure = QStringLiteral("Cannot open the Clipboard");
-    } else {
-      const uint64_t selected = list_->selectedRowCount();
-      ProgressGate progress(this, QStringLiteral("Copying the selected rows..."), selected,
-                            pelmora::CopyShowsProgressAtOnce(selected)
-                                ? std::chrono::milliseconds(0)
-                                : progressDelay_);
-      pelmora::CopyText copy = session_.CopySelection(
-          copyLimit_, [&progress](uint64_t done) { return progress.update(done); });
-      switch (copy.outcome) {
-        case pelmora::CopyOutcome::kDone: {
-          auto mime = std::make_unique<QMimeData>();
-          mime->setText(local8Bit(copy.text));
-          clipboard->setMimeData(mime.release());
-          break;
-        }
-        case pelmora::CopyOutcome::kCancelled:
-        case pelmora::CopyOutcome::kBusy:
-        case pelmora::CopyOutcome::kTooLarge:
-        case pelmora::CopyOutcome::kOutOfMemory:
-          failure = QString::fromStdString(pelmora::CopyFailureText(copy.outcome, copyLimit_));
-          break;
-      }
-    }
+    ProgressGate progress(
+        this, QStringLiteral("Copying the selected rows..."), selected,
+        pelmora::CopyShowsProgressAtOnce(selected) ? std::chrono::milliseconds(0) : progressDelay_);
+    update = window_.Copy(copyLimit_, [&progress](uint64_t done) { return progress.update(done); });
   }
-  if (!failure.isEmpty()) {
-    QMessageBox::warning(this, QCoreApplication::applicationName(), failure);
-  }
+  applyUpdate(update);
 }
 
 // --- About -----------------------------------------------------------------------------------

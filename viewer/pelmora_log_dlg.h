@@ -8,9 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "logmodel/flagged_list.h"
-#include "logmodel/open_log.h"
-#include "session/log_session.h"
+#include "session/window_session.h"
 #include "viewer/dialog_layout.h"
 
 class QAction;
@@ -81,10 +79,13 @@ class CPelmoraLogDlg : public QDialog {
   ColumnHeaderController* columnHeader() const { return columns_; }
   // Keeps the list in step with a log another process writes (Follow, Reload, its status).
   LiveLogDriver* liveLog() const { return live_; }
-  const pelmora::LogSession& session() const { return session_; }
-  const pelmora::OpenLog& openLog() const { return session_.Log(); }
-  const pelmora::FlaggedList& flaggedList() const { return session_.Flags(); }
-  int64_t flagCursor() const { return session_.FlagCursor(); }
+  const pelmora::LogSession& session() const { return window_.Session(); }
+  const pelmora::OpenLog& openLog() const { return session().Log(); }
+  const pelmora::FlaggedList& flaggedList() const { return session().Flags(); }
+  int64_t flagCursor() const { return session().FlagCursor(); }
+
+  // Shows everything a command's answer says the window must now show.
+  void applyUpdate(const pelmora::WindowUpdate& update);
   bool flaggedOnly() const;
   const DialogUnits& dialogUnits() const { return units_; }
 
@@ -100,11 +101,14 @@ class CPelmoraLogDlg : public QDialog {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus();
+  // What the menu command with this number does.
+  std::function<void()> handlerOf(int commandId);
   void createControls();
   void fillFieldCombo();
   void RestoreWindowPlacement();
@@ -112,13 +116,9 @@ class CPelmoraLogDlg : public QDialog {
   void RebuildRecentMenu();
   void layoutFrame();
   void stretchList();
-  void step(pelmora::NavigationStep step);
-  void showSelectedRow(std::optional<uint32_t> row);
   void refreshStatus();
-  void flagsChanged();
   void rowChosenByHand();
-  void showRows();
-  void reportOpenFailure(const pelmora::OpenResult& result);
+  void showMessage(const QString& text);
   void startSearchText(const QString& text);
   template <typename Widget>
   Widget* addControl(int controlId, QRect duRect, const QString& text = {});
@@ -127,7 +127,7 @@ class CPelmoraLogDlg : public QDialog {
   DialogUnits units_;
   bool initialised_ = false;
 
-  pelmora::LogSession session_;
+  pelmora::WindowSession window_;
 
   QMenuBar* menuBar_ = nullptr;
   QMenu* fileMenu_ = nullptr;
@@ -143,7 +143,6 @@ class CPelmoraLogDlg : public QDialog {
   ColumnHeaderController* columns_ = nullptr;
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;
-  QString liveNotice_;  // what the status bar last said about a changed log file
   QAction* followAction_ = nullptr;
 
   PlacementKeeper* placement_ = nullptr;

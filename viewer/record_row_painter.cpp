@@ -55,9 +55,7 @@ void RecordRowPainter::paint(QPainter& painter, uint32_t row, const QRect& rowRe
   }
   QStyle* const style = list_->style();
   style->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, list_);
-  // In the full list a flagged row stands out by its background; in the flagged-only view every
-  // row is flagged, so none does.
-  if (!selected && !model_.flaggedOnly() && model_.rowFlagged(row).value_or(false)) {
+  if (model_.rowSource().RowTinted(row, selected)) {
     painter.fillRect(rowRect, flagTint_);
   }
   if (selected) {

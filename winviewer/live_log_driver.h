@@ -3,65 +3,57 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace pelmora {
-class LogSession;
-}
+class WindowSession;
+struct WindowUpdate;
+}  // namespace pelmora
 
 namespace pelmora::win {
 
-class RecordListWindow;
-class StatusBar;
-
-// Keeps the Windows window in step with a log that another process writes: it looks at the file
-// when the session's change notification is signalled (the window's message loop waits on it)
-// and once a second (for file systems that never notify), and shows the result: new rows, the
-// last row in Follow mode, the status of a cut or replaced file in the status bar until the log
-// is reloaded. It also carries the user's scrolling, keys and clicks to the session's Follow rules
-// and runs Reload (F5). Every rule is the session's; this only translates.
+// The timer and notification adapter for a log that another process writes: the window's
+// message loop waits on the session's change notification; a notification starts the session's
+// gathering delay (during which the loop stops waiting on it), and the look timer runs at the
+// session's interval for file systems that never notify. Each look, Reload, Follow and the
+// user's scrolling and keys go to the session, and its answer to the window. Every rule is the
+// session's; this only translates.
 class LiveLogDriver {
  public:
-  // The timer it sets on `window`; the window passes its WM_TIMER with this id on.
+  // The timers it sets on `window`; the window passes its WM_TIMER with these ids on.
   static constexpr UINT_PTR kLookTimer = 0x4C4F;
+  static constexpr UINT_PTR kGatherTimer = 0x4C50;
 
-  LiveLogDriver(LogSession& session, HWND window);
+  using Apply = std::function<void(const WindowUpdate&)>;
+  LiveLogDriver(WindowSession& session, HWND window, Apply apply);
   LiveLogDriver(const LiveLogDriver&) = delete;
   LiveLogDriver& operator=(const LiveLogDriver&) = delete;
   ~LiveLogDriver();
 
   // A log was opened (or the open failed): watch what the session watches now.
   void LogOpened();
-  // What the message loop waits on besides messages; null when nothing is watched.
+  // What the message loop waits on besides messages; null when nothing is watched or while a
+  // burst of notifications is being gathered.
   HANDLE NotificationHandle() const;
   // The handle was signalled.
   void OnNotification();
-  // Looks at the file now (the timer, or a notification).
+  // One of the two timers fired.
+  void OnTimer(UINT_PTR timer);
+  // Looks at the file now.
   void Refresh();
-  // Opens the path again with the rules re-applied. Returns the reason when it failed.
-  void Reload();
+  // Opens the path again with the rules re-applied (F5); `topRow` is the view's first row.
+  void Reload(uint32_t topRow);
   void SetFollow(bool on);
   bool Following() const;
-
-  // What the user did in the list, for the Follow rules.
-  void AfterUserScroll();
+  // What the user did in the list, for the Follow rule.
+  void AfterUserScroll(int64_t lastVisibleRow);
   void AfterKey(int listKey);
-  void AfterClick();
-
-  // Where results are shown; both belong to the window.
-  void SetViews(RecordListWindow* list, StatusBar* status) {
-    list_ = list;
-    status_ = status;
-  }
 
  private:
-  void ShowRow(uint32_t row);
-  void ShowStatus();
-  void NoteFollow();
-
-  LogSession& session_;
+  WindowSession& session_;
   HWND window_;
-  RecordListWindow* list_ = nullptr;
-  StatusBar* status_ = nullptr;
+  Apply apply_;
+  bool gathering_ = false;
 };
 
 }  // namespace pelmora::win

@@ -51,11 +51,6 @@ std::string MenuLabel(const std::string& label) {
   return escaped;
 }
 
-// The seconds since `start` (a GetTickCount64 value), for the status bar's search time.
-double SecondsSince(ULONGLONG start) {
-  return static_cast<double>(GetTickCount64() - start) / 1000.0;
-}
-
 std::string FolderOf(const std::string& path) {
   const std::string::size_type separator = path.find_last_of("\\/");
   return separator == std::string::npos ? std::string() : path.substr(0, separator);
@@ -134,7 +129,7 @@ INT_PTR CALLBACK CPelmoraLogDlg::DialogProc(HWND window, UINT message, WPARAM wP
     SetWindowLongPtrA(window, DWLP_USER, lParam);
     dialog->window_ = window;
     dialog->OnInitDialog();
-    return TRUE;  // the focus goes to the first control, the list
+    return FALSE;  // the list has the focus (OnInitDialog); Tab order starts at the field box
   }
   auto* dialog = reinterpret_cast<CPelmoraLogDlg*>(GetWindowLongPtrA(window, DWLP_USER));
   if (dialog == nullptr) {
@@ -160,8 +155,9 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnSize(wParam);
       return TRUE;
     case WM_TIMER:
-      if (wParam == LiveLogDriver::kLookTimer && live_ != nullptr) {
-        live_->Refresh();
+      if ((wParam == LiveLogDriver::kLookTimer || wParam == LiveLogDriver::kGatherTimer) &&
+          live_ != nullptr) {
+        live_->OnTimer(wParam);
         return TRUE;
       }
       return FALSE;
@@ -188,7 +184,7 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     case WM_HELP:
-      LaunchHelp(window_);
+      // F1 is the Help > Contents accelerator already; launching here too opened help twice.
       return TRUE;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(icon_);
@@ -211,7 +207,8 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void CPelmoraLogDlg::OnInitDialog() {
   accelerators_ = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCELERATORS));
   status_ = std::make_unique<StatusBar>(window_);
-  live_ = std::make_unique<LiveLogDriver>(session_, window_);
+  live_ = std::make_unique<LiveLogDriver>(
+      windowSession_, window_, [this](const WindowUpdate& update) { ApplyUpdate(update); });
   RestoreWindowPlacement();
   RebuildRecentMenu();
   LayoutStatusBar();
@@ -234,9 +231,8 @@ void CPelmoraLogDlg::OnInitDialog() {
   SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
   if (RecordListWindow* list = List(); list != nullptr) {
-    list->SetSources(&session_.Rows(), &session_.Selection());
-    live_->SetViews(list, status_.get());
-    list->SetMarkSource([this](int trackPixels) { return ShownFlagMarks(session_, trackPixels); });
+    list->SetSources(&Session().Rows(), &Session().Selection());
+    list->SetMarkSource([this](int trackPixels) { return ShownFlagMarks(Session(), trackPixels); });
   }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   for (const std::string_view name : kSearchFieldNames) {
@@ -246,6 +242,9 @@ void CPelmoraLogDlg::OnInitDialog() {
   SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(SearchField::kDescription), 0);
 
   initialised_ = true;
+  if (const RecordListWindow* list = List(); list != nullptr) {
+    SetFocus(list->Handle());
+  }
   RefreshStatus();
   if (!startPath_.empty()) {
     OpenLogFile(startPath_);
@@ -253,7 +252,7 @@ void CPelmoraLogDlg::OnInitDialog() {
 }
 
 void CPelmoraLogDlg::Close() {
-  if (session_.Busy()) {
+  if (windowSession_.Busy()) {
     return;  // the running search or copy ends first (its Cancel is on screen)
   }
   DestroyWindow(window_);
@@ -297,11 +296,16 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_HELP_CONTENTS:
       LaunchHelp(window_);
       break;
+    case ID_HELP_ABOUT:
+      ShowAboutBox(window_);
+      break;
     case ID_VIEW_FOLLOW:
       live_->SetFollow(!live_->Following());
       break;
     case ID_VIEW_RELOAD:
-      live_->Reload();
+      if (RecordListWindow* list = List(); list != nullptr) {
+        live_->Reload(list->TopRow());
+      }
       break;
     case IDC_FLAG:
       OnFlag();
@@ -347,7 +351,9 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
   } else if (header.code == LVN_ITEMCHANGED) {
     OnListSelectionChanged(reinterpret_cast<const NMITEMACTIVATE&>(header));
   } else if (header.code == LVN_ENDSCROLL) {
-    live_->AfterUserScroll();
+    if (const RecordListWindow* list = List(); list != nullptr) {
+      live_->AfterUserScroll(int64_t{list->TopRow()} + list->FullyVisibleRowCount() - 1);
+    }
   } else if (header.code == LVN_KEYDOWN) {
     if (const UINT listKey = reinterpret_cast<const NMLVKEYDOWN&>(header).flags; listKey > 0) {
       live_->AfterKey(static_cast<int>(listKey - 1));
@@ -357,27 +363,14 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
 }
 
 void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
-  const OpenResult result = session_.Open(path);
-  if (result.outcome == OpenOutcome::kBusy) {
-    return;
-  }
-  if (result.outcome == OpenOutcome::kFailed) {
-    live_->LogOpened();
-    ShowResult(OpenFailureText(result.path, result.reason));
-    Report("Cannot open " + result.path + ":\n" + result.reason);
-    return;
-  }
-  CheckDlgButton(window_, IDC_FLAGGED_ONLY, BST_UNCHECKED);
-  RowsChanged();
-  FlagsChanged();
-  RebuildRecentMenu();
-  ShowTitle();
-  ShowResult({});
-  live_->LogOpened();
+  ApplyUpdate(windowSession_.Open(path));
 }
 
 void CPelmoraLogDlg::OnFileOpen() {
-  if (const std::optional<std::string> path = AskForLogFile(window_, FolderOf(session_.Path()))) {
+  if (windowSession_.Busy()) {
+    return;
+  }
+  if (const std::optional<std::string> path = AskForLogFile(window_, FolderOf(Session().Path()))) {
     OpenLogFile(*path);
   }
 }
@@ -409,70 +402,36 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
 }
 
 void CPelmoraLogDlg::OnFlag() {
-  if (session_.Busy() || session_.Log().RecordCount() == 0) {
+  if (windowSession_.Busy()) {
     return;
   }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   const int field = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
   const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
-  const ULONGLONG start = GetTickCount64();
-  FlagResult result;
+  WindowUpdate update;
   {
-    ProgressWindow progress(window_, "Flagging matching records...", session_.Log().RecordCount(),
+    ProgressWindow progress(window_, "Flagging matching records...", Session().Log().RecordCount(),
                             progressDelayMs_);
-    result = session_.Flag(field, text,
-                           [&progress](uint64_t tested) { return progress.Update(tested); });
+    update = windowSession_.Flag(field, text,
+                                 [&progress](uint64_t tested) { return progress.Update(tested); });
   }
-  if (result.outcome == FlagOutcome::kCancelled) {
-    ShowResult(SearchCancelledText());
-  }
-  if (result.outcome != FlagOutcome::kDone) {
-    return;  // cancelled: the flags stay as they were
-  }
-  const std::string fieldName(kSearchFieldNames[static_cast<std::size_t>(
-      std::clamp(field, 0, static_cast<int>(kSearchFieldNames.size()) - 1))]);
-  ShowResult(SearchResultText(result.matched, fieldName, text, SecondsSince(start),
-                              LocaleDigitGrouping()));
-  RowsChanged();
-  FlagsChanged();
+  ApplyUpdate(update);
 }
 
 void CPelmoraLogDlg::OnFlaggedOnlyClicked() {
   const bool flaggedOnly = IsDlgButtonChecked(window_, IDC_FLAGGED_ONLY) == BST_CHECKED;
-  session_.SetRowMode(flaggedOnly ? RowMode::kFlaggedOnly : RowMode::kAllRecords);
-  RowsChanged();
-  FlagsChanged();
+  ApplyUpdate(windowSession_.SetFlaggedOnly(flaggedOnly));
 }
 
 void CPelmoraLogDlg::OnStep(NavigationStep step) {
-  const int64_t cursorBefore = session_.FlagCursor();
-  const std::optional<uint32_t> row = session_.Step(step);
-  RecordListWindow* list = List();
-  if (list == nullptr) {
-    return;
-  }
-  if (row) {
-    list->EnsureRowVisible(*row);
-  }
-  if (row || session_.FlagCursor() != cursorBefore) {
-    list->SelectionChangedOutside();
-  }
+  ApplyUpdate(windowSession_.Step(step));
 }
 
 void CPelmoraLogDlg::OnClearFlags() {
-  session_.ClearFlags();
-  RowsChanged();
-  FlagsChanged();
+  ApplyUpdate(windowSession_.ClearFlags());
 }
 
 // ---- Results into controls ----
-
-void CPelmoraLogDlg::RowsChanged() {
-  if (RecordListWindow* list = List(); list != nullptr) {
-    list->RowsChanged();
-  }
-  RefreshStatus();
-}
 
 void CPelmoraLogDlg::FlagsChanged() {
   if (RecordListWindow* list = List(); list != nullptr) {
@@ -483,7 +442,7 @@ void CPelmoraLogDlg::FlagsChanged() {
 
 void CPelmoraLogDlg::RefreshStatus() {
   if (status_ != nullptr) {
-    status_->Refresh(session_);
+    status_->Refresh(Session());
   }
 }
 
@@ -491,10 +450,6 @@ void CPelmoraLogDlg::ShowResult(const std::string& text) {
   if (status_ != nullptr) {
     status_->ShowResult(text);
   }
-}
-
-void CPelmoraLogDlg::ShowTitle() {
-  SetWindowTextA(window_, session_.Title().c_str());
 }
 
 void CPelmoraLogDlg::Report(const std::string& text) {

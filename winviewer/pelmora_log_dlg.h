@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "session/log_session.h"
+#include "session/window_session.h"
 
 namespace pelmora::win {
 
@@ -42,7 +42,8 @@ class CPelmoraLogDlg {
   HWND CreateModeless(HWND parent);
 
   HWND Handle() const { return window_; }
-  LogSession& Session() { return session_; }
+  LogSession& Session() { return windowSession_.Session(); }
+  WindowSession& Commands() { return windowSession_; }
   RecordListWindow* List() const;
   StatusBar* Status() const { return status_.get(); }
   LiveLogDriver* Live() const { return live_.get(); }
@@ -86,11 +87,11 @@ class CPelmoraLogDlg {
   void OnCellDoubleClicked(int64_t row, int column);
   void OnCharInList(UINT character);
 
-  void RowsChanged();
+  // Shows everything a command's answer says the window must now show.
+  void ApplyUpdate(const WindowUpdate& update);
   void FlagsChanged();
   void RefreshStatus();
   void ShowResult(const std::string& text);
-  void ShowTitle();
   void Report(const std::string& text);
   void RestoreWindowPlacement();
   void CentreOnDisplay();
@@ -100,7 +101,7 @@ class CPelmoraLogDlg {
   HMENU FileMenu() const;
 
   std::string startPath_;
-  LogSession session_;
+  WindowSession windowSession_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;

@@ -8,12 +8,9 @@
 #include <string>
 
 #include "session/copy_feedback.h"
-#include "session/session_commands.h"
 #include "session/suggested_export_choice.h"
-#include "winviewer/clipboard_text.h"
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
-#include "winviewer/live_log_driver.h"
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/progress_window.h"
 #include "winviewer/record_list_window.h"
@@ -43,25 +40,17 @@ class WaitCursor {
 }  // namespace
 
 void CPelmoraLogDlg::OnStepFromFocus(bool forward) {
-  const std::optional<uint32_t> row = session_.StepFromFocus(forward);
-  RecordListWindow* list = List();
-  if (!row || list == nullptr) {
-    return;
-  }
-  list->EnsureRowVisible(*row);
-  list->SelectionChangedOutside();
-  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
-  SetFocus(list->Handle());
+  ApplyUpdate(windowSession_.StepFromFocus(forward));
 }
 
 void CPelmoraLogDlg::OnListSelectionChanged(const NMITEMACTIVATE& change) {
-  if (change.lParam != 0 && change.iItem >= 0) {
-    session_.FollowRowChosenByHand(static_cast<uint32_t>(change.iItem));
+  // lParam is 0 for a change the window made itself, 1 for a click and 2 for a key; keys come
+  // with their own notice for Follow.
+  if (change.lParam == 0) {
+    RefreshStatus();
+    return;
   }
-  if (change.lParam == 1) {
-    live_->AfterClick();  // keys come with their own notice
-  }
-  RefreshStatus();
+  ApplyUpdate(windowSession_.RowsChosenByHand());
 }
 
 void CPelmoraLogDlg::OnSelectAll(bool fromKey) {
@@ -70,10 +59,7 @@ void CPelmoraLogDlg::OnSelectAll(bool fromKey) {
     SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
     return;
   }
-  RecordListWindow* list = List();
-  if (list != nullptr && session_.Selection().SelectAll(session_.RowCount())) {
-    list->SelectionChangedOutside();
-  }
+  ApplyUpdate(windowSession_.SelectAll());
 }
 
 void CPelmoraLogDlg::OnFind() {
@@ -83,7 +69,7 @@ void CPelmoraLogDlg::OnFind() {
 }
 
 void CPelmoraLogDlg::OnGoTo() {
-  if (session_.Busy()) {
+  if (windowSession_.Busy()) {
     return;
   }
   const std::optional<std::string> target = AskForGoToTarget(window_, lastGoTo_);
@@ -91,50 +77,38 @@ void CPelmoraLogDlg::OnGoTo() {
     return;
   }
   lastGoTo_ = *target;
-  GoToRowResult result;
+  WindowUpdate update;
   {
     // A log whose times go backwards is read from the start: that may take a while.
-    ProgressWindow progress(window_, "Looking for the time...", session_.Log().RecordCount(),
+    ProgressWindow progress(window_, "Looking for the time...", Session().Log().RecordCount(),
                             progressDelayMs_);
-    result = GoToInSession(session_, *target,
-                           [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
+    update = windowSession_.GoTo(
+        *target, [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
   }
-  ShowResult(result.message);
-  RecordListWindow* list = List();
-  if (list == nullptr) {
-    return;
-  }
-  if (result.row) {
-    list->EnsureRowVisible(*result.row);
-    list->SelectionChangedOutside();
-  }
-  SetFocus(list->Handle());
+  ApplyUpdate(update);
 }
 
 void CPelmoraLogDlg::OnExport() {
-  if (session_.Busy() || !session_.HasLog()) {
+  if (windowSession_.Busy() || !Session().HasLog()) {
     return;
   }
-  const uint64_t flagged = ExportChoiceSize(session_, ExportChoice::kFlaggedRecords);
-  const uint64_t selected = ExportChoiceSize(session_, ExportChoice::kSelectedRows);
+  const uint64_t flagged = ExportChoiceSize(Session(), ExportChoice::kFlaggedRecords);
+  const uint64_t selected = ExportChoiceSize(Session(), ExportChoice::kSelectedRows);
   const ExportChoice suggested = SuggestedExportChoice(flagged, selected);
   const std::optional<ExportRequest> request = AskForExport(
-      window_, flagged, selected, SuggestedExportPath(session_, suggested, ExportFormat::kCsv));
+      window_, flagged, selected, SuggestedExportPath(Session(), suggested, ExportFormat::kCsv));
   if (!request) {
     return;
   }
-  SessionExportResult result;
+  WindowUpdate update;
   {
-    ProgressWindow progress(window_, "Exporting...", ExportChoiceSize(session_, request->choice),
+    ProgressWindow progress(window_, "Exporting...", ExportChoiceSize(Session(), request->choice),
                             progressDelayMs_);
-    result =
-        ExportFromSession(session_, request->choice, request->format, request->path,
-                          [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
+    update = windowSession_.Export(
+        request->choice, request->format, request->path,
+        [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
   }
-  ShowResult(result.message);
-  if (result.result.outcome == ExportOutcome::kFailed) {
-    Report(result.message);
-  }
+  ApplyUpdate(update);
 }
 
 void CPelmoraLogDlg::OnCopy(bool fromKey) {
@@ -143,34 +117,23 @@ void CPelmoraLogDlg::OnCopy(bool fromKey) {
     SendMessageA(GetFocus(), WM_COPY, 0, 0);
     return;
   }
-  if (session_.Busy()) {
+  if (windowSession_.Busy()) {
     return;
   }
-  std::string failure;
+  const WaitCursor waitCursor;
+  WindowUpdate update;
   {
-    const WaitCursor waitCursor;
-    const uint64_t selected = session_.Selection().Selection().RowCount();
+    const uint64_t selected = Session().Selection().Selection().RowCount();
     ProgressWindow progress(window_, "Copying the selected rows...", selected,
                             CopyShowsProgressAtOnce(selected) ? 0 : progressDelayMs_);
-    const CopyText copy = session_.CopySelection(
-        copyLimit_, [&progress](uint64_t done) { return progress.Update(done); });
-    failure = copy.outcome == CopyOutcome::kDone
-                  ? ClipboardFailureMessage(PlaceTextOnClipboard(copy.text))
-                  : CopyFailureText(copy.outcome, copyLimit_);
+    update = windowSession_.Copy(copyLimit_,
+                                 [&progress](uint64_t done) { return progress.Update(done); });
   }
-  if (!failure.empty()) {
-    Report(failure);
-  }
+  ApplyUpdate(update);
 }
 
 void CPelmoraLogDlg::OnCellDoubleClicked(int64_t row, int column) {
-  const std::optional<CellSearch> search = session_.SearchForCell(row, column);
-  if (!search) {
-    return;
-  }
-  SendDlgItemMessageA(window_, IDC_FIELD_COMBO, CB_SETCURSEL, static_cast<WPARAM>(search->field),
-                      0);
-  SetDlgItemTextA(window_, IDC_CONTAINING, search->text.c_str());
+  ApplyUpdate(windowSession_.CellDoubleClicked(row, column));
 }
 
 void CPelmoraLogDlg::OnCharInList(UINT character) {

@@ -17,7 +17,7 @@ void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool 
   const int background = !selected ? COLOR_WINDOW : look_.active ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
   const int foreground = selected && look_.active ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
   RECT line{client.left, top, client.right, top + look_.rowHeight};
-  if (flagged && !selected) {
+  if (rows_.RowTinted(row, selected)) {
     SetBkColor(dc_, look_.flagTint);
     ExtTextOutA(dc_, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
   } else {

@@ -115,8 +115,8 @@ class PelmoraLogDlgLiveTest : public QObject {
     QCOMPARE(dlg_->recordModel()->itemCount(), 28u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 20, 24}));
     QVERIFY(dlg_->liveLog()->statusText().isEmpty());
-    QVERIFY2(dlg_->statusPanel()->resultText().isEmpty(),
-             qPrintable(dlg_->statusPanel()->resultText()));  // the word about the cut went too
+    // The word about the cut went too: the bar says what F5 did.
+    QCOMPARE(dlg_->statusPanel()->resultText(), QString("Reloaded: 28 records."));
   }
 
   // F5 puts the row that was at the top back at the top, without a trip to the end of the list

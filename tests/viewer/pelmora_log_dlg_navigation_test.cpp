@@ -53,7 +53,8 @@ class PelmoraLogDlgNavigationTest : public QObject {
     Click(control_id::kLastFlagged);
     Click(control_id::kFlaggedOnlyCheck);
     QCOMPARE(dlg_->flagCursor(), 2);
-    QVERIFY(SelectedRows(*dlg_).empty());  // the selection goes with the row count
+    // The selected record stays selected, now on its row of the flagged view.
+    QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>({2}));
   }
 
   void navigationStepsThroughTheFlags() {

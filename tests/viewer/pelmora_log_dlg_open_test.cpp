@@ -45,13 +45,14 @@ class PelmoraLogDlgOpenTest : public QObject {
     for (const auto& [id, text] : buttons) {
       QAbstractButton* button = Button(*dlg, id);
       QVERIFY2(button, qPrintable(QString::number(id)));
-      QCOMPARE(button->text(), text);
+      // The text as shown: '&' only marks the mnemonic.
+      QCOMPARE(button->text().remove(QLatin1Char('&')), text);
     }
     QVERIFY(qobject_cast<QPushButton*>(Button(*dlg, control_id::kFlagButton))->isDefault());
     QVERIFY(qobject_cast<QCheckBox*>(Button(*dlg, control_id::kFlaggedOnlyCheck)));
     QStringList labels;
     for (const QLabel* label : dlg->findChildren<QLabel*>()) {
-      labels << label->text();
+      labels << label->text().remove(QLatin1Char('&'));
     }
     QVERIFY(labels.contains("Flag :"));
     QVERIFY(labels.contains("Containing"));
@@ -82,7 +83,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("&Open ..."));
     QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("&Copy"));
-    QCOMPARE(dlg->command(command_id::kAbout)->text(), QString("&About PelmoraLog..."));
+    QCOMPARE(dlg->command(command_id::kHelpAbout)->text(), QString("&About PelmoraLog..."));
     // A fresh installation: "Open ...", "Export...", the separators around the (empty) recent
     // files, "Exit".
     QCOMPARE(dlg->fileMenu()->actions().size(), 5);
@@ -94,14 +95,15 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(dlg->command(command_id::kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
   }
 
-  void tabOrderStartsWithTheList() {
+  // Tab follows the layout, as the session's control table lists it; the list has the focus.
+  void tabOrderFollowsTheLayout() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    const std::vector<int> order = {control_id::kRecordList,       control_id::kFieldCombo,
-                                    control_id::kContainingEdit,   control_id::kFlagButton,
-                                    control_id::kFlaggedOnlyCheck, control_id::kFirstFlagged,
-                                    control_id::kPreviousFlagged,  control_id::kNextFlagged,
-                                    control_id::kLastFlagged,      control_id::kClearFlags};
+    QCOMPARE(QApplication::focusWidget(), Control(*dlg, control_id::kRecordList));
+    std::vector<int> order;
+    for (const pelmora::ControlSpec& control : pelmora::kControlsInTabOrder) {
+      order.push_back(control.id);
+    }
     for (std::size_t i = 1; i < order.size(); ++i) {
       QWidget* from = Control(*dlg, order[i - 1]);
       QWidget* to = Control(*dlg, order[i]);

@@ -10,6 +10,8 @@
 #include "logmodel/export_text.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
+#include "session/command_table.h"
+#include "session/control_table.h"
 #include "window_fixture.h"
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
@@ -53,11 +55,11 @@ TEST_F(MainWindowTest, OpensTheStartPathAndTitlesTheWindow) {
 TEST_F(MainWindowTest, ControlsCarryTheTemplateTexts) {
   Start();
   EXPECT_EQ(Title(), "PelmoraLog");
-  EXPECT_EQ(Text(IDC_FLAG), "Flag");
-  EXPECT_EQ(Text(IDC_FLAGGED_ONLY), "Show Flagged Items Only");
+  EXPECT_EQ(Text(IDC_FLAG), "Fla&g");
+  EXPECT_EQ(Text(IDC_FLAGGED_ONLY), "&Show Flagged Items Only");
   EXPECT_EQ(Text(IDC_FIRST_FLAGGED), "|<");
   EXPECT_EQ(Text(IDC_LAST_FLAGGED), ">|");
-  EXPECT_EQ(Text(IDC_CLEAR_FLAGS), "Clear Flags");
+  EXPECT_EQ(Text(IDC_CLEAR_FLAGS), "&Clear Flags");
   EXPECT_EQ(SendMessageA(Item(IDC_FIELD_COMBO), CB_GETCOUNT, 0, 0), 8);
   EXPECT_EQ(SendMessageA(Window(), DM_GETDEFID, 0, 0), MAKELRESULT(IDC_FLAG, DC_HASDEFID));
   // A fresh profile: "Open ..." and the separator, and no placeholder entries.
@@ -68,6 +70,78 @@ TEST_F(MainWindowTest, ControlsCarryTheTemplateTexts) {
   for (const std::string& item : items) {
     EXPECT_EQ(item.rfind("last", 0), std::string::npos) << item;
     EXPECT_NE(item, "Last");
+  }
+}
+
+// The resource script is the Windows form of the session's command and control tables.
+TEST_F(MainWindowTest, MenusKeysTextsAndTabOrderAreTheSessionTables) {
+  Start();
+  const HMENU bar = GetMenu(Window());
+  ASSERT_NE(bar, nullptr);
+  for (std::size_t i = 0; i < kMenuTitles.size(); ++i) {
+    char title[64] = "";
+    GetMenuStringA(bar, static_cast<UINT>(i), title, sizeof(title), MF_BYPOSITION);
+    EXPECT_EQ(std::string(title), kMenuTitles[i]);
+  }
+  const HACCEL table =
+      LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+  std::vector<ACCEL> keys(static_cast<std::size_t>(CopyAcceleratorTableA(table, nullptr, 0)));
+  CopyAcceleratorTableA(table, keys.data(), static_cast<int>(keys.size()));
+  const auto hasKey = [&keys](const KeyChord& chord, int id) {
+    WORD key = static_cast<WORD>(chord.key);
+    switch (static_cast<NamedKey>(chord.key)) {
+      case NamedKey::kF1:
+        key = VK_F1;
+        break;
+      case NamedKey::kF3:
+        key = VK_F3;
+        break;
+      case NamedKey::kF4:
+        key = VK_F4;
+        break;
+      case NamedKey::kF5:
+        key = VK_F5;
+        break;
+      case NamedKey::kInsert:
+        key = VK_INSERT;
+        break;
+      case NamedKey::kNone:
+        break;
+    }
+    BYTE flags = FVIRTKEY;
+    flags |= Has(chord.modifiers, Modifiers::kControl) ? FCONTROL : 0;
+    flags |= Has(chord.modifiers, Modifiers::kShift) ? FSHIFT : 0;
+    flags |= Has(chord.modifiers, Modifiers::kAlt) ? FALT : 0;
+    for (const ACCEL& accel : keys) {
+      if (accel.key == key && (accel.fVirt & ~FNOINVERT) == flags && accel.cmd == id) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const CommandSpec& spec : kCommands) {
+    char label[128] = "";
+    ASSERT_GT(GetMenuStringA(bar, static_cast<UINT>(spec.id), label, sizeof(label), MF_BYCOMMAND),
+              0)
+        << spec.label;
+    const std::string keyText = KeyChordText(spec.key);
+    EXPECT_EQ(std::string(label),
+              std::string(spec.label) + (keyText.empty() ? "" : "\t" + keyText));
+    // Alt+F4 is the system's; every other key is in the accelerator table.
+    if (spec.key.key != 0 && spec.id != command::kExit) {
+      EXPECT_TRUE(hasKey(spec.key, spec.id)) << spec.label;
+    }
+    if (spec.otherKey.key != 0) {
+      EXPECT_TRUE(hasKey(spec.otherKey, spec.id)) << spec.label;
+    }
+  }
+  HWND control = Item(kControlsInTabOrder.front().id);
+  for (const ControlSpec& spec : kControlsInTabOrder) {
+    EXPECT_EQ(GetDlgCtrlID(control), spec.id);
+    if (!spec.text.empty()) {
+      EXPECT_EQ(Text(spec.id), spec.text);
+    }
+    control = GetNextDlgTabItem(Window(), control, FALSE);
   }
 }
 

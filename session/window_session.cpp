@@ -1,0 +1,426 @@
+#include "session/window_session.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "session/busy_scope.h"
+#include "session/copy_feedback.h"
+#include "session/live_status.h"
+#include "session/number_text.h"
+#include "session/status_text.h"
+
+namespace pelmora {
+namespace {
+
+// The long commands: besides the busy flag, the user's clicks and keys leave the selection as
+// the command found it, whatever the progress dialog lets through.
+class LongCommand {
+ public:
+  LongCommand(bool& busy, SelectionController& selection)
+      : scope_(busy), selection_(selection), wasLocked_(selection.Locked()) {
+    if (scope_.Entered()) {
+      selection_.SetLocked(true);
+    }
+  }
+  ~LongCommand() {
+    if (scope_.Entered()) {
+      selection_.SetLocked(wasLocked_);
+    }
+  }
+  LongCommand(const LongCommand&) = delete;
+  LongCommand& operator=(const LongCommand&) = delete;
+
+  [[nodiscard]] bool Entered() const { return scope_.Entered(); }
+
+ private:
+  BusyScope scope_;
+  SelectionController& selection_;
+  bool wasLocked_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string FieldName(int field) {
+  const int last = static_cast<int>(kSearchFieldNames.size()) - 1;
+  return std::string(kSearchFieldNames[static_cast<std::size_t>(std::clamp(field, 0, last))]);
+}
+
+}  // namespace
+
+void WindowSession::ShowFlagsChanged(WindowUpdate& update) const {
+  update.marksChanged = true;
+  update.statusChanged = true;
+  if (update.rows == RowsChange::kNone) {
+    update.rows = RowsChange::kRepaint;
+  }
+}
+
+void WindowSession::FollowAfterMove(WindowUpdate& update) {
+  const bool wasOn = session_.Follow().On();
+  session_.Follow().AfterSelect(session_.Selection().FocusRow(), session_.RowCount());
+  if (session_.Follow().On() != wasOn) {
+    update.followChecked = session_.Follow().On();
+  }
+}
+
+WindowUpdate WindowSession::Open(const std::string& path) {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  const OpenResult opened = session_.Open(path);
+  WindowUpdate update;
+  if (opened.outcome == OpenOutcome::kBusy) {
+    return WindowUpdate::Refused();
+  }
+  if (opened.outcome == OpenOutcome::kFailed) {
+    update.result = OpenFailureText(opened.path, opened.reason);
+    update.message = "Cannot open " + opened.path + ":\n" + opened.reason;
+    return update;
+  }
+  // A new log starts at its first record with Follow off, whatever the last one did.
+  session_.Follow().Set(false);
+  update.rows = RowsChange::kReset;
+  update.selectionChanged = true;
+  if (session_.RowCount() > 0) {
+    update.rowToShow = 0;
+    update.showAs = ShowRowAs::kTop;
+  }
+  update.result = std::string();
+  update.statusChanged = true;
+  update.marksChanged = true;
+  update.title = session_.Title();
+  update.recentChanged = true;
+  update.watchChanged = true;
+  update.flaggedOnlyChecked = false;
+  update.followChecked = false;
+  return update;
+}
+
+WindowUpdate WindowSession::Flag(int field, std::string_view containingText,
+                                 const SearchProgress& progress) {
+  const LongCommand command(busy_, session_.Selection());
+  if (!command.Entered()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  if (!session_.HasLog()) {
+    update.result = "Open a log first.";
+    return update;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const FlagResult flagged = session_.Flag(field, containingText, progress);
+  switch (flagged.outcome) {
+    case FlagOutcome::kBusy:
+      return WindowUpdate::Refused();
+    case FlagOutcome::kNothingLoaded:
+      update.result = "The log has no records to flag.";
+      return update;
+    case FlagOutcome::kCancelled:
+      update.result = SearchCancelledText();
+      return update;
+    case FlagOutcome::kDone:
+      break;
+  }
+  update.result = SearchResultText(flagged.matched, FieldName(field), containingText,
+                                   SecondsSince(started), LocaleDigitGrouping());
+  if (flagged.rowCountChanged) {
+    update.rows = RowsChange::kRearranged;
+    update.selectionChanged = true;
+  }
+  ShowFlagsChanged(update);
+  return update;
+}
+
+WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
+  if (busy_) {
+    WindowUpdate refused = WindowUpdate::Refused();
+    // The box was ticked by the click; it goes back to what the rows show.
+    refused.flaggedOnlyChecked = session_.Mode() == RowMode::kFlaggedOnly;
+    return refused;
+  }
+  WindowUpdate update;
+  update.flaggedOnlyChecked = on;
+  const RowMode mode = on ? RowMode::kFlaggedOnly : RowMode::kAllRecords;
+  if (mode == session_.Mode()) {
+    return update;
+  }
+  session_.SetRowMode(mode);
+  update.rows = RowsChange::kRearranged;
+  update.selectionChanged = true;
+  update.statusChanged = true;
+  update.marksChanged = true;
+  if (const int64_t focus = session_.Selection().FocusRow(); focus >= 0) {
+    update.rowToShow = static_cast<uint32_t>(focus);
+  } else if (const int64_t selected = session_.Selection().Selection().NextAfter(-1);
+             selected >= 0) {
+    update.rowToShow = static_cast<uint32_t>(selected);
+  }
+  if (on && session_.RowCount() == 0) {
+    update.result =
+        session_.Flags().Empty() ? "No record is flagged: nothing to show." : std::string();
+  } else {
+    update.result = std::string();
+  }
+  FollowAfterMove(update);
+  return update;
+}
+
+WindowUpdate WindowSession::Step(NavigationStep step) {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  const int64_t cursorBefore = session_.FlagCursor();
+  const std::optional<uint32_t> row = session_.Step(step);
+  if (row || session_.FlagCursor() != cursorBefore) {
+    update.selectionChanged = true;
+    update.statusChanged = true;
+  }
+  if (row) {
+    update.rowToShow = row;
+    FollowAfterMove(update);
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::StepFromFocus(bool forward) {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  const std::optional<uint32_t> row = session_.StepFromFocus(forward);
+  if (!row) {
+    return update;
+  }
+  update.selectionChanged = true;
+  update.statusChanged = true;
+  update.rowToShow = row;
+  // The keys that follow (Ctrl+C, the arrows) are meant for the row just shown.
+  update.focus = FocusTarget::kList;
+  FollowAfterMove(update);
+  return update;
+}
+
+WindowUpdate WindowSession::ClearFlags() {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  const uint32_t rowsBefore = session_.RowCount();
+  const uint32_t cleared = session_.Flags().Count();
+  session_.ClearFlags();
+  if (session_.RowCount() != rowsBefore) {
+    update.rows = RowsChange::kRearranged;
+    update.selectionChanged = true;
+  }
+  update.result = cleared == 0 ? "No flags to clear."
+                               : "Flags cleared: " + GroupedNumber(cleared) +
+                                     (cleared == 1 ? " record" : " records") + " unflagged.";
+  ShowFlagsChanged(update);
+  return update;
+}
+
+WindowUpdate WindowSession::SelectAll() {
+  if (busy_ || session_.Selection().Locked()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  if (session_.Selection().SelectAll(session_.RowCount())) {
+    update.selectionChanged = true;
+    update.statusChanged = true;
+  }
+  // The user means the rows there are now: rows that arrive later would not be selected, and a
+  // view that kept jumping to them would hide what is being worked on.
+  if (session_.Follow().On()) {
+    session_.Follow().Set(false);
+    update.followChecked = false;
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::GoTo(std::string_view text, const ScanProgress& progress) {
+  const LongCommand command(busy_, session_.Selection());
+  if (!command.Entered()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  const GoToRowResult found = GoToInSession(session_, text, progress);
+  update.result = found.message;
+  update.focus = FocusTarget::kList;
+  if (found.row) {
+    update.rowToShow = found.row;
+    update.selectionChanged = true;
+    update.statusChanged = true;
+    FollowAfterMove(update);
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::CellDoubleClicked(int64_t row, int column) const {
+  WindowUpdate update;
+  if (busy_) {
+    update.refused = true;
+    return update;
+  }
+  if (std::optional<CellSearch> search = session_.SearchForCell(row, column)) {
+    update.searchControls = std::move(*search);
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::Copy(uint64_t maxBytes, const CopyProgress& progress) {
+  const LongCommand command(busy_, session_.Selection());
+  if (!command.Entered()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  CopyText copy = session_.CopySelection(maxBytes, progress);
+  switch (copy.outcome) {
+    case CopyOutcome::kDone:
+      update.clipboardText = std::move(copy.text);
+      break;
+    case CopyOutcome::kBusy:
+      return WindowUpdate::Refused();
+    case CopyOutcome::kCancelled:
+      break;
+    case CopyOutcome::kTooLarge:
+    case CopyOutcome::kOutOfMemory:
+      update.message = CopyFailureText(copy.outcome, maxBytes);
+      break;
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::Export(ExportChoice choice, ExportFormat format,
+                                   const std::string& path, const ScanProgress& progress) {
+  const LongCommand command(busy_, session_.Selection());
+  if (!command.Entered()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  if (!session_.HasLog()) {
+    return update;
+  }
+  if (std::string empty = EmptyExportText(session_, choice); !empty.empty()) {
+    update.result = empty;
+    update.message = std::move(empty);
+    return update;
+  }
+  const SessionExportResult exported = ExportFromSession(session_, choice, format, path, progress);
+  update.result = exported.message;
+  if (exported.result.outcome == ExportOutcome::kFailed) {
+    update.message = exported.message;
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progress) {
+  const LongCommand command(busy_, session_.Selection());
+  if (!command.Entered()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  const ReloadResult reloaded = session_.Reload(topRow, progress);
+  switch (reloaded.outcome) {
+    case ReloadOutcome::kBusy:
+      return WindowUpdate::Refused();
+    case ReloadOutcome::kNothingOpen:
+      update.result = "No log is open to reload.";
+      return update;
+    case ReloadOutcome::kFailed:
+      // The log shown stays, and so does the status that says why it should be reloaded.
+      update.result = OpenFailureText(session_.Path(), reloaded.reason);
+      return update;
+    case ReloadOutcome::kReloaded:
+      break;
+  }
+  update.rows = RowsChange::kRearranged;
+  update.selectionChanged = true;
+  if (reloaded.rowToShow) {
+    update.rowToShow = reloaded.rowToShow;
+    update.showAs = ShowRowAs::kTop;
+  }
+  update.result = "Reloaded: " + GroupedNumber(session_.Log().RecordCount()) + " records.";
+  update.watchChanged = true;
+  ShowFlagsChanged(update);
+  return update;
+}
+
+WindowUpdate WindowSession::LiveLook() {
+  if (busy_) {
+    return WindowUpdate::Refused();  // the next look comes once the long command is over
+  }
+  WindowUpdate update;
+  const LiveUpdate live = session_.Refresh();
+  if (live.rowCountChanged) {
+    // Rows added or cut at the end: the selection and the top row stay as the session left them.
+    update.rows = RowsChange::kRearranged;
+    update.selectionChanged = true;
+  }
+  if (live.rowCountChanged || live.newlyFlagged > 0 || live.appendedRecords > 0) {
+    ShowFlagsChanged(update);
+  }
+  if (live.statusChanged) {
+    update.statusChanged = true;
+    // A word about the file stands in the status bar until the log is reloaded.
+    if (const std::string_view notice = LiveStatusText(session_.Status()); !notice.empty()) {
+      update.result = std::string(notice);
+    }
+  }
+  update.rowToShow = live.rowToShow;
+  return update;
+}
+
+WindowUpdate WindowSession::SetFollow(bool on) {
+  if (busy_) {
+    WindowUpdate refused = WindowUpdate::Refused();
+    refused.followChecked = session_.Follow().On();
+    return refused;
+  }
+  WindowUpdate update;
+  session_.Follow().Set(on);
+  update.followChecked = on;
+  if (on && session_.RowCount() > 0) {
+    update.rowToShow = session_.RowCount() - 1;
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::RowsChosenByHand() {
+  WindowUpdate update;
+  update.statusChanged = true;
+  if (const int64_t focus = session_.Selection().FocusRow(); focus >= 0 && !busy_) {
+    session_.FollowRowChosenByHand(static_cast<uint32_t>(focus));
+  }
+  if (!busy_) {
+    FollowAfterMove(update);
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::KeyInList(ListKey key) {
+  WindowUpdate update;
+  if (busy_) {
+    return update;
+  }
+  const bool wasOn = session_.Follow().On();
+  session_.Follow().AfterKey(key, session_.Selection().FocusRow(), session_.RowCount());
+  if (session_.Follow().On() != wasOn) {
+    update.followChecked = session_.Follow().On();
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::UserScrolled(int64_t lastVisibleRow) {
+  WindowUpdate update;
+  const bool wasOn = session_.Follow().On();
+  session_.Follow().AfterUserScroll(lastVisibleRow, session_.RowCount());
+  if (session_.Follow().On() != wasOn) {
+    update.followChecked = session_.Follow().On();
+  }
+  return update;
+}
+
+}  // namespace pelmora

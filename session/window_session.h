@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "logmodel/export_line_writer.h"
+#include "logmodel/flag_search.h"
+#include "logmodel/go_to.h"
+#include "session/copy_text.h"
+#include "session/list_key.h"
+#include "session/log_session.h"
+#include "session/session_commands.h"
+#include "session/window_update.h"
+
+namespace pelmora {
+
+// How often a front end looks at the open log when no notification comes (file systems that
+// never notify), and how long it gathers a burst of notifications into one look: a writer
+// flushing record by record notifies thousands of times a second, the eye needs far fewer looks.
+inline constexpr std::chrono::milliseconds kLiveLookInterval{1000};
+inline constexpr std::chrono::milliseconds kNotificationGathering{100};
+
+// The main window's commands, each answered with everything the window must now show
+// (WindowUpdate). It owns the log session and is the one place that decides what a command does
+// to the rows, the selection, the focus, Follow and the status bar, so that every front end does
+// the same; a front end turns its events into these calls and applies the answers.
+//
+// While a long command runs (its progress dialog lets events through), every other command that
+// would change state is refused and the selection does not move; a live look is refused too and
+// the front end's next timer tick looks again, once the long command is over.
+class WindowSession {
+ public:
+  WindowSession() = default;
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  // The model the list paints from and its selection; front ends hand these to their list.
+  LogSession& Session() { return session_; }
+  const LogSession& Session() const { return session_; }
+  bool Busy() const { return busy_; }
+
+  WindowUpdate Open(const std::string& path);
+  WindowUpdate Flag(int field, std::string_view containingText, const SearchProgress& progress);
+  WindowUpdate SetFlaggedOnly(bool on);
+  WindowUpdate Step(NavigationStep step);
+  // F3 (forward) and Shift+F3.
+  WindowUpdate StepFromFocus(bool forward);
+  WindowUpdate ClearFlags();
+  WindowUpdate SelectAll();
+  WindowUpdate GoTo(std::string_view text, const ScanProgress& progress);
+  WindowUpdate CellDoubleClicked(int64_t row, int column) const;
+  // The copy text of the selected rows, at most `maxBytes` long, for the clipboard.
+  WindowUpdate Copy(uint64_t maxBytes, const CopyProgress& progress);
+  WindowUpdate Export(ExportChoice choice, ExportFormat format, const std::string& path,
+                      const ScanProgress& progress);
+  // F5: the same path again; `topRow` is the first row the view shows now.
+  WindowUpdate Reload(uint32_t topRow, const SearchProgress& progress);
+  // A look at the open log's file (a change notification or the once-a-second timer).
+  WindowUpdate LiveLook();
+  WindowUpdate SetFollow(bool on);
+
+  // The user's own moves in the list, after the list has applied them to the selection: a
+  // click or drag that left the focus on `focusRow`, a key, a scroll that leaves
+  // `lastVisibleRow` the last row in view.
+  WindowUpdate RowsChosenByHand();
+  WindowUpdate KeyInList(ListKey key);
+  WindowUpdate UserScrolled(int64_t lastVisibleRow);
+
+ private:
+  // Follow stays on only while the user's move leaves the focus on the last row.
+  void FollowAfterMove(WindowUpdate& update);
+  void ShowFlagsChanged(WindowUpdate& update) const;
+
+  LogSession session_;
+  bool busy_ = false;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,89 @@
+// The one place where the session's answer to a command reaches the window's controls.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "session/live_status.h"
+#include "winviewer/clipboard_text.h"
+#include "winviewer/live_log_driver.h"
+#include "winviewer/pelmora_log_dlg.h"
+#include "winviewer/record_list_window.h"
+#include "winviewer/resource_ids.h"
+#include "winviewer/status_bar.h"
+
+namespace pelmora::win {
+
+void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
+  if (update.flaggedOnlyChecked) {
+    CheckDlgButton(window_, IDC_FLAGGED_ONLY,
+                   *update.flaggedOnlyChecked ? BST_CHECKED : BST_UNCHECKED);
+  }
+  if (update.followChecked) {
+    CheckMenuItem(GetMenu(window_), ID_VIEW_FOLLOW,
+                  MF_BYCOMMAND | (*update.followChecked ? MF_CHECKED : MF_UNCHECKED));
+  }
+  if (update.refused) {
+    return;  // a long command runs; its progress window is in front
+  }
+  RecordListWindow* list = List();
+  if (list != nullptr) {
+    if (update.rows == RowsChange::kReset || update.rows == RowsChange::kRearranged) {
+      list->RowsChanged();
+    }
+    if (update.rows != RowsChange::kNone) {
+      list->RepaintRows();
+    }
+    if (update.marksChanged) {
+      list->FlagsChanged();
+    }
+    if (update.selectionChanged) {
+      list->SelectionChangedOutside();
+    }
+    if (update.rowToShow) {
+      if (update.showAs == ShowRowAs::kTop) {
+        list->SetTopRow(*update.rowToShow);
+      } else {
+        list->EnsureRowVisible(*update.rowToShow);
+      }
+    }
+  }
+  if (update.title) {
+    SetWindowTextA(window_, update.title->c_str());
+  }
+  if (update.recentChanged) {
+    RebuildRecentMenu();
+  }
+  if (update.watchChanged && live_ != nullptr) {
+    live_->LogOpened();
+  }
+  if (update.searchControls) {
+    SendDlgItemMessageA(window_, IDC_FIELD_COMBO, CB_SETCURSEL,
+                        static_cast<WPARAM>(update.searchControls->field), 0);
+    SetDlgItemTextA(window_, IDC_CONTAINING, update.searchControls->text.c_str());
+  }
+  std::string message = update.message.value_or(std::string());
+  if (update.clipboardText) {
+    if (const char* failure = ClipboardFailureMessage(PlaceTextOnClipboard(*update.clipboardText));
+        failure != nullptr && *failure != '\0') {
+      message = failure;
+    }
+  }
+  if (update.result) {
+    ShowResult(*update.result);
+  }
+  if (update.statusChanged) {
+    RefreshStatus();
+  }
+  if (update.focus == FocusTarget::kList && list != nullptr) {
+    SetFocus(list->Handle());
+  } else if (update.focus == FocusTarget::kContaining) {
+    SetFocus(GetDlgItem(window_, IDC_CONTAINING));
+  }
+  if (!message.empty()) {
+    Report(message);
+  }
+}
+
+}  // namespace pelmora::win
