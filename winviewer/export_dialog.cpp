@@ -5,32 +5,22 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "session/number_text.h"
 #include "winviewer/resource_ids.h"
 
 namespace pelmora::win {
 
 namespace {
 
-struct FormatEntry {
-  const char* label;
-  ExportFormat format;
-};
-
-constexpr std::array<FormatEntry, 3> kFormats{{
-    {"CSV (RFC 4180, UTF-8)", ExportFormat::kCsv},
-    {"JSON Lines (UTF-8)", ExportFormat::kJsonLines},
-    {"Text as copied", ExportFormat::kCopyText},
-}};
-
 constexpr DWORD kPathCapacity = 32768;
 
+constexpr std::array<int, 3> kChoiceIds = {IDC_EXPORT_FLAGGED, IDC_EXPORT_SELECTED, IDC_EXPORT_ALL};
+
 struct ExportState {
-  uint64_t flagged = 0;
-  uint64_t selected = 0;
-  std::string suggestedPath;
+  const ExportForm& form;
+  ExportTargetCheck check;
   ExportRequest request;
 };
 
@@ -42,39 +32,18 @@ std::string ItemText(HWND window, int id) {
 }
 
 ExportFormat ChosenFormat(HWND window) {
-  const auto index = SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_GETCURSEL, 0, 0);
-  return index >= 0 && index < static_cast<LRESULT>(kFormats.size())
-             ? kFormats[static_cast<std::size_t>(index)].format
-             : ExportFormat::kCsv;
-}
-
-std::string_view TrimmedBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
+  return ExportFormatAt(
+      static_cast<int>(SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_GETCURSEL, 0, 0)));
 }
 
 void EnableOk(HWND window) {
-  EnableWindow(GetDlgItem(window, IDOK), !TrimmedBlanks(ItemText(window, IDC_EXPORT_PATH)).empty());
+  EnableWindow(GetDlgItem(window, IDOK),
+               !TrimmedExportPath(ItemText(window, IDC_EXPORT_PATH)).empty());
 }
 
-// The file name follows the format while it still carries one of the format extensions.
 void FollowFormat(HWND window) {
-  std::string path = ItemText(window, IDC_EXPORT_PATH);
-  for (const FormatEntry& entry : kFormats) {
-    const std::string_view extension = ExportFormatExtension(entry.format);
-    if (path.size() >= extension.size() &&
-        path.compare(path.size() - extension.size(), extension.size(), extension) == 0) {
-      path.resize(path.size() - extension.size());
-      path += ExportFormatExtension(ChosenFormat(window));
-      SetDlgItemTextA(window, IDC_EXPORT_PATH, path.c_str());
-      return;
-    }
-  }
+  const std::string path = PathForFormat(ItemText(window, IDC_EXPORT_PATH), ChosenFormat(window));
+  SetDlgItemTextA(window, IDC_EXPORT_PATH, path.c_str());
 }
 
 void Browse(HWND window) {
@@ -84,7 +53,7 @@ void Browse(HWND window) {
   const std::string_view extension = ExportFormatExtension(ChosenFormat(window));
   // "label\0*.ext\0All Files (*.*)\0*.*\0\0"
   std::string filter;
-  for (const FormatEntry& entry : kFormats) {
+  for (const ExportFormatEntry& entry : kExportFormats) {
     if (entry.format == ChosenFormat(window)) {
       filter = entry.label;
     }
@@ -104,30 +73,58 @@ void Browse(HWND window) {
   dialog.nMaxFile = kPathCapacity;
   dialog.lpstrDefExt = defaultExtension.c_str();
   dialog.lpstrTitle = "Export To";
-  dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_HIDEREADONLY;
+  // The question before replacing a file comes once, on OK; the working folder stays where it
+  // was, since paths given on the command line are resolved against it.
+  dialog.Flags = OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (GetSaveFileNameA(&dialog)) {
     SetDlgItemTextA(window, IDC_EXPORT_PATH, path.data());
   }
 }
 
 void Initialise(HWND window, const ExportState& state) {
-  const std::string flagged = "&Flagged records (" + GroupedNumber(state.flagged) + ")";
-  const std::string selected = "&Selected rows (" + GroupedNumber(state.selected) + ")";
-  SetDlgItemTextA(window, IDC_EXPORT_FLAGGED, flagged.c_str());
-  SetDlgItemTextA(window, IDC_EXPORT_SELECTED, selected.c_str());
-  CheckRadioButton(
-      window, IDC_EXPORT_FLAGGED, IDC_EXPORT_SELECTED,
-      state.flagged > 0 || state.selected == 0 ? IDC_EXPORT_FLAGGED : IDC_EXPORT_SELECTED);
-  for (const FormatEntry& entry : kFormats) {
+  for (std::size_t i = 0; i < kChoiceIds.size(); ++i) {
+    SetDlgItemTextA(window, kChoiceIds[i], state.form.choiceLabels[i].c_str());
+  }
+  CheckRadioButton(window, kChoiceIds.front(), kChoiceIds.back(),
+                   kChoiceIds[static_cast<std::size_t>(state.form.initialChoice)]);
+  for (const ExportFormatEntry& entry : kExportFormats) {
+    const std::string label(entry.label);
     SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_ADDSTRING, 0,
-                        reinterpret_cast<LPARAM>(entry.label));
+                        reinterpret_cast<LPARAM>(label.c_str()));
   }
   SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_SETCURSEL, 0, 0);
-  SetDlgItemTextA(window, IDC_EXPORT_PATH, state.suggestedPath.c_str());
+  SetDlgItemTextA(window, IDC_EXPORT_PATH, state.form.suggestedPath.c_str());
   EnableOk(window);
   const HWND path = GetDlgItem(window, IDC_EXPORT_PATH);
   SetFocus(path);
   SendMessageA(path, EM_SETSEL, 0, -1);
+}
+
+ExportChoice ChosenRecords(HWND window) {
+  for (std::size_t i = 0; i < kChoiceIds.size(); ++i) {
+    if (IsDlgButtonChecked(window, kChoiceIds[i]) == BST_CHECKED) {
+      return static_cast<ExportChoice>(i);
+    }
+  }
+  return ExportChoice::kFlaggedRecords;
+}
+
+// OK: the session's word on the file; true when the dialog may close.
+bool Accept(HWND window, ExportState& state) {
+  const ExportTarget target =
+      state.check(std::string(TrimmedExportPath(ItemText(window, IDC_EXPORT_PATH))));
+  if (!target.refusal.empty()) {
+    MessageBoxA(window, target.refusal.c_str(), "Export", MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (target.replaces && MessageBoxA(window, ReplaceQuestion(target).c_str(), "Export",
+                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+    return false;
+  }
+  state.request.choice = ChosenRecords(window);
+  state.request.format = ChosenFormat(window);
+  state.request.path = target.path;
+  return true;
 }
 
 INT_PTR CALLBACK ExportProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,12 +139,7 @@ INT_PTR CALLBACK ExportProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
   switch (LOWORD(wParam)) {
     case IDOK:
-      state->request.choice = IsDlgButtonChecked(window, IDC_EXPORT_SELECTED) == BST_CHECKED
-                                  ? ExportChoice::kSelectedRows
-                                  : ExportChoice::kFlaggedRecords;
-      state->request.format = ChosenFormat(window);
-      state->request.path = std::string(TrimmedBlanks(ItemText(window, IDC_EXPORT_PATH)));
-      if (!state->request.path.empty()) {
+      if (Accept(window, *state)) {
         EndDialog(window, IDOK);
       }
       return TRUE;
@@ -174,9 +166,9 @@ INT_PTR CALLBACK ExportProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-std::optional<ExportRequest> AskForExport(HWND owner, uint64_t flaggedCount, uint64_t selectedCount,
-                                          const std::string& suggestedPath) {
-  ExportState state{flaggedCount, selectedCount, suggestedPath, {}};
+std::optional<ExportRequest> AskForExport(HWND owner, const ExportForm& form,
+                                          ExportTargetCheck check) {
+  ExportState state{form, std::move(check), {}};
   if (DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_EXPORT), owner, &ExportProc,
                       reinterpret_cast<LPARAM>(&state)) != IDOK) {
     return std::nullopt;

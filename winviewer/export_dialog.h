@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "logmodel/export_line_writer.h"
-#include "session/session_commands.h"
+#include "session/export_form.h"
+#include "session/export_target.h"
 
 namespace pelmora::win {
 
@@ -15,13 +15,16 @@ namespace pelmora::win {
 struct ExportRequest {
   ExportChoice choice = ExportChoice::kFlaggedRecords;
   ExportFormat format = ExportFormat::kCsv;
-  std::string path;  // in the user's code page
+  std::string path;  // absolute, in the user's code page
 };
 
-// The export dialog (template IDD_EXPORT): the flagged records or the selected rows, each with
-// its count, the format, and the file with a Browse... button. The flagged records are chosen
-// when there are any or nothing is selected. Nothing when cancelled or no file was named.
-std::optional<ExportRequest> AskForExport(HWND owner, uint64_t flaggedCount, uint64_t selectedCount,
-                                          const std::string& suggestedPath);
+// The export dialog (template IDD_EXPORT), as the session's export form says: the flagged
+// records, the selected rows or all, each with its count, the format, and the file with a
+// Browse... button. OK checks the file with `check` (CheckExportTarget): a refusal keeps the
+// dialog open with the reason, an existing file is replaced only once the user agrees. Nothing
+// when cancelled.
+using ExportTargetCheck = std::function<ExportTarget(const std::string& typed)>;
+std::optional<ExportRequest> AskForExport(HWND owner, const ExportForm& form,
+                                          ExportTargetCheck check);
 
 }  // namespace pelmora::win

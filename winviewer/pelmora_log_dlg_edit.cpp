@@ -8,7 +8,6 @@
 #include <string>
 
 #include "session/copy_feedback.h"
-#include "session/suggested_export_choice.h"
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
 #include "winviewer/pelmora_log_dlg.h"
@@ -92,11 +91,11 @@ void CPelmoraLogDlg::OnExport() {
   if (windowSession_.Busy() || !Session().HasLog()) {
     return;
   }
-  const uint64_t flagged = ExportChoiceSize(Session(), ExportChoice::kFlaggedRecords);
-  const uint64_t selected = ExportChoiceSize(Session(), ExportChoice::kSelectedRows);
-  const ExportChoice suggested = SuggestedExportChoice(flagged, selected);
-  const std::optional<ExportRequest> request = AskForExport(
-      window_, flagged, selected, SuggestedExportPath(Session(), suggested, ExportFormat::kCsv));
+  const ExportForm form = MakeExportForm(Session());
+  const std::optional<ExportRequest> request =
+      AskForExport(window_, form, [this, &form](const std::string& typed) {
+        return CheckExportTarget(Session(), typed, form.folder);
+      });
   if (!request) {
     return;
   }
