@@ -98,10 +98,12 @@ TEST_F(TruncationTest, ARecordCutByTheNewEndReadsAsTheZeroRecord) {
   EXPECT_TRUE(AllZero(*cut)) << "thread " << cut->thread;
   EXPECT_TRUE(AllZero(*log_.CachedRecord(kRecords - 1)));
 
+  // The chunked read ends at the last whole record; what follows it is no record, only zeros.
   RecordChunkReader reader(log_.File(), log_.Records());
-  const LogRecord* chunk = reader.Read(0, 20);
-  EXPECT_EQ(chunk[kCut - 1].thread, static_cast<int32_t>(kCut));
-  EXPECT_TRUE(AllZero(chunk[kCut])) << "thread " << chunk[kCut].thread;
+  const RecordChunk chunk = reader.Read(0, 20);
+  EXPECT_EQ(chunk.size, kCut);
+  EXPECT_EQ(chunk.records[kCut - 1].thread, static_cast<int32_t>(kCut));
+  EXPECT_TRUE(AllZero(chunk.records[kCut])) << "thread " << chunk.records[kCut].thread;
   EXPECT_TRUE(reader.SawShortRead());
 }
 
