@@ -43,9 +43,10 @@ void Info(const OpenLog& log, BlockWriter& writer, std::FILE* err) {
     // "records:" stays the count that can be read; scripts that want the file's own find it here.
     text.append("records-in-file: ");
     AppendNumberLine(text, log.RecordsInFile());
-    std::fprintf(err, "pmlog: %s: the file holds %llu records; only the first %llu can be read\n",
-                 log.Path().c_str(), static_cast<unsigned long long>(log.RecordsInFile()),
-                 static_cast<unsigned long long>(kMaxRecordCount));
+    const std::string message = "pmlog: " + log.Path() + ": the file holds " +
+                                std::to_string(log.RecordsInFile()) + " records; only the first " +
+                                std::to_string(kMaxRecordCount) + " can be read\n";
+    std::fputs(message.c_str(), err);
   }
   if (log.RecordCount() >= 1) {
     text.append("time-base: ");
