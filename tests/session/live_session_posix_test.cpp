@@ -202,21 +202,28 @@ TEST_F(LiveSessionPosixTest, AWriterAtARateIsFollowedRecordByRecordWithLiveFlags
   EXPECT_GT(all->size(), 50u);  // the writer's spam rejects were flagged as they came
 }
 
-// Appends Records(first, count) one write at a time with O_APPEND, as the server does, and lets
-// the test wait until it has written a given number.
+// Appends Records(first, count) one write at a time with O_APPEND, as the server does, and holds
+// after the first `pauseAfter` of them until the test has done what it wants done meanwhile.
 class AppendingThread {
  public:
-  AppendingThread(const std::string& path, uint32_t first, uint32_t count)
-      : thread_([this, path, first, count] { Run(path, first, count); }) {}
-  ~AppendingThread() { thread_.join(); }
+  AppendingThread(const std::string& path, uint32_t first, uint32_t count, uint32_t pauseAfter)
+      : pauseAfter_(pauseAfter), thread_([this, path, first, count] { Run(path, first, count); }) {}
+  ~AppendingThread() {
+    Resume();
+    thread_.join();
+  }
   AppendingThread(const AppendingThread&) = delete;
   AppendingThread& operator=(const AppendingThread&) = delete;
 
-  // Whether `count` records were written within a generous while.
-  bool WaitForWritten(uint32_t count) {
+  // Whether the writer holds after its first records, within a generous while.
+  bool WaitUntilHeld() {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, 20s, [&] { return written_ >= count || done_; }) &&
-           written_ >= count;
+    return changed_.wait_for(lock, 20s, [&] { return held_ || done_; }) && held_;
+  }
+  void Resume() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    resumed_ = true;
+    changed_.notify_all();
   }
   bool Done() {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -226,13 +233,18 @@ class AppendingThread {
  private:
   void Run(const std::string& path, uint32_t first, uint32_t count) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    uint32_t written = 0;
     for (const LogRecord& record : Records(first, count)) {
+      if (written == pauseAfter_) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return resumed_; });
+      }
       if (fd < 0 || ::write(fd, &record, sizeof record) != static_cast<ssize_t>(sizeof record)) {
         break;
       }
-      const std::lock_guard<std::mutex> lock(mutex_);
-      ++written_;
-      changed_.notify_all();
+      ++written;
     }
     if (fd >= 0) {
       ::close(fd);
@@ -242,9 +254,11 @@ class AppendingThread {
     changed_.notify_all();
   }
 
+  const uint32_t pauseAfter_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  uint32_t written_ = 0;
+  bool held_ = false;
+  bool resumed_ = false;
   bool done_ = false;
   std::thread thread_;
 };
@@ -264,9 +278,11 @@ std::vector<LogRecord> FileRecords(const std::string& path) {
 }
 
 TEST_F(LiveSessionPosixTest, ACopyTruncateWhileTheServerWritesIsFollowedOnWithFreshFlags) {
-  AppendingThread writer(file_.path(), 1000, 3000);
-  ASSERT_TRUE(writer.WaitForWritten(50));
+  AppendingThread writer(file_.path(), 1000, 3000, 50);
+  ASSERT_TRUE(writer.WaitUntilHeld());
+  ASSERT_EQ(session_.Refresh().appendedRecords, 50u);
   file_.Resize(0);  // copied away and truncated; the server goes on writing
+  writer.Resume();
   LiveStatus statusSeen = LiveStatus::kNone;
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (!writer.Done()) {
