@@ -326,7 +326,8 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     result.reason = opened.reason;
     return result;
   }
-  if (keepTimeBase && identity && log_->Identity() == identity) {
+  // Said only where it changes what the rows show: a cut that left record 0 alone changes nothing.
+  if (keepTimeBase && identity && log_->Identity() == identity && log_->TimeBase() != timeBase) {
     log_->KeepTimeBase(timeBase);
     status_ = LiveStatus::kTimeBaseKept;
   }
