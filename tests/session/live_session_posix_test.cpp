@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -348,6 +349,19 @@ TEST_F(LiveSessionPosixTest, ACutInsideARecordWithTheWriterGoingOnIsSaidInTheSta
   EXPECT_TRUE(update.statusChanged);
   EXPECT_EQ(session_.Status(), LiveStatus::kMisaligned);
   EXPECT_NE(LiveStatusText(session_.Status()).find("line up"), std::string_view::npos);
+}
+
+TEST_F(LiveSessionPosixTest, ACopyOfRowsTheFileNoLongerHoldsEndsAtTheCut) {
+  ASSERT_TRUE(session_.Selection().SelectAll(session_.RowCount()));
+  file_.Resize(40 * kRecordSize + 100);  // before any look: the rows still say 100
+  const CopyText copy = session_.CopySelection(UINT64_MAX);
+  EXPECT_EQ(copy.outcome, CopyOutcome::kDone);
+  EXPECT_TRUE(copy.logCut);
+  // The header and the 40 records left, never a row of zeros for the records cut away.
+  EXPECT_EQ(std::count(copy.text.begin(), copy.text.end(), '\n'), 41);
+  // The next look says so.
+  EXPECT_TRUE(session_.Refresh().statusChanged);
+  EXPECT_EQ(session_.Status(), LiveStatus::kTruncated);
 }
 
 TEST(LiveSessionTimeBaseTest, AReloadAfterACutKeepsTheTimeBaseAndSaysSo) {
