@@ -35,30 +35,56 @@ void AppendNumberLine(std::string& out, Integer value) {
   out.push_back('\n');
 }
 
-void Info(const OpenLog& log, BlockWriter& writer) {
+void Info(const OpenLog& log, BlockWriter& writer, std::FILE* err) {
   std::string& text = writer.Buffer();
   text.append("records: ");
   AppendNumberLine(text, log.RecordCount());
+  if (log.CountCapped()) {
+    // "records:" stays the count that can be read; scripts that want the file's own find it here.
+    text.append("records-in-file: ");
+    AppendNumberLine(text, log.RecordsInFile());
+    const std::string message = "pmlog: " + log.Path() + ": the file holds " +
+                                std::to_string(log.RecordsInFile()) + " records; only the first " +
+                                std::to_string(kMaxRecordCount) + " can be read\n";
+    std::fputs(message.c_str(), err);
+  }
   if (log.RecordCount() >= 1) {
     text.append("time-base: ");
     AppendNumberLine(text, log.TimeBase());
   }
 }
 
+void ReportCut(const OpenLog& log, std::FILE* err) {
+  std::fprintf(err,
+               "pmlog: %s: the file was cut short by another program while it was read; the "
+               "output ends where the file did\n",
+               log.Path().c_str());
+}
+
+// Whether the file still holds every record counted at the load: a search that found the end
+// earlier tested fewer than it was asked to.
+bool StillHoldsEveryRecord(const OpenLog& log) {
+  uint64_t size = 0;
+  return !log.File().CurrentFileSize(size) || size / kRecordSize >= uint64_t{log.RecordCount()};
+}
+
 // The Copy text of the records `source` names, read from the file in chunks into local memory:
 // the resident memory stays at one chunk and one output block at any size, and no line is
 // rendered from the shared mapping, which a writer may change meanwhile.
-void WriteCopyText(const OpenLog& log, RecordIndexSource& source, BlockWriter& writer) {
+// False when the log was cut while it was read: the output then ends with the last record the
+// file still held. A failed write is the writer's to report.
+[[nodiscard]] bool WriteCopyText(const OpenLog& log, RecordIndexSource& source,
+                                 BlockWriter& writer) {
   const ExportResult result = ExportRecords(log, source, ExportFormat::kCopyText,
                                             [&writer](std::string_view block) {
                                               writer.Append(block);
                                               return !writer.Failed();
                                             },
                                             {});
-  (void)result;  // a failed write is the writer's to report
+  return !result.logCut;
 }
 
-void Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& writer) {
+[[nodiscard]] bool Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& writer) {
   const uint64_t recordCount = log.RecordCount();
   // Saturating: first + count must not wrap round to a small number.
   const uint64_t end =
@@ -68,7 +94,7 @@ void Dump(const OpenLog& log, uint64_t first, uint64_t count, BlockWriter& write
     range.emplace_back(static_cast<uint32_t>(first), static_cast<uint32_t>(end - 1));
   }
   RecordRangesSource source(std::move(range));
-  WriteCopyText(log, source, writer);
+  return WriteCopyText(log, source, writer);
 }
 
 // The flag searches in order, each merged into the list as one more press of "Flag" would.
@@ -86,8 +112,12 @@ FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
   return flagged;
 }
 
-void Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer) {
+// False when the log was cut while it was searched or read (see WriteCopyText).
+[[nodiscard]] bool Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer) {
   const FlaggedList flagged = FlagAll(log, commandLine);
+  if (!StillHoldsEveryRecord(log)) {
+    return false;  // the search stopped at the cut: a count or list would be of part of the log
+  }
   switch (commandLine.flagOutput) {
     case CommandLine::FlagOutput::kCount:
       AppendNumberLine(writer.Buffer(), flagged.Count());
@@ -101,10 +131,10 @@ void Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& write
       break;
     case CommandLine::FlagOutput::kRecords: {
       FlaggedRecordsSource source(flagged);
-      WriteCopyText(log, source, writer);
-      break;
+      return WriteCopyText(log, source, writer);
     }
   }
+  return true;
 }
 
 // Loads the log named on the command line, or explains on `err` why it cannot.
@@ -148,8 +178,12 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
                                                 return !writer.Failed();
                                               },
                                               {});
-    (void)result;  // a failed write is the writer's to report
-    return Finish(writer, err);
+    const int finished = Finish(writer, err);  // a failed write is the writer's to report
+    if (result.logCut) {
+      ReportCut(log, err);
+      return kExitFileError;
+    }
+    return finished;
   }
   // Ctrl+C ends the export like Cancel: the file it was writing never appears.
   const InterruptFlag interrupt;
@@ -164,6 +198,11 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
       return kExitInterrupted;
     case ExportOutcome::kFailed:
       break;
+  }
+  if (result.logCut) {
+    std::fprintf(err, "pmlog: %s: %s; %s was not written\n", log.Path().c_str(),
+                 kLogCutWhileReadError, commandLine.outputPath.c_str());
+    return kExitFileError;
   }
   std::fprintf(err, "pmlog: cannot write %s\n", result.error.c_str());
   return kExitFileError;
@@ -191,18 +230,24 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
   if (!LoadLog(commandLine.path, log, err)) {
     return kExitFileError;
   }
+  bool complete = true;
   if (commandLine.command == CommandLine::Command::kInfo) {
-    Info(log, writer);
+    Info(log, writer, err);
   } else if (commandLine.command == CommandLine::Command::kDump) {
-    Dump(log, commandLine.first, commandLine.count, writer);
+    complete = Dump(log, commandLine.first, commandLine.count, writer);
   } else if (commandLine.command == CommandLine::Command::kExport) {
     return Export(log, commandLine, writer, err);
   } else if (commandLine.command == CommandLine::Command::kFollow) {
     LogFollower(commandLine, log, writer, err).Run();
   } else {
-    Flag(log, commandLine, writer);
+    complete = Flag(log, commandLine, writer);
   }
-  return Finish(writer, err);
+  const int finished = Finish(writer, err);
+  if (!complete) {
+    ReportCut(log, err);
+    return kExitFileError;
+  }
+  return finished;
 }
 
 }  // namespace pelmora

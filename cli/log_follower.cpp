@@ -57,17 +57,30 @@ void LogFollower::Run() {
 
 void LogFollower::Look() {
   const LogRefresh refresh = log_.Refresh();
+  const std::string& path = commandLine_.path;
+  if (refresh.change == LogChange::kCut) {
+    // The same file, cut and written anew: everything it holds now is new and printed.
+    std::fprintf(err_, "pmlog: %s: file cut short and written anew; following it from its start\n",
+                 path.c_str());
+    next_ = 0;
+  } else if (refresh.change == LogChange::kShrank) {
+    // The records kept are those printed already; follow on from the new end.
+    std::fprintf(err_, "pmlog: %s: file truncated\n", path.c_str());
+    next_ = std::min(next_, log_.RecordCount());
+  }
+  if (refresh.misaligned) {
+    std::fprintf(err_,
+                 "pmlog: %s: file cut inside a record and written on; the records after the cut "
+                 "are misaligned and print as garbage\n",
+                 path.c_str());
+  }
   // Whatever else happened, what the old file received is printed first.
   PrintNewRecords();
-  const std::string& path = commandLine_.path;
   switch (refresh.change) {
     case LogChange::kNone:
     case LogChange::kGrew:
-      break;
     case LogChange::kShrank:
-      // The records kept are those printed already; follow on from the new end.
-      std::fprintf(err_, "pmlog: %s: file truncated\n", path.c_str());
-      next_ = std::min(next_, log_.RecordCount());
+    case LogChange::kCut:
       break;
     case LogChange::kRemoved:
       if (!removedReported_) {
@@ -107,8 +120,14 @@ void LogFollower::PrintNewRecords() {
   RecordChunkReader reader(log_.File(), log_.Records());
   while (next_ < log_.RecordCount() && !interrupt_.Raised() && !writer_.Failed()) {
     const uint32_t size = std::min(log_.RecordCount() - next_, reader.ChunkRecords());
-    PrintBatch(reader.Read(next_, size), size);
-    next_ += size;
+    const RecordChunk chunk = reader.Read(next_, size);
+    PrintBatch(chunk.records, chunk.size);
+    next_ += chunk.size;
+    if (chunk.size < size) {
+      // Cut while read: nothing past the new end is a record. The next look finds the cut and
+      // says so.
+      break;
+    }
   }
   (void)writer_.Flush();
 }

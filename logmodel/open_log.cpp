@@ -104,6 +104,13 @@ bool OpenLog::LoadRecords(const char* path) {
   path_ = path == nullptr ? std::string() : std::string(path);
   identity_.reset();
   firstRecord_.reset();
+  lastRecord_.reset();
+  hasTimeBase_ = false;
+  timeBaseKept_ = false;
+  cutSeen_ = false;
+  misaligned_ = false;
+  cutRemainder_ = 0;
+  recordsInFile_ = 0;
 
   FileStatus status;
   if (path == nullptr || !QueryStatus(path, status)) {
@@ -111,6 +118,7 @@ bool OpenLog::LoadRecords(const char* path) {
   }
   file_.Close();
   uint32_t count = RecordCountForSize(status.size);
+  recordsInFile_ = status.size / kRecordSize;
 
   if (!file_.Open(path, MappedLogFile::IfMissing::kFail, MappedLogFile::Access::kReadOnly)) {
     return false;
@@ -141,11 +149,25 @@ bool OpenLog::LoadRecords(const char* path) {
 void OpenLog::PublishRecords(uint32_t count) {
   count_ = count;
   if (count_ >= 1 && !firstRecord_) {
-    // The time base comes from the first record the file holds, also when the file was empty
-    // at load and record 0 arrived later.
     firstRecord_ = records_[0];
-    const int64_t bias = ZoneBiasAt(records_[0].time);
-    timeBase_ = static_cast<int64_t>(TimeBaseNumber(records_[0])) - bias;
+    if (!hasTimeBase_) {
+      // The time base comes from the first record the file holds, also when the file was empty
+      // at load and record 0 arrived later; never from the record 0 a cut left behind, which is
+      // an ordinary record.
+      const int64_t bias = ZoneBiasAt(records_[0].time);
+      timeBase_ = static_cast<int64_t>(TimeBaseNumber(records_[0])) - bias;
+      hasTimeBase_ = true;
+    }
+  }
+  TakeLastRecord();
+}
+
+void OpenLog::TakeLastRecord() {
+  LogRecord last{};
+  if (count_ >= 1 && CopyRecord(count_ - 1, last)) {
+    lastRecord_ = last;
+  } else {
+    lastRecord_.reset();
   }
 }
 
@@ -155,6 +177,38 @@ bool OpenLog::FirstRecordChanged(uint64_t fileSize) const {
     return false;  // nothing to compare; a file shorter than a record has shrunk, not changed
   }
   return std::memcmp(&*firstRecord_, records_, kRecordSize) != 0;
+}
+
+bool OpenLog::LastRecordChanged(uint32_t available) const {
+  // Record 0 may be the same after a cut (a writer that starts every log alike); the last
+  // record published is not, once the file is refilled past it.
+  LogRecord now{};
+  if (!lastRecord_ || count_ == 0 || available < count_ || !CopyRecord(count_ - 1, now)) {
+    return false;
+  }
+  return std::memcmp(&*lastRecord_, &now, kRecordSize) != 0;
+}
+
+void OpenLog::NoteCut(uint64_t fileSize) {
+  cutSeen_ = true;
+  timeBaseKept_ = hasTimeBase_;
+  cutRemainder_ = fileSize % kRecordSize;
+  cutSize_ = fileSize;
+}
+
+bool OpenLog::FoundMisalignment(uint64_t fileSize) {
+  if (misaligned_ || cutRemainder_ == 0) {
+    return false;
+  }
+  const uint64_t rest = fileSize % kRecordSize;
+  if (rest == 0) {
+    cutRemainder_ = 0;  // the bytes past the cut were a record being written, now whole
+    return false;
+  }
+  // A writer appends whole records: after a cut inside a record the file grows and keeps the
+  // same stray remainder, where a record being written would have been completed.
+  misaligned_ = rest == cutRemainder_ && fileSize >= cutSize_ + kRecordSize;
+  return misaligned_;
 }
 
 LogRefresh OpenLog::Refresh() {
@@ -171,6 +225,7 @@ LogRefresh OpenLog::Refresh() {
     result.change = atPath ? LogChange::kReplaced : LogChange::kNone;
     return result;
   }
+  recordsInFile_ = open->size / kRecordSize;
   const uint32_t whole = RecordCountForSize(open->size);
   if (whole > count_ || file_.Shrank()) {
     // A view whose vanished pages were replaced by zeros must be made again even when the file
@@ -182,22 +237,39 @@ LogRefresh OpenLog::Refresh() {
     }
   }
   const uint32_t available = std::min(whole, RecordCountForSize(file_.ViewSize()));
+  const bool rewritten = FirstRecordChanged(open->size) || LastRecordChanged(available);
+  const bool samePath = atPath && *atPath == *identity_;
   if (available < count_) {
     count_ = available;
     if (cachedIndex_ >= static_cast<int64_t>(available)) {
       cachedIndex_ = -1;
     }
+    TakeLastRecord();
+    NoteCut(open->size);
   }
-  if (FirstRecordChanged(open->size)) {
-    // Cut and written anew in place: what the count covers is other records now.
-    result.change = LogChange::kReplaced;
+  if (rewritten) {
     result.count = count_;
+    if (!samePath) {
+      // Another file under the name, and the old one written anew: the path is what is followed.
+      result.change = atPath ? LogChange::kReplaced : LogChange::kRemoved;
+      return result;
+    }
+    // Cut and written anew in place (copy and truncate): the same log goes on from its start.
+    count_ = 0;
+    cachedIndex_ = -1;
+    firstRecord_.reset();
+    NoteCut(open->size);
+    PublishRecords(available);
+    result.change = LogChange::kCut;
+    result.count = count_;
+    result.misaligned = FoundMisalignment(open->size);
     return result;
   }
   if (available > count_) {
     PublishRecords(available);
   }
   result.count = count_;
+  result.misaligned = samePath && FoundMisalignment(open->size);
 
   if (!atPath) {
     result.change = LogChange::kRemoved;
@@ -209,6 +281,12 @@ LogRefresh OpenLog::Refresh() {
     result.change = LogChange::kShrank;
   }
   return result;
+}
+
+void OpenLog::KeepTimeBase(int64_t timeBase) {
+  timeBase_ = timeBase;
+  hasTimeBase_ = true;
+  timeBaseKept_ = true;
 }
 
 bool OpenLog::CopyRecord(uint32_t index, LogRecord& out) const {

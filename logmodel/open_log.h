@@ -61,11 +61,34 @@ class OpenLog {
   // Looks at the loaded path again, for a log that another process is writing. Growth by whole
   // records maps the longer file and publishes them (a partly written last record waits until it
   // is complete); a shrink lowers the count to the whole records left, so that no record past the
-  // file's end is ever published. Replacement and removal of the file under its path are only
-  // reported: the old file stays loaded until the caller loads the path again. Costs a few system
-  // calls and a comparison of record 0, whatever the file's size; never reads the records and
-  // never writes to the file.
+  // file's end is ever published. A file cut and written anew in place (its record 0 or its last
+  // published record changed while the path still names it) is a cut: its records are published
+  // from the start as the new content, on the time base the log had. Replacement and removal of
+  // the file under its path are only reported: the old file stays loaded until the caller loads
+  // the path again. Costs a few system calls and a comparison of record 0 and of the last record,
+  // whatever the file's size; never reads the other records and never writes to the file.
   [[nodiscard]] LogRefresh Refresh();
+
+  // Whether a look found the file cut since the load (kShrank or kCut).
+  bool CutSeen() const { return cutSeen_; }
+  // Whether the time base is not the one record 0 gives now: kept across a cut by a look, or
+  // handed over by KeepTimeBase.
+  bool TimeBaseKept() const { return timeBaseKept_; }
+  // Whether a record gave the time base (or KeepTimeBase did); false while the log is empty.
+  bool HasTimeBase() const { return hasTimeBase_; }
+  // Takes the time base the same log had before it was cut, for a load of the path after a cut:
+  // the new record 0 is an ordinary record, not the one that carries the time base.
+  void KeepTimeBase(int64_t timeBase);
+  // Whether a look found the file cut inside a record and written on, so that the records after
+  // the cut straddle the writer's records. Stays until the next load.
+  bool Misaligned() const { return misaligned_; }
+  // The whole records in the file at the load or the last look, beyond the 32-bit index range
+  // too; CountCapped() when only the first kMaxRecordCount of them can be read.
+  uint64_t RecordsInFile() const { return recordsInFile_; }
+  bool CountCapped() const { return recordsInFile_ > kMaxRecordCount; }
+  // The file loaded from the path (nullopt when nothing is), for telling whether a load of the
+  // same path later is the same file.
+  const std::optional<FileIdentity>& Identity() const { return identity_; }
   // The path of the last load, as given.
   const std::string& Path() const { return path_; }
 
@@ -81,10 +104,23 @@ class OpenLog {
   // What Refresh compares against: the path, the identity of the file loaded from it, and
   // record 0 as it was when it was first seen.
   void PublishRecords(uint32_t count);
+  void TakeLastRecord();
   bool FirstRecordChanged(uint64_t fileSize) const;
+  bool LastRecordChanged(uint32_t available) const;
+  void NoteCut(uint64_t fileSize);
+  bool FoundMisalignment(uint64_t fileSize);
   std::string path_;
   std::optional<FileIdentity> identity_;
   std::optional<LogRecord> firstRecord_;
+  std::optional<LogRecord> lastRecord_;  // the last record published, as it was then
+  bool hasTimeBase_ = false;
+  bool timeBaseKept_ = false;
+  bool cutSeen_ = false;
+  bool misaligned_ = false;
+  // The stray bytes past the last whole record when the cut was found, and the size then.
+  uint64_t cutRemainder_ = 0;
+  uint64_t cutSize_ = 0;
+  uint64_t recordsInFile_ = 0;
 };
 
 }  // namespace pelmora

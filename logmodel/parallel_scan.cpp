@@ -34,12 +34,16 @@ void ScanRange(const OpenLog& log, const BlockTest& test, uint64_t begin, uint64
   while (begin < end && !state.cancelled.load(std::memory_order_relaxed)) {
     const auto size = static_cast<uint32_t>(std::min<uint64_t>(end - begin, reader.ChunkRecords()));
     found.clear();
-    test(reader.Read(begin, size), size, begin, /*slackAfter=*/true, found);
+    const RecordChunk chunk = reader.Read(begin, size);
+    test(chunk.records, chunk.size, begin, /*slackAfter=*/true, found);
     if (!found.empty()) {
       sink(range, found);
     }
     begin += size;
     state.tested.fetch_add(size, std::memory_order_relaxed);
+    if (chunk.size < size) {
+      break;  // the file was cut: nothing past its end is a record to test
+    }
   }
 }
 
@@ -53,9 +57,13 @@ bool ScanAlone(const OpenLog& log, const BlockTest& test, uint64_t end,
   while (begin < end) {
     const auto size = static_cast<uint32_t>(std::min<uint64_t>(end - begin, reader.ChunkRecords()));
     found.clear();
-    test(reader.Read(begin, size), size, begin, /*slackAfter=*/true, found);
+    const RecordChunk chunk = reader.Read(begin, size);
+    test(chunk.records, chunk.size, begin, /*slackAfter=*/true, found);
     if (!found.empty()) {
       sink(0, found);
+    }
+    if (chunk.size < size) {
+      break;  // the file was cut: nothing past its end is a record to test
     }
     begin += size;
     // From a cold disk a chunk takes milliseconds: Cancel must answer promptly.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "logmodel/file_identity.h"
 
 namespace pelmora {
 
@@ -17,7 +20,7 @@ RecordChunkReader::~RecordChunkReader() {
   AdviseSequential(false);
 }
 
-const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
+RecordChunk RecordChunkReader::Read(uint64_t first, uint32_t size) {
   size = std::min(size, chunkRecords_);
   if (size > capacity_ || buffer_.Data() == nullptr) {
     // Sized by what is read, so that a look at a few appended records costs no more than them.
@@ -25,25 +28,39 @@ const LogRecord* RecordChunkReader::Read(uint64_t first, uint32_t size) {
     capacity_ = size;
   }
   const uint64_t wanted = static_cast<uint64_t>(size) * kRecordSize;
+  const uint64_t offset = first * kRecordSize;
   char* const bytes = buffer_.Data();
-  const int64_t got = ReadAt(bytes, wanted, first * kRecordSize);
+  int64_t got = ReadAt(bytes, wanted, offset);
   if (got < 0) {
     sawReadError_ = true;
+    got = 0;
     if (mapped_ != nullptr) {
-      std::memcpy(bytes, mapped_ + first, wanted);
-    } else {
-      std::memset(bytes, 0, wanted);
+      // The mapping's pages past a cut read as zeros, never as records: take only what the file
+      // still holds.
+      got = static_cast<int64_t>(BytesStillInFile(wanted, offset));
+      std::memcpy(bytes, mapped_ + first, static_cast<std::size_t>(got));
     }
-  } else if (static_cast<uint64_t>(got) < wanted) {
-    // The file ended inside the chunk (another process truncated it). A record the read cut
-    // short reads as zeros as a whole: each record is either whole as it was or the zero record.
-    sawShortRead_ = true;
-    const uint64_t whole = static_cast<uint64_t>(got) / kRecordSize * kRecordSize;
-    std::memset(bytes + whole, 0, wanted - whole);
   }
-  // Scanners may read past the last field; what they find there is zeros, never stale bytes.
-  std::memset(bytes + wanted, 0, kRecordSize);
-  return reinterpret_cast<const LogRecord*>(bytes);
+  const auto whole = static_cast<uint32_t>(static_cast<uint64_t>(got) / kRecordSize);
+  if (whole < size) {
+    sawShortRead_ = true;
+  }
+  // Scanners may read past the last field; what they find there is zeros, never stale bytes or
+  // the torn remains of a record the cut went through.
+  const uint64_t end = uint64_t{whole} * kRecordSize;
+  std::memset(bytes + end, 0, wanted + kRecordSize - end);
+  return {reinterpret_cast<const LogRecord*>(bytes), whole};
+}
+
+uint64_t RecordChunkReader::BytesStillInFile(uint64_t size, uint64_t offset) const {
+  const std::optional<OpenFileStatus> status = StatusOfOpenFile(handle_);
+  if (!status) {
+    return size;  // nothing to ask: the mapping is all there is
+  }
+  if (status->size <= offset) {
+    return 0;
+  }
+  return std::min(size, status->size - offset);
 }
 
 }  // namespace pelmora

@@ -8,6 +8,13 @@
 
 namespace pelmora {
 
+// What one read found: `size` whole records at `records`, fewer than asked for when the file
+// ended inside the chunk (another process cut it short). Nothing past them is a record.
+struct RecordChunk {
+  const LogRecord* records = nullptr;
+  uint32_t size = 0;
+};
+
 // Reads a log's records in large chunks with positioned reads into one buffer, on the handle the
 // mapping holds. A whole-file scan through the mapping pays for every page it touches for the
 // first time and leaves the file's pages counted as the process's resident memory; a copy into a
@@ -30,14 +37,15 @@ class RecordChunkReader {
 
   uint32_t ChunkRecords() const { return chunkRecords_; }
 
-  // Records [first, first + size), size <= ChunkRecords(), valid until the next call. Records
-  // that the file no longer holds whole (another process truncated it) read as zeros; a chunk the
-  // system cannot read is copied from the mapping instead (whose vanished pages read as zeros too),
-  // or zeros without a mapping. At least kRecordSize readable bytes follow the last record, so that
-  // scanners may read past a field's end.
-  const LogRecord* Read(uint64_t first, uint32_t size);
+  // Records [first, first + size), size <= ChunkRecords(), valid until the next call. The chunk
+  // ends early at the last record the file still holds whole (another process cut it short);
+  // callers stop there, since the records past it are no longer in the file. A chunk the system
+  // cannot read is copied from the mapping instead, as far as the file's current size reaches, or
+  // is empty without a mapping. The bytes past the chunk's records are zeros, at least
+  // kRecordSize of them, so that scanners may read past a field's end.
+  [[nodiscard]] RecordChunk Read(uint64_t first, uint32_t size);
 
-  // Whether any read so far ended before the requested records (the file shrank) or failed.
+  // Whether any read so far ended before the requested records (the file was cut) or failed.
   bool SawShortRead() const { return sawShortRead_; }
   bool SawReadError() const { return sawReadError_; }
 
@@ -45,6 +53,9 @@ class RecordChunkReader {
   // Platform part: reads up to `size` bytes at `offset` into `buffer`, repeating partial reads;
   // returns the bytes read (fewer only at the end of the file) or -1 on an error.
   int64_t ReadAt(void* buffer, uint64_t size, uint64_t offset) const;
+  // How many of `size` bytes at `offset` the mapping may stand in for after a failed read: those
+  // the file still holds now.
+  uint64_t BytesStillInFile(uint64_t size, uint64_t offset) const;
   // Platform part: tells the system that the file is about to be read front to back, and back.
   void AdviseSequential(bool sequential) const;
 

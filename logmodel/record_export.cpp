@@ -47,6 +47,13 @@ class ExportPass {
       }
       handedOut += pending_.size();
       if (!RenderWindow()) {
+        if (result_.logCut) {
+          // What was rendered are records the file held: they go out, and nothing after them.
+          if (Flush()) {
+            result_.outcome = ExportOutcome::kFailed;
+            result_.error = kLogCutWhileReadError;
+          }
+        }
         return result_;
       }
     }
@@ -67,12 +74,16 @@ class ExportPass {
       return true;
     }
     const uint32_t last = std::min(pending_.back(), count - 1);
-    const LogRecord* records = reader_.Read(first, last - first + 1);
+    const RecordChunk chunk = reader_.Read(first, last - first + 1);
     for (const uint32_t recordIndex : pending_) {
       if (recordIndex > last) {
         break;
       }
-      lines_.AppendRecord(block_, recordIndex, records[recordIndex - first]);
+      if (recordIndex - first >= chunk.size) {
+        result_.logCut = true;
+        return false;
+      }
+      lines_.AppendRecord(block_, recordIndex, chunk.records[recordIndex - first]);
       ++result_.records;
       if (block_.size() >= kExportBlockBytes && !Flush()) {
         return false;
@@ -125,7 +136,9 @@ ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, 
   }
   if (result.outcome != ExportOutcome::kDone) {
     file.Discard();
-    result.error = file.Error();
+    if (!result.logCut) {
+      result.error = file.Error();
+    }
   }
   return result;
 }

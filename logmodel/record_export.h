@@ -20,7 +20,14 @@ struct ExportResult {
   uint64_t records = 0;  // records written
   uint64_t bytes = 0;    // bytes written, header included
   std::string error;     // kFailed: what failed, in the system's words
+  // Another program cut the log short while it was read: the output ends with the last record
+  // the file still held (records past it are never written) and the outcome is kFailed.
+  bool logCut = false;
 };
+
+// The error of an export that the log's cut ended.
+inline constexpr const char* kLogCutWhileReadError =
+    "the log file was cut short by another program while it was read";
 
 // Takes each full block of output; returns false when it cannot be written.
 using ExportSink = std::function<bool(std::string_view block)>;
@@ -28,13 +35,15 @@ using ExportSink = std::function<bool(std::string_view block)>;
 // Writes the header and the records `source` names, in `format`, to `sink` in blocks of about
 // kExportBlockBytes. Records are read from the file in chunks into local memory (never rendered
 // from the shared mapping, which the writer may change meanwhile); indices at or past the record
-// count are skipped. `progress` (may be empty) hears of the records handed out so far, about every
-// chunk; returning false cancels. Memory stays at one chunk and one block whatever the size.
+// count are skipped. A cut of the file ends the export at the last record it still holds: what
+// was rendered before it goes to the sink, and the result says logCut. `progress` (may be empty)
+// hears of the records handed out so far, about every chunk; returning false cancels. Memory stays
+// at one chunk and one block whatever the size.
 ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                            const ExportSink& sink, const ScanProgress& progress);
 
-// The same into the file at `path`, which appears only when complete: on Cancel or on any failure
-// no file is left behind and a file that was there before is untouched.
+// The same into the file at `path`, which appears only when complete: on Cancel, a cut of the log
+// or any failure no file is left behind and a file that was there before is untouched.
 ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                                  const std::string& path, const ScanProgress& progress);
 

@@ -26,13 +26,16 @@ TimeSearchResult Scan(const OpenLog& log, int64_t rawTime, const ScanProgress& p
     }
     const auto size =
         static_cast<uint32_t>(std::min<uint64_t>(reader.ChunkRecords(), count - first));
-    const LogRecord* chunk = reader.Read(first, size);
-    for (uint32_t i = 0; i < size; ++i) {
-      if (static_cast<int64_t>(chunk[i].time) >= rawTime) {
+    const RecordChunk chunk = reader.Read(first, size);
+    for (uint32_t i = 0; i < chunk.size; ++i) {
+      if (static_cast<int64_t>(chunk.records[i].time) >= rawTime) {
         result.outcome = Outcome::kFound;
         result.record = static_cast<uint32_t>(first + i);
         return result;
       }
+    }
+    if (chunk.size < size) {
+      break;  // the file was cut: no record past its end to go to
     }
   }
   result.outcome = Outcome::kNone;

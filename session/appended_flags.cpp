@@ -25,11 +25,14 @@ std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<
   RecordChunkReader reader(log.File(), log.Records());
   for (uint32_t chunkFirst = first; chunkFirst < count;) {
     const uint32_t size = std::min(reader.ChunkRecords(), count - chunkFirst);
-    const LogRecord* records = reader.Read(chunkFirst, size);
+    const RecordChunk chunk = reader.Read(chunkFirst, size);
     // The same test as the search that made the rule, applied to the new records only.
-    const std::vector<uint32_t> chunkFlags = FlagAnyOf(records, size, queries);
+    const std::vector<uint32_t> chunkFlags = FlagAnyOf(chunk.records, chunk.size, queries);
     for (const uint32_t index : chunkFlags) {
       flagged.push_back(chunkFirst + index);
+    }
+    if (chunk.size < size) {
+      break;  // cut meanwhile: the next look drops the rows past the cut
     }
     chunkFirst += size;
   }

@@ -37,6 +37,7 @@ CopyText BuildCopyText(const OpenLog& log, const RecordRows& rows, const RowSele
     if (tooLarge) {
       return {CopyOutcome::kTooLarge, {}};
     }
+    result.logCut = exported.logCut;
   } catch (const std::bad_alloc&) {
     return {CopyOutcome::kOutOfMemory, {}};
   }

@@ -15,6 +15,9 @@ enum class CopyOutcome { kDone, kCancelled, kTooLarge, kOutOfMemory, kBusy };
 struct CopyText {
   CopyOutcome outcome = CopyOutcome::kDone;
   std::string text;  // complete only when the outcome is kDone
+  // Another program cut the log short while the rows were read: the text ends with the last
+  // record the file still held, never with rows that are no longer records.
+  bool logCut = false;
 };
 
 // Reports the number of selected rows handled so far; returning false cancels.

@@ -55,7 +55,7 @@ OpenResult LogSession::Open(const std::string& path) {
   rules_.clear();
   rows_.SetSources(log_.get(), &flags_);
   ShowRows(RowMode::kAllRecords);
-  status_ = LiveStatus::kNone;
+  status_ = log_->CountCapped() ? LiveStatus::kCountCapped : LiveStatus::kNone;
   // Without notifications the front end's once-a-second look still finds every change.
   [[maybe_unused]] const bool notified = watcher_.Watch(absolute);
   // The log is open whether or not the store takes the path; a failed store only costs the entry.
@@ -239,22 +239,31 @@ LiveUpdate LogSession::Refresh() {
   }
   const LogRefresh refresh = log_->Refresh();
   update.change = refresh.change;
-  if (refresh.count < refresh.previousCount) {
-    flags_.DropFrom(refresh.count);
+  const bool cut = refresh.change == LogChange::kCut;
+  // After a cut the rows from the cut point on are other records: their flags and selection go,
+  // and the rules flag them anew as if they had just been appended.
+  const uint32_t kept = refresh.KeptCount();
+  if (kept < refresh.previousCount) {
+    flags_.DropFrom(kept);
     if (flagCursor_ >= static_cast<int64_t>(flags_.Count())) {
       flagCursor_ = -1;
     }
-  } else if (refresh.Appended()) {
-    update.appendedRecords = refresh.count - refresh.previousCount;
-    std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, rules_, refresh.previousCount);
+  }
+  if (refresh.count > kept) {
+    update.appendedRecords = refresh.count - kept;
+    std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, rules_, kept);
     update.newlyFlagged = static_cast<uint32_t>(flagged.size());
-    // Every new flag lies past the old ones: the flagged-only rows only grow at their end.
+    // Every new flag lies past the kept ones: the flagged-only rows only grow at their end.
     flags_.Merge(std::move(flagged));
   }
   const uint32_t rows = rows_.NaturalRowCount();
-  update.rowCountChanged = rows != rows_.RowCount();
+  update.rowCountChanged = cut || rows != rows_.RowCount();
   rows_.SetRowCount(rows);
-  if (update.rowCountChanged) {
+  if (cut) {
+    selection_.Reset();
+    flagCursor_ = -1;
+    cursorBetween_ = false;
+  } else if (update.rowCountChanged) {
     DropRowsPastEnd();
   }
 
@@ -262,9 +271,15 @@ LiveUpdate LogSession::Refresh() {
   switch (refresh.change) {
     case LogChange::kNone:
     case LogChange::kGrew:
+      if (status == LiveStatus::kNone && log_->CountCapped()) {
+        status = LiveStatus::kCountCapped;
+      }
       break;
     case LogChange::kShrank:
       status = LiveStatus::kTruncated;
+      break;
+    case LogChange::kCut:
+      status = LiveStatus::kCut;
       break;
     case LogChange::kReplaced:
       status = LiveStatus::kReplaced;
@@ -272,6 +287,9 @@ LiveUpdate LogSession::Refresh() {
     case LogChange::kRemoved:
       status = LiveStatus::kRemoved;
       break;
+  }
+  if (log_->Misaligned() && status != LiveStatus::kReplaced && status != LiveStatus::kRemoved) {
+    status = LiveStatus::kMisaligned;  // says more than the cut that caused it
   }
   update.statusChanged = status != status_;
   status_ = status;
@@ -315,12 +333,23 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     selectedRecords.Replace(selection_.Selection().Ranges(), selection_.FocusRow(),
                             selection_.AnchorRow());
   }
+  // A cut since the last look counts as well. After a cut, record 0 is an ordinary record that
+  // carries no time base: the same file keeps the one it had.
+  [[maybe_unused]] const LogRefresh look = log_->Refresh();
+  const bool keepTimeBase = log_->HasTimeBase() && (log_->CutSeen() || log_->TimeBaseKept());
+  const int64_t timeBase = log_->TimeBase();
+  const std::optional<FileIdentity> identity = log_->Identity();
   const OpenResult opened = Open(path);
   if (opened.outcome != OpenOutcome::kLoaded) {
     result.outcome =
         opened.outcome == OpenOutcome::kBusy ? ReloadOutcome::kBusy : ReloadOutcome::kFailed;
     result.reason = opened.reason;
     return result;
+  }
+  // Said only where it changes what the rows show: a cut that left record 0 alone changes nothing.
+  if (keepTimeBase && identity && log_->Identity() == identity && log_->TimeBase() != timeBase) {
+    log_->KeepTimeBase(timeBase);
+    status_ = LiveStatus::kTimeBaseKept;
   }
   // The same searches flag the new content; a cancelled one flags nothing but stays a rule.
   for (const FlagRule& rule : rules) {

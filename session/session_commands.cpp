@@ -20,8 +20,10 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
   result.found = GoToRecordOrTime(log, text, progress);
   const uint32_t record = result.found.record;
   std::string time;
-  if (result.found.outcome == GoToOutcome::kFound && record < log.RecordCount()) {
-    time = log.FormatRecordTime(log.Records()[record].time);
+  LogRecord found{};
+  if (result.found.outcome == GoToOutcome::kFound && log.CopyRecord(record, found)) {
+    // A copy, never the mapping itself: the file may have been cut since the count was taken.
+    time = log.FormatRecordTime(found.time);
     if (session.Mode() == RowMode::kFlaggedOnly) {
       const uint32_t position = FirstFlaggedAtOrAfter(session.Flags(), record);
       if (position < session.Flags().Count()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "logmodel/log_record.h"
 #include "session/log_session.h"
 #include "session/status_text.h"
 
@@ -16,8 +17,10 @@ StatusLine StatusLineOf(const LogSession& session, const DigitGrouping& grouping
   std::string time;
   if (const int64_t focus = selection.FocusRow(); focus >= 0) {
     record = session.Rows().RecordAt(static_cast<uint32_t>(focus));
-    if (record && *record < session.Log().RecordCount()) {
-      time = session.Log().FormatRecordTime(session.Log().Records()[*record].time);
+    // A copy, never the mapping itself: the file may have been cut since the count was taken.
+    LogRecord copy{};
+    if (record && session.Log().CopyRecord(*record, copy)) {
+      time = session.Log().FormatRecordTime(copy.time);
     }
   }
   return {FocusText(record, time, grouping), CountsText(counts, grouping)};

@@ -280,6 +280,11 @@ WindowUpdate WindowSession::Copy(uint64_t maxBytes, const CopyProgress& progress
   switch (copy.outcome) {
     case CopyOutcome::kDone:
       update.clipboardText = std::move(copy.text);
+      if (copy.logCut) {
+        update.result =
+            "The log file was cut short by another program while the rows were copied: the "
+            "copy ends with the last record the file still holds.";
+      }
       break;
     case CopyOutcome::kBusy:
       return WindowUpdate::Refused();
@@ -343,6 +348,9 @@ WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progre
     update.showAs = ShowRowAs::kTop;
   }
   update.result = "Reloaded: " + GroupedNumber(session_.Log().RecordCount()) + " records.";
+  if (const std::string_view notice = LiveStatusText(session_.Status()); !notice.empty()) {
+    *update.result += " " + std::string(notice);
+  }
   update.watchChanged = true;
   ShowFlagsChanged(update);
   return update;

@@ -147,5 +147,27 @@ TEST_F(LogFollowerTest, AHalfWrittenRecordWaitsUntilItIsWhole) {
   EXPECT_EQ(ReadFile(outPath_), expected);
 }
 
+TEST_F(LogFollowerTest, ALogWrittenAnewInPlacePastItsOldLengthIsPrintedFromItsStart) {
+  // Record 0 alike, the rest new, and longer than before in one write: no look can see the cut
+  // by the count. Overwriting in place is what every platform allows under a mapping.
+  std::vector<LogRecord> anew = Records(0, 1);
+  const std::vector<LogRecord> fresh = Records(100, 7);
+  anew.insert(anew.end(), fresh.begin(), fresh.end());
+  const std::string expected = ExpectedLines(anew, false, log_.TimeBase());
+  Follow(
+      [&] {
+        std::FILE* file = std::fopen(file_.path().c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(anew.data(), sizeof(LogRecord), anew.size(), file);
+        std::fclose(file);
+      },
+      expected);
+  EXPECT_EQ(ReadFile(outPath_), expected);
+  std::rewind(err_);
+  char message[256] = {};
+  ASSERT_NE(std::fgets(message, sizeof message, err_), nullptr);
+  EXPECT_NE(std::string(message).find("cut short and written anew"), std::string::npos) << message;
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -293,6 +293,45 @@ TEST_F(PmlogFollowTest, AfterACutTheRecordsAppendedToTheShorterFileFollow) {
   EXPECT_EQ(follow.Stop(SIGINT), 0);
 }
 
+TEST_F(PmlogFollowTest, ALogCutAndRefilledPastItsOldLengthBeforeALookIsPrintedFromItsStart) {
+  FollowProcess follow(log_.directory(), {path(), "--from-start"});
+  const std::string before = SampleLines();
+  ASSERT_TRUE(follow.WaitForOut([&](const std::string& out) { return out == before; }));
+  // Cut and written anew in one write, record 0 alike (a server that starts every log with the
+  // same record): no look can see the file shorter than before.
+  std::vector<LogRecord> refill = {SampleRecords()[0]};
+  const std::vector<LogRecord> fresh = WriterRecords(7, 11);
+  refill.insert(refill.end(), fresh.begin(), fresh.end());
+  {
+    std::FILE* out = std::fopen(path().c_str(), "r+b");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(refill.data(), sizeof(LogRecord), refill.size(), out), refill.size());
+    std::fclose(out);
+  }
+  ASSERT_TRUE(follow.WaitForErr("pmlog: " + path() +
+                                ": file cut short and written anew; following it from its start\n"))
+      << follow.Err();
+  // The writer goes on appending; everything the file holds since the cut is printed once.
+  AppendWithWriter(path(), 5, 3, {"--rate", "0"});
+  const std::string expected = before + Lines(refill) + Lines(WriterRecords(5, 3));
+  EXPECT_TRUE(follow.WaitForOut([&](const std::string& out) { return out == expected; }))
+      << follow.Out();
+  EXPECT_EQ(follow.Stop(SIGINT), 0);
+}
+
+TEST_F(PmlogFollowTest, ACutInsideARecordWithTheWriterGoingOnIsSaidToMisalignTheRecords) {
+  FollowProcess follow(log_.directory(), {path()});
+  ASSERT_TRUE(follow.WaitUntilOpen(path()));
+  log_.Resize(2 * kRecordSize + 100);
+  ASSERT_TRUE(follow.WaitForErr("pmlog: " + path() + ": file truncated\n")) << follow.Err();
+  AppendWithWriter(path(), 3, 5, {"--rate", "0"});
+  EXPECT_TRUE(follow.WaitForErr("pmlog: " + path() +
+                                ": file cut inside a record and written on; the records after "
+                                "the cut are misaligned and print as garbage\n"))
+      << follow.Err();
+  EXPECT_EQ(follow.Stop(SIGINT), 0);
+}
+
 TEST_F(PmlogFollowTest, ARotatedLogIsFollowedByName) {
   FollowProcess follow(log_.directory(), {path(), "--from-start"});
   const std::string before = SampleLines();

@@ -37,5 +37,16 @@ TEST_F(PmlogTest, FailedWriteIsReported) {
   EXPECT_EQ(r.err, "pmlog: cannot write the output: No space left on device\n");
 }
 
+TEST_F(PmlogTest, InfoOnALogBeyondTheIndexRangeSaysHowManyRecordsCannotBeRead) {
+  // A sparse file of 4 TiB and a little more: no disk used.
+  log_.Resize((kMaxRecordCount + 2) * kRecordSize);
+  const ProcessResult r = Pmlog({"info", path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("records: 4294967295\nrecords-in-file: 4294967297\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "pmlog: " + path() +
+                       ": the file holds 4294967297 records; only the first 4294967295 can be "
+                       "read\n");
+}
+
 }  // namespace
 }  // namespace pelmora::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "log_file_support.h"
+#include "logmodel/block_search.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_chunk_reader.h"
@@ -18,7 +19,7 @@ constexpr uint32_t kChunk = RecordChunkReader::kDefaultChunkRecords;
 // Another process truncates the log after the load, in the middle of a record of the second
 // chunk: the search completes over the count fixed at load, and the record the cut went through
 // and every later one read as the zero record.
-TEST(FlagSearchFilePosix, TruncatedTailReadsAsZeros) {
+TEST(FlagSearchFilePosix, ASearchStopsAtTheCutOfATruncatedTail) {
   const uint32_t count = kChunk + 40;
   std::vector<LogRecord> records;
   for (uint32_t i = 0; i < count; ++i) {
@@ -33,8 +34,8 @@ TEST(FlagSearchFilePosix, TruncatedTailReadsAsZeros) {
   const uint32_t kept = kChunk + 3;
   const uint64_t keptBytes = static_cast<uint64_t>(kept) * kRecordSize + 30;  // into the IP field
   file.Resize(keptBytes);
-  // What remains: the records before the cut as they were, the one the cut went through and
-  // every later one as the zero record (never half a record).
+  // What remains: the records before the cut as they were. The one the cut went through and
+  // every later one are no records any more: a search that reads the file stops at the cut.
   std::vector<LogRecord> seen = records;
   std::fill(seen.begin() + kept, seen.end(), LogRecord{});
 
@@ -50,25 +51,28 @@ TEST(FlagSearchFilePosix, TruncatedTailReadsAsZeros) {
       {SearchField::kDescription, ""},  {SearchField::kDescription, "spam"},
       {SearchField::kUbeBlock, "spam"}, {SearchField::kUbeBlock, ""},
   };
-  const LogRecord zero{};
   for (const Query& q : queries) {
     const FlagQuery query = MakeFlagQuery(static_cast<int>(q.field), q.text);
+    // A search that needs no record's content (All Entries) flags every record counted.
+    const bool readsFile = MakeBlockSearch(query).readsRecords;
     Indices expected;
     for (uint32_t i = 0; i < count; ++i) {
-      if (RecordMatches(seen[i], query)) {
+      if ((i < kept || !readsFile) && RecordMatches(seen[i], query)) {
         expected.push_back(i);
       }
     }
     const std::optional<Indices> found = FlagSearch(log, query);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, expected) << static_cast<int>(q.field) << " '" << q.text << "'";
-    // Records wholly past the cut match exactly when a record of zeros does.
-    const bool zeroMatches = RecordMatches(zero, query);
-    EXPECT_EQ(std::count_if(found->begin(), found->end(), [&](uint32_t i) { return i >= kept; }),
-              zeroMatches ? count - kept : 0)
-        << static_cast<int>(q.field) << " '" << q.text << "'";
+    if (readsFile) {
+      // No phantom flag on the records past the cut, whatever a record of zeros would match.
+      EXPECT_EQ(std::count_if(found->begin(), found->end(), [&](uint32_t i) { return i >= kept; }),
+                0)
+          << static_cast<int>(q.field) << " '" << q.text << "'";
+    }
   }
-  // The mapping agrees once its own guard has replaced the vanished pages.
+  // The mapping agrees once its own guard has replaced the vanished pages (a record of zeros has
+  // no spam).
   const FlagQuery spam = MakeFlagQuery(static_cast<int>(SearchField::kDescription), "spam");
   EXPECT_EQ(FlagSearch(log, spam), FlagSearch(log.Records(), log.RecordCount(), spam));
   EXPECT_TRUE(log.FileShrank());

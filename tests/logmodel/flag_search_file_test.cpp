@@ -202,23 +202,26 @@ TEST(RecordChunkReader, ReadsChunksAndFallsBackOnAFailedRead) {
   // read than the one before and after the buffer grows from a small first read.
   for (const uint32_t first : {24u, 0u, 7u, 14u, 21u}) {
     const uint32_t size = std::min<uint32_t>(7, 25 - first);
-    const LogRecord* chunk = reader.Read(first, size);
-    EXPECT_EQ(std::memcmp(chunk, &records[first], size * kRecordSize), 0) << first;
-    EXPECT_EQ(std::memcmp(&chunk[size], &zero, kRecordSize), 0) << "after " << first;
+    const RecordChunk chunk = reader.Read(first, size);
+    ASSERT_EQ(chunk.size, size);
+    EXPECT_EQ(std::memcmp(chunk.records, &records[first], size * kRecordSize), 0) << first;
+    EXPECT_EQ(std::memcmp(&chunk.records[size], &zero, kRecordSize), 0) << "after " << first;
   }
   EXPECT_FALSE(reader.SawShortRead());
   EXPECT_FALSE(reader.SawReadError());
 
   const MappedLogFile notOpen;  // a handle that no read can use
   RecordChunkReader fromMapping(notOpen, log.Records(), 7);
-  EXPECT_EQ(std::memcmp(fromMapping.Read(14, 7), &records[14], 7 * kRecordSize), 0);
+  const RecordChunk mapped = fromMapping.Read(14, 7);
+  EXPECT_EQ(mapped.size, 7u);
+  EXPECT_EQ(std::memcmp(mapped.records, &records[14], 7 * kRecordSize), 0);
   EXPECT_TRUE(fromMapping.SawReadError());
 
+  // Nothing to read from: no record, and zeros for the scanners.
   RecordChunkReader withoutMapping(notOpen, nullptr, 7);
-  const LogRecord* chunk = withoutMapping.Read(0, 7);
-  for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(std::memcmp(&chunk[i], &zero, kRecordSize), 0) << i;
-  }
+  const RecordChunk chunk = withoutMapping.Read(0, 7);
+  EXPECT_EQ(chunk.size, 0u);
+  EXPECT_EQ(std::memcmp(&chunk.records[0], &zero, kRecordSize), 0);
 }
 
 }  // namespace

@@ -69,13 +69,69 @@ TEST_F(OpenLogRefreshPosixTest, GrowthAfterAShrinkShowsTheNewRecordsNotTheZerosO
   EXPECT_FALSE(log_.FileShrank());
 }
 
-TEST_F(OpenLogRefreshPosixTest, CutToNothingThenWrittenAnewIsAReplacement) {
+TEST_F(OpenLogRefreshPosixTest, CutToNothingThenWrittenAnewIsACutOfTheSameLog) {
+  // Copy and truncate: the server keeps writing into the same file.
   file_.Resize(0);
   EXPECT_EQ(log_.Refresh().change, LogChange::kShrank);
   EXPECT_EQ(log_.RecordCount(), 0u);
   file_.AppendRecords({MakeRecord(1, 77, 0, 0, "", "", "other")});
-  EXPECT_EQ(log_.Refresh().change, LogChange::kReplaced);
-  EXPECT_EQ(log_.RecordCount(), 0u);  // the new content is for a reload, not growth
+  const LogRefresh r = log_.Refresh();
+  EXPECT_EQ(r.change, LogChange::kCut);
+  ASSERT_EQ(log_.RecordCount(), 1u);  // followed on, not left for a reload
+  EXPECT_EQ(log_.Records()[0].thread, 77);
+  file_.AppendRecords(Numbered(1, 2));
+  EXPECT_EQ(log_.Refresh().change, LogChange::kGrew);
+  EXPECT_EQ(log_.RecordCount(), 3u);
+}
+
+TEST_F(OpenLogRefreshPosixTest, ACutInsideARecordWithTheWriterGoingOnIsMisaligned) {
+  file_.Resize(10 * kRecordSize + 100);
+  const LogRefresh cut = log_.Refresh();
+  EXPECT_EQ(cut.change, LogChange::kShrank);
+  EXPECT_FALSE(cut.misaligned);  // the stray bytes may still be a record being written
+  file_.AppendRecords(Numbered(3000, 3));
+  const LogRefresh grown = log_.Refresh();
+  EXPECT_TRUE(grown.misaligned);
+  EXPECT_TRUE(log_.Misaligned());
+  file_.AppendRecords(Numbered(3003, 1));
+  EXPECT_FALSE(log_.Refresh().misaligned);  // said once
+  EXPECT_TRUE(log_.Misaligned());
+}
+
+TEST_F(OpenLogRefreshPosixTest, ARecordBeingWrittenAfterACutIsNoMisalignment) {
+  file_.Resize(10 * kRecordSize);
+  ASSERT_EQ(log_.Refresh().change, LogChange::kShrank);
+  const std::string record = [] {
+    const LogRecord r = MakeRecord(1, 5);
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+  }();
+  file_.AppendBytes(record.substr(0, 100));
+  EXPECT_FALSE(log_.Refresh().misaligned);
+  file_.AppendBytes(record.substr(100));
+  file_.AppendBytes(record.substr(0, 100));
+  EXPECT_FALSE(log_.Refresh().misaligned);
+  file_.AppendBytes(record.substr(100));
+  EXPECT_FALSE(log_.Refresh().misaligned);
+  EXPECT_FALSE(log_.Misaligned());
+  EXPECT_EQ(log_.RecordCount(), 12u);
+}
+
+TEST(OpenLogCapTest, AFileBeyondTheIndexRangeSaysHowManyRecordsItHolds) {
+  TempLogFile file;
+  const uint64_t records = kMaxRecordCount + 5;
+  file.WriteBytes({});
+  file.Resize(records * kRecordSize);  // sparse: no disk used
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  EXPECT_EQ(log.RecordCount(), kMaxRecordCount);
+  EXPECT_TRUE(log.CountCapped());
+  EXPECT_EQ(log.RecordsInFile(), records);
+
+  TempLogFile small;
+  small.WriteRecords(Numbered(0, 3));
+  ASSERT_TRUE(log.LoadRecords(small.path().c_str()));
+  EXPECT_FALSE(log.CountCapped());
+  EXPECT_EQ(log.RecordsInFile(), 3u);
 }
 
 TEST_F(OpenLogRefreshPosixTest, RenamingAnotherFileOverThePathIsAReplacement) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -106,24 +107,56 @@ TEST_F(OpenLogRefreshTest, AFileEmptyAtLoadTakesItsTimeBaseFromItsFirstRecord) {
   EXPECT_EQ(log_.TimeBase(), 3600);
 }
 
-TEST_F(OpenLogRefreshTest, ARecordZeroRewrittenInPlaceIsAReplacement) {
+// Overwrites the file from its start without cutting it, as a writer that starts over in place
+// does: to an observer the log was cut and refilled before it could look.
+void RewriteFromStart(const std::string& path, const std::vector<LogRecord>& records) {
+  std::FILE* out = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(records.data(), sizeof(LogRecord), records.size(), out);
+  std::fclose(out);
+}
+
+TEST_F(OpenLogRefreshTest, ARecordZeroRewrittenInPlaceIsACutReadFromTheStart) {
   file_.WriteRecords(Numbered(0, 4));
   ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  {
-    // Overwrite record 0 without cutting the file, as a writer that starts over in place does.
-    std::FILE* out = std::fopen(file_.path().c_str(), "r+b");
-    ASSERT_NE(out, nullptr);
-    const std::string other = Bytes(MakeRecord(1, 99));
-    std::fwrite(other.data(), 1, other.size(), out);
-    std::fclose(out);
-  }
+  const int64_t timeBase = log_.TimeBase();
+  RewriteFromStart(file_.path(), {MakeRecord(1, 99, 0, 0, "", "", "abcdefgh 7200 new")});
   file_.AppendRecords(Numbered(4, 2));
   const LogRefresh r = log_.Refresh();
-  EXPECT_EQ(r.change, LogChange::kReplaced);
-  EXPECT_EQ(r.count, 4u);  // nothing of the new content is published as growth of the old
-  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
-  EXPECT_EQ(log_.RecordCount(), 6u);
+  EXPECT_EQ(r.change, LogChange::kCut);
+  EXPECT_EQ(r.previousCount, 4u);
+  EXPECT_EQ(r.KeptCount(), 0u);
+  ASSERT_EQ(r.count, 6u);  // all of the new content, from its start
   EXPECT_EQ(log_.Records()[0].thread, 99);
+  EXPECT_EQ(log_.Records()[5].thread, 5);
+  // The new record 0 is an ordinary record: the time base stays the log's.
+  EXPECT_EQ(log_.TimeBase(), timeBase);
+  EXPECT_TRUE(log_.TimeBaseKept());
+  EXPECT_TRUE(log_.CutSeen());
+  // Growth afterwards is growth of the new content.
+  file_.AppendRecords(Numbered(6, 1));
+  EXPECT_EQ(log_.Refresh().change, LogChange::kGrew);
+  EXPECT_EQ(log_.RecordCount(), 7u);
+  // A fresh load takes its time base from record 0 again.
+  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+  EXPECT_EQ(log_.TimeBase(), 7200);
+  EXPECT_FALSE(log_.TimeBaseKept());
+}
+
+TEST_F(OpenLogRefreshTest, ALogRefilledPastItsOldLengthWithTheSameRecordZeroIsACut) {
+  file_.WriteRecords(Numbered(0, 4));
+  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+  std::vector<LogRecord> refill = Numbered(0, 1);  // a writer that starts every log alike
+  const std::vector<LogRecord> rest = Numbered(500, 9);
+  refill.insert(refill.end(), rest.begin(), rest.end());
+  RewriteFromStart(file_.path(), refill);
+  const LogRefresh r = log_.Refresh();
+  EXPECT_EQ(r.change, LogChange::kCut);
+  ASSERT_EQ(r.count, 10u);
+  EXPECT_EQ(log_.Records()[1].thread, 500);
+  LogRecord copy{};
+  ASSERT_TRUE(log_.CopyRecord(3, copy));
+  EXPECT_EQ(copy.thread, 502);
 }
 
 TEST_F(OpenLogRefreshTest, APathThatAppearsAfterAFailedLoadIsANewLog) {

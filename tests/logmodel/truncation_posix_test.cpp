@@ -16,6 +16,8 @@
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_chunk_reader.h"
+#include "logmodel/record_export.h"
+#include "logmodel/record_index_source.h"
 #include "logmodel/truncation_guard.h"
 
 namespace pelmora {
@@ -98,11 +100,55 @@ TEST_F(TruncationTest, ARecordCutByTheNewEndReadsAsTheZeroRecord) {
   EXPECT_TRUE(AllZero(*cut)) << "thread " << cut->thread;
   EXPECT_TRUE(AllZero(*log_.CachedRecord(kRecords - 1)));
 
+  // The chunked read ends at the last whole record; what follows it is no record, only zeros.
   RecordChunkReader reader(log_.File(), log_.Records());
-  const LogRecord* chunk = reader.Read(0, 20);
-  EXPECT_EQ(chunk[kCut - 1].thread, static_cast<int32_t>(kCut));
-  EXPECT_TRUE(AllZero(chunk[kCut])) << "thread " << chunk[kCut].thread;
+  const RecordChunk chunk = reader.Read(0, 20);
+  EXPECT_EQ(chunk.size, kCut);
+  EXPECT_EQ(chunk.records[kCut - 1].thread, static_cast<int32_t>(kCut));
+  EXPECT_TRUE(AllZero(chunk.records[kCut])) << "thread " << chunk.records[kCut].thread;
   EXPECT_TRUE(reader.SawShortRead());
+}
+
+// Cut while an export reads the log: the lines end with the last record the file still holds,
+// the result says why, and an export to a file leaves no file behind.
+TEST_F(TruncationTest, AnExportCutWhileItReadsEndsAtTheCutAndLeavesNoFile) {
+  constexpr uint32_t kKept = 300;
+  test::TempLogFile shorter("kept.pmlog");
+  shorter.WriteRecords(std::vector<LogRecord>(NumberedRecords(kKept)));
+  OpenLog expectedLog;
+  ASSERT_TRUE(expectedLog.LoadRecords(shorter.path().c_str()));
+  AllRecordsSource keptOnly(kKept);
+  std::string expected;
+  ASSERT_EQ(ExportRecords(
+                expectedLog, keptOnly, ExportFormat::kCopyText,
+                [&expected](std::string_view block) { return expected.append(block), true; }, {})
+                .outcome,
+            ExportOutcome::kDone);
+
+  // The cut comes with the first progress report, before the records are read.
+  const ScanProgress cutAtOnce = [this](uint64_t, uint64_t) {
+    file_.Resize(uint64_t{kKept} * kRecordSize + 40);
+    return true;
+  };
+  AllRecordsSource all(log_.RecordCount());
+  std::string text;
+  const ExportResult toText = ExportRecords(
+      log_, all, ExportFormat::kCopyText,
+      [&text](std::string_view block) { return text.append(block), true; }, cutAtOnce);
+  EXPECT_TRUE(toText.logCut);
+  EXPECT_EQ(toText.outcome, ExportOutcome::kFailed);
+  EXPECT_EQ(toText.records, kKept);
+  EXPECT_EQ(text, expected);
+
+  file_.WriteRecords(NumberedRecords(kRecords));
+  ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+  const std::string out = file_.directory() + "/out.csv";
+  AllRecordsSource again(log_.RecordCount());
+  const ExportResult toFile = ExportRecordsToFile(log_, again, ExportFormat::kCsv, out, cutAtOnce);
+  EXPECT_TRUE(toFile.logCut);
+  EXPECT_EQ(toFile.outcome, ExportOutcome::kFailed);
+  EXPECT_EQ(toFile.error, kLogCutWhileReadError);
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // A writer empties a record's description again and again while its line is rendered: every

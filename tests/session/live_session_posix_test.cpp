@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +201,204 @@ TEST_F(LiveSessionPosixTest, AWriterAtARateIsFollowedRecordByRecordWithLiveFlags
   ASSERT_TRUE(all);
   EXPECT_EQ(session_.Flags().Indices(), *all);
   EXPECT_GT(all->size(), 50u);  // the writer's spam rejects were flagged as they came
+}
+
+// Appends Records(first, count) one write at a time with O_APPEND, as the server does, and holds
+// after the first `pauseAfter` of them until the test has done what it wants done meanwhile.
+class AppendingThread {
+ public:
+  AppendingThread(const std::string& path, uint32_t first, uint32_t count, uint32_t pauseAfter)
+      : pauseAfter_(pauseAfter), thread_([this, path, first, count] { Run(path, first, count); }) {}
+  ~AppendingThread() {
+    Resume();
+    thread_.join();
+  }
+  AppendingThread(const AppendingThread&) = delete;
+  AppendingThread& operator=(const AppendingThread&) = delete;
+
+  // Whether the writer holds after its first records, within a generous while.
+  bool WaitUntilHeld() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, 20s, [&] { return held_ || done_; }) && held_;
+  }
+  void Resume() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    resumed_ = true;
+    changed_.notify_all();
+  }
+  bool Done() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return done_;
+  }
+
+ private:
+  void Run(const std::string& path, uint32_t first, uint32_t count) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    uint32_t written = 0;
+    for (const LogRecord& record : Records(first, count)) {
+      if (written == pauseAfter_) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return resumed_; });
+      }
+      if (fd < 0 || ::write(fd, &record, sizeof record) != static_cast<ssize_t>(sizeof record)) {
+        break;
+      }
+      ++written;
+    }
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    changed_.notify_all();
+  }
+
+  const uint32_t pauseAfter_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  bool resumed_ = false;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// Everything the file holds now, as whole records.
+std::vector<LogRecord> FileRecords(const std::string& path) {
+  std::vector<LogRecord> records;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  LogRecord record{};
+  while (in != nullptr && std::fread(&record, sizeof record, 1, in) == 1) {
+    records.push_back(record);
+  }
+  if (in != nullptr) {
+    std::fclose(in);
+  }
+  return records;
+}
+
+TEST_F(LiveSessionPosixTest, ACopyTruncateWhileTheServerWritesIsFollowedOnWithFreshFlags) {
+  AppendingThread writer(file_.path(), 1000, 3000, 50);
+  ASSERT_TRUE(writer.WaitUntilHeld());
+  ASSERT_EQ(session_.Refresh().appendedRecords, 50u);
+  file_.Resize(0);  // copied away and truncated; the server goes on writing
+  writer.Resume();
+  LiveStatus statusSeen = LiveStatus::kNone;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!writer.Done()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    const LiveUpdate update = session_.Refresh();
+    ASSERT_NE(update.change, LogChange::kReplaced);
+    if (update.statusChanged) {
+      statusSeen = session_.Status();
+    }
+    std::this_thread::yield();
+  }
+  [[maybe_unused]] const LiveUpdate last = session_.Refresh();
+  // The rows are the file's records since the cut, and their flags what the rule gives them.
+  const std::vector<LogRecord> now = FileRecords(file_.path());
+  ASSERT_EQ(session_.RowCount(), now.size());
+  ASSERT_GT(now.size(), 0u);
+  for (uint32_t row : {uint32_t{0}, static_cast<uint32_t>(now.size() / 2),
+                       static_cast<uint32_t>(now.size() - 1)}) {
+    EXPECT_EQ(session_.Rows().CellText(row, 2), std::to_string(now[row].thread)) << row;
+  }
+  const auto expected =
+      FlagSearch(now.data(), static_cast<uint32_t>(now.size()), MakeFlagQuery(kEventField, "135"));
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(session_.Flags().Indices(), *expected);
+  EXPECT_EQ(session_.Status(), LiveStatus::kCut);
+  EXPECT_NE(statusSeen, LiveStatus::kReplaced);
+}
+
+TEST_F(LiveSessionPosixTest, ALogRefilledPastItsOldLengthLosesItsStaleFlags) {
+  session_.Selection().SelectAndFocus(10);
+  // Cut and written anew before the next look, record 0 alike: 150 records of another event,
+  // of which only record 7 is flagged by the rule.
+  std::vector<LogRecord> refill = Records(0, 1);
+  std::vector<LogRecord> fresh = Records(500, 149, 136);
+  fresh[6].event = 135;
+  refill.insert(refill.end(), fresh.begin(), fresh.end());
+  refill[1].event = 1;
+  {
+    std::FILE* out = std::fopen(file_.path().c_str(), "r+b");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(refill.data(), sizeof(LogRecord), refill.size(), out), refill.size());
+    std::fclose(out);
+  }
+  const LiveUpdate update = session_.Refresh();
+  EXPECT_EQ(update.change, LogChange::kCut);
+  EXPECT_TRUE(update.rowCountChanged);
+  EXPECT_TRUE(update.statusChanged);
+  EXPECT_EQ(session_.Status(), LiveStatus::kCut);
+  EXPECT_EQ(session_.RowCount(), 150u);
+  const auto expected = FlagSearch(refill.data(), 150, MakeFlagQuery(kEventField, "135"));
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(session_.Flags().Indices(), *expected);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 7}));
+  EXPECT_EQ(session_.Selection().FocusRow(), -1);  // the row it stood on is another record now
+}
+
+TEST_F(LiveSessionPosixTest, ACutInsideARecordWithTheWriterGoingOnIsSaidInTheStatus) {
+  file_.Resize(40 * kRecordSize + 100);
+  EXPECT_EQ(session_.Refresh().change, LogChange::kShrank);
+  EXPECT_EQ(session_.Status(), LiveStatus::kTruncated);
+  file_.AppendRecords(Records(300, 3));
+  const LiveUpdate update = session_.Refresh();
+  EXPECT_TRUE(update.statusChanged);
+  EXPECT_EQ(session_.Status(), LiveStatus::kMisaligned);
+  EXPECT_NE(LiveStatusText(session_.Status()).find("line up"), std::string_view::npos);
+}
+
+TEST_F(LiveSessionPosixTest, ACopyOfRowsTheFileNoLongerHoldsEndsAtTheCut) {
+  ASSERT_TRUE(session_.Selection().SelectAll(session_.RowCount()));
+  file_.Resize(40 * kRecordSize + 100);  // before any look: the rows still say 100
+  const CopyText copy = session_.CopySelection(UINT64_MAX);
+  EXPECT_EQ(copy.outcome, CopyOutcome::kDone);
+  EXPECT_TRUE(copy.logCut);
+  // The header and the 40 records left, never a row of zeros for the records cut away.
+  EXPECT_EQ(std::count(copy.text.begin(), copy.text.end(), '\n'), 41);
+  // The next look says so.
+  EXPECT_TRUE(session_.Refresh().statusChanged);
+  EXPECT_EQ(session_.Status(), LiveStatus::kTruncated);
+}
+
+TEST(LiveSessionTimeBaseTest, AReloadAfterACutKeepsTheTimeBaseAndSaysSo) {
+  const ScopedTimeZone utc("UTC");
+  TempLogFile file;
+  file.WriteRecords({MakeRecord(10, 0, 0, 0, "", "", "abcdefgh 3600"), MakeRecord(20, 1)});
+  LogSession session;
+  ASSERT_EQ(session.Open(file.path()).outcome, OpenOutcome::kLoaded);
+  ASSERT_EQ(session.Log().TimeBase(), 3600);
+  // Cut and written anew; F5 comes before any live look. The new record 0 is an ordinary one.
+  file.Resize(0);
+  file.AppendRecords({MakeRecord(30, 5, 0, 0, "", "", "abcdefgh 99"), MakeRecord(40, 6)});
+  ASSERT_EQ(session.Reload(0).outcome, ReloadOutcome::kReloaded);
+  EXPECT_EQ(session.Log().RecordCount(), 2u);
+  EXPECT_EQ(session.Log().TimeBase(), 3600);
+  EXPECT_EQ(session.Status(), LiveStatus::kTimeBaseKept);
+  EXPECT_FALSE(LiveStatusText(session.Status()).empty());
+  // A second F5 keeps it too; a fresh open reads record 0.
+  ASSERT_EQ(session.Reload(0).outcome, ReloadOutcome::kReloaded);
+  EXPECT_EQ(session.Log().TimeBase(), 3600);
+  ASSERT_EQ(session.Open(file.path()).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(session.Log().TimeBase(), 99);
+  EXPECT_EQ(session.Status(), LiveStatus::kNone);
+  // A reload without a cut reads record 0 as ever.
+  ASSERT_EQ(session.Reload(0).outcome, ReloadOutcome::kReloaded);
+  EXPECT_EQ(session.Log().TimeBase(), 99);
+}
+
+TEST(LiveSessionCapTest, ALogBeyondTheIndexRangeSaysSoInTheStatus) {
+  TempLogFile file;
+  file.WriteBytes({});
+  file.Resize((kMaxRecordCount + 1) * kRecordSize);  // sparse: no disk used
+  LogSession session;
+  ASSERT_EQ(session.Open(file.path()).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(session.Log().RecordCount(), kMaxRecordCount);
+  EXPECT_EQ(session.Status(), LiveStatus::kCountCapped);
+  EXPECT_NE(LiveStatusText(session.Status()).find("4,294,967,295"), std::string_view::npos);
 }
 
 }  // namespace
