@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "logmodel/go_to_target.h"
 #include "logmodel/open_log.h"
 #include "session/flag_rank.h"
 #include "session/log_session.h"
@@ -46,6 +47,20 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
     result.row.reset();
   }
   return result;
+}
+
+std::string GoToInputProblem(const LogSession& session, std::string_view text) {
+  GoToResult problem;
+  const std::optional<GoToTarget> target = ParseGoToTarget(text);
+  const uint32_t count = session.Log().RecordCount();
+  if (!target) {
+    problem.outcome = GoToOutcome::kNotUnderstood;
+  } else if (target->kind == GoToTarget::Kind::kRecord && target->record >= count && count > 0) {
+    problem.outcome = GoToOutcome::kNoSuchRecord;
+  } else {
+    return {};
+  }
+  return GoToResultText(problem, text, count, {}, LocaleDigitGrouping());
 }
 
 uint64_t ExportChoiceSize(const LogSession& session, ExportChoice choice) {

@@ -25,6 +25,11 @@ struct GoToRowResult {
 GoToRowResult GoToInSession(LogSession& session, std::string_view text,
                             const ScanProgress& progress);
 
+// Why the text typed in the Go To dialog names nothing to go to, checked when OK is pressed so
+// that the dialog stays open with the reason: a text that is no record number, time or date, or
+// a record number past the last record. Empty when the search may run.
+std::string GoToInputProblem(const LogSession& session, std::string_view text);
+
 // Which records File > Export writes.
 enum class ExportChoice { kFlaggedRecords, kSelectedRows, kAllRecords };
 

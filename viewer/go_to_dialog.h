@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <string>
+
+class QLabel;
 class QLineEdit;
 
 // Asks where to go: a record number, a time of day or a date and time (session Go to reads it).
@@ -10,11 +14,18 @@ class GoToDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit GoToDialog(QWidget* parent = nullptr);
+  // OK asks `check` first: a reason it gives is shown in the dialog, which stays open.
+  using Check = std::function<std::string(const std::string& text)>;
+  explicit GoToDialog(Check check, QWidget* parent = nullptr);
 
   QString target() const;
   void setTarget(const QString& text);
+  QString problemText() const;
+
+  void accept() override;
 
  private:
+  Check check_;
   QLineEdit* edit_;
+  QLabel* problem_;
 };

@@ -627,7 +627,8 @@ void CPelmoraLogDlg::onGoTo() {
   if (window_.Busy()) {
     return;
   }
-  GoToDialog dialog(this);
+  GoToDialog dialog(
+      [this](const std::string& text) { return pelmora::GoToInputProblem(session(), text); }, this);
   dialog.setTarget(lastGoTo_);
   if (dialog.exec() != QDialog::Accepted) {
     return;

@@ -1,5 +1,6 @@
 #include "winviewer/go_to_dialog.h"
 
+#include <utility>
 #include <vector>
 
 #include "winviewer/resource_ids.h"
@@ -10,6 +11,7 @@ namespace {
 
 struct GoToState {
   std::string text;
+  GoToCheck check;
 };
 
 INT_PTR CALLBACK GoToProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -30,6 +32,14 @@ INT_PTR CALLBACK GoToProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
         GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
         state->text = text.data();
+        // A text that names nothing keeps the dialog open with the reason, to be mended.
+        if (const std::string problem = state->check ? state->check(state->text) : std::string();
+            !problem.empty()) {
+          SetDlgItemTextA(window, IDC_GOTO_PROBLEM, problem.c_str());
+          SendMessageA(edit, EM_SETSEL, 0, -1);
+          SetFocus(edit);
+          return TRUE;
+        }
         EndDialog(window, IDOK);
         return TRUE;
       }
@@ -45,8 +55,9 @@ INT_PTR CALLBACK GoToProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-std::optional<std::string> AskForGoToTarget(HWND owner, const std::string& previous) {
-  GoToState state{previous};
+std::optional<std::string> AskForGoToTarget(HWND owner, const std::string& previous,
+                                            GoToCheck check) {
+  GoToState state{previous, std::move(check)};
   if (DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_GOTO), owner, &GoToProc,
                       reinterpret_cast<LPARAM>(&state)) != IDOK) {
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "session/copy_feedback.h"
+#include "session/session_commands.h"
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
 #include "winviewer/pelmora_log_dlg.h"
@@ -71,7 +72,9 @@ void CPelmoraLogDlg::OnGoTo() {
   if (windowSession_.Busy()) {
     return;
   }
-  const std::optional<std::string> target = AskForGoToTarget(window_, lastGoTo_);
+  const std::optional<std::string> target = AskForGoToTarget(
+      window_, lastGoTo_,
+      [this](const std::string& text) { return GoToInputProblem(Session(), text); });
   if (!target) {
     return;
   }

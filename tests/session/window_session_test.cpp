@@ -257,5 +257,15 @@ TEST_F(WindowSessionTest, ACellDoubleClickFillsTheSearchControls) {
   EXPECT_FALSE(window_.CellDoubleClicked(4, 0).searchControls.has_value());
 }
 
+TEST_F(WindowSessionTest, AGoToTextThatNamesNothingIsCaughtBeforeTheDialogCloses) {
+  EXPECT_NE(GoToInputProblem(window_.Session(), "fish").find("fish"), std::string::npos);
+  EXPECT_NE(GoToInputProblem(window_.Session(), "25:00").find("no record number"),
+            std::string::npos);
+  EXPECT_NE(GoToInputProblem(window_.Session(), "#30").find("numbered 0 to 29"), std::string::npos);
+  EXPECT_EQ(GoToInputProblem(window_.Session(), "#29"), "");
+  EXPECT_EQ(GoToInputProblem(window_.Session(), "14:30"), "");
+  EXPECT_EQ(GoToInputProblem(window_.Session(), "2023-11-15 08:00"), "");
+}
+
 }  // namespace
 }  // namespace pelmora

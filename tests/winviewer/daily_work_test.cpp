@@ -193,13 +193,22 @@ TEST_F(DailyWorkTest, GoToFromCtrlGSelectsTheRecordAndRemembersTheText) {
   AnswerDialog("Go To", [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
   Command(ID_EDIT_GOTO);
   EXPECT_EQ(SelectedRows(), std::vector<int64_t>{300});
-  AnswerDialog("Go To", [](HWND dialog) {
+  // A text that names nothing keeps the dialog open with the reason.
+  std::string problem;
+  bool stayedOpen = false;
+  AnswerDialog("Go To", [&](HWND dialog) {
     SetDlgItemTextA(dialog, IDC_GOTO_TARGET, "fish");
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+    char text[512] = "";
+    GetDlgItemTextA(dialog, IDC_GOTO_PROBLEM, text, sizeof(text));
+    problem = text;
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   Command(ID_EDIT_GOTO);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_NE(problem.find("fish"), std::string::npos) << problem;
   EXPECT_EQ(SelectedRows(), std::vector<int64_t>{300});
-  EXPECT_NE(StatusText(0).find("fish"), std::string::npos) << StatusText(0);
 }
 
 TEST_F(DailyWorkTest, ExportWritesTheFlaggedRecordsInTheChosenFormat) {
