@@ -16,7 +16,8 @@ std::string CopyFailureText(CopyOutcome outcome, uint64_t limitBytes) {
   switch (outcome) {
     case CopyOutcome::kTooLarge:
       return "The selected rows make more than " + std::to_string(limitBytes >> 20) +
-             " MiB of text, too much for the clipboard. Select fewer rows and copy again.";
+             " MiB of text, too much for the clipboard. Select fewer rows and copy again, or write "
+             "them to a file with File > Export.";
     case CopyOutcome::kOutOfMemory:
       return "There is not enough memory to copy the selected rows. Select fewer rows and copy "
              "again.";

@@ -345,7 +345,8 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
   }
   if (header.code == NM_DBLCLK) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
-    OnCellDoubleClicked(activate.iItem, activate.iSubItem);
+    const RecordListWindow* list = List();
+    OnCellDoubleClicked(list != nullptr ? list->NotifiedRow() : activate.iItem, activate.iSubItem);
   } else if (header.code == NM_CHAR) {
     OnCharInList(reinterpret_cast<const NMCHAR&>(header).ch);
   } else if (header.code == LVN_ITEMCHANGED) {

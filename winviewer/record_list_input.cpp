@@ -192,6 +192,8 @@ void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character
   }
   NMITEMACTIVATE notice{};
   notice.hdr = {window_, id, code};
+  // The notice's row is an int; past row 2^31 the parent reads the whole row from NotifiedRow().
+  notifiedRow_ = row;
   notice.iItem = row > INT_MAX ? INT_MAX : static_cast<int>(row);
   notice.iSubItem = column;
   notice.lParam = cause == Cause::kMouse ? 1 : cause == Cause::kKey ? 2 : 0;

@@ -66,6 +66,8 @@ class RecordListWindow {
   const SelectionController& Selection() const { return *selection_; }
   // After the selection was changed from outside (navigation): repaint and tell the parent.
   void SelectionChangedOutside();
+  // The row of the notice being sent, whole: a notice carries it as an int, clamped at 2^31 - 1.
+  int64_t NotifiedRow() const { return notifiedRow_; }
 
   // Scrolls so that the row is fully visible.
   void EnsureRowVisible(uint32_t row);
@@ -132,6 +134,7 @@ class RecordListWindow {
 
   bool dragging_ = false;
   POINT lastDragPoint_{};
+  mutable int64_t notifiedRow_ = -1;
 };
 
 }  // namespace pelmora::win

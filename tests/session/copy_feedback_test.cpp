@@ -14,10 +14,10 @@ TEST(CopyFeedback, AMillionRowsWaitForTheDelayMoreShowProgressAtOnce) {
 TEST(CopyFeedback, OnlyFailuresHaveAMessage) {
   EXPECT_EQ(CopyFailureText(CopyOutcome::kTooLarge, uint64_t{512} << 20),
             "The selected rows make more than 512 MiB of text, too much for the clipboard. Select "
-            "fewer rows and copy again.");
+            "fewer rows and copy again, or write them to a file with File > Export.");
   EXPECT_EQ(CopyFailureText(CopyOutcome::kTooLarge, (uint64_t{1} << 20) + 5),
             "The selected rows make more than 1 MiB of text, too much for the clipboard. Select "
-            "fewer rows and copy again.");
+            "fewer rows and copy again, or write them to a file with File > Export.");
   EXPECT_EQ(CopyFailureText(CopyOutcome::kOutOfMemory, 1),
             "There is not enough memory to copy the selected rows. Select fewer rows and copy "
             "again.");

@@ -257,6 +257,23 @@ TEST_F(WindowSessionTest, ACellDoubleClickFillsTheSearchControls) {
   EXPECT_FALSE(window_.CellDoubleClicked(4, 0).searchControls.has_value());
 }
 
+// A copy of 6.9 M rows once worked for nine seconds before it said the text was too large.
+TEST_F(WindowSessionTest, ACopyThatCannotFitIsRefusedBeforeARecordIsRead) {
+  Selection().Replace({{0, 29}}, 0, 0);
+  bool read = false;
+  const WindowUpdate refused = window_.Copy(29 * 23, [&read](uint64_t) {
+    read = true;
+    return true;
+  });
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(refused.clipboardText.has_value());
+  ASSERT_TRUE(refused.message.has_value());
+  EXPECT_NE(refused.message->find("File > Export"), std::string::npos) << *refused.message;
+  // Rows that may fit are copied, and a text that turns out too long is still refused.
+  EXPECT_FALSE(window_.Copy(30 * 23, {}).clipboardText.has_value());
+  EXPECT_TRUE(window_.Copy(1 << 20, {}).clipboardText.has_value());
+}
+
 TEST_F(WindowSessionTest, AGoToTextThatNamesNothingIsCaughtBeforeTheDialogCloses) {
   EXPECT_NE(GoToInputProblem(window_.Session(), "fish").find("fish"), std::string::npos);
   EXPECT_NE(GoToInputProblem(window_.Session(), "25:00").find("no record number"),
