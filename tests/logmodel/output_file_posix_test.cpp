@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,6 +43,19 @@ mode_t Permissions(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
 
+// What is written into the FIFO at `path` while `write` runs. A descriptor of our own keeps the
+// FIFO open for writing meanwhile, so that the reader never waits for good, even when nothing
+// else opens the FIFO.
+std::string ReadFifoWhile(const std::string& path, const std::function<void()>& write) {
+  const int keeper = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  std::string received;
+  std::thread reader([&] { received = ReadWhole(path); });
+  write();
+  ::close(keeper);
+  reader.join();
+  return received;
+}
+
 std::size_t Entries(const std::string& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
@@ -64,11 +78,10 @@ class OutputFilePosixTest : public ::testing::Test {
 TEST_F(OutputFilePosixTest, WritesIntoAFifoWhichStaysAFifo) {
   const std::string fifo = In("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = ReadWhole(fifo); });
   const std::string text(200000, 'x');  // more than a pipe holds
-  EXPECT_TRUE(WriteWhole(fifo, text));
-  reader.join();
+  bool written = false;
+  const std::string received = ReadFifoWhile(fifo, [&] { written = WriteWhole(fifo, text); });
+  EXPECT_TRUE(written);
   EXPECT_EQ(received.size(), text.size());
   EXPECT_EQ(LinkType(fifo), S_IFIFO);
   EXPECT_EQ(Entries(folder_.directory()), 1u);  // the FIFO, no temporary beside it
