@@ -71,7 +71,7 @@ inline constexpr std::string_view kUsageText =
     "       a read-only file there is replaced only with --force.\n"
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
     "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
-    "       the name when the file is replaced; ends on Ctrl+C or SIGTERM.\n"
+    "       the name when the file is replaced; ends on Ctrl+C, SIGTERM or SIGHUP.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"
