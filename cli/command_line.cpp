@@ -198,8 +198,8 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
-// export FILE [--flag FIELD TEXT ...] --format F [--output PATH], options in any order after
-// FILE; "--" ends them (only FILE may follow).
+// export FILE [--flag FIELD TEXT ...] --format F [--output PATH [--force]], options in any order
+// after FILE; "--" ends them (only FILE may follow).
 CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   CommandLine result;
   result.command = Command::kExport;
@@ -218,6 +218,10 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
           }
           result.searches.push_back({field, argv[i + 2]});
           i += 2;
+          return std::nullopt;
+        }
+        if (option.name == "--force" && !option.value) {
+          result.force = true;
           return std::nullopt;
         }
         if (option.name != "--format" && option.name != "--output") {
@@ -250,6 +254,9 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   }
   if (result.exportFormat.empty()) {
     return Reject("missing --format csv|text|jsonl");
+  }
+  if (result.force && result.outputPath.empty()) {
+    return Reject("--force goes with --output PATH");
   }
   return Accept(std::move(result));
 }

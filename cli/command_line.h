@@ -36,6 +36,8 @@ struct CommandLine {
   // standard output; the records are those the searches flag, or every record without one.
   std::string exportFormat;
   std::string outputPath;
+  // export: the user's word that an existing read-only file at outputPath may be replaced.
+  bool force = false;
 
   // follow: print the records the file holds already, before those appended to it.
   bool fromStart = false;
@@ -51,7 +53,8 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count] [--threads N]\n"
-    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl [--output PATH]\n"
+    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl\n"
+    "                   [--output PATH [--force]]\n"
     "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
     "       pmlog --help | --version\n"
     "\n"
@@ -63,11 +66,12 @@ inline constexpr std::string_view kUsageText =
     "       with N threads (default: one per hardware thread).\n"
     "export writes the records that the --flag searches flag (every record without one) as\n"
     "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
-    "       date-time) or the dump text, to PATH (which appears only once complete) or to the\n"
-    "       standard output.\n"
+    "       date-time) or the dump text, to PATH (which appears only once complete; a pipe or\n"
+    "       device is written into) or to the standard output. PATH must not be the log, and\n"
+    "       a read-only file there is replaced only with --force.\n"
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
     "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
-    "       the name when the file is replaced; ends on Ctrl+C or SIGTERM.\n"
+    "       the name when the file is replaced; ends on Ctrl+C, SIGTERM or SIGHUP.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"

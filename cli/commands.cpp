@@ -185,11 +185,13 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
     }
     return finished;
   }
-  // Ctrl+C ends the export like Cancel: the file it was writing never appears.
+  // Ctrl+C, SIGTERM or a hang-up ends the export like Cancel: the file it was writing never
+  // appears.
   const InterruptFlag interrupt;
-  const ExportResult result =
-      ExportRecordsToFile(log, *source, format, commandLine.outputPath,
-                          [&interrupt](uint64_t, uint64_t) { return !interrupt.Raised(); });
+  const ExportResult result = ExportRecordsToFile(
+      log, *source, format, commandLine.outputPath,
+      [&interrupt](uint64_t, uint64_t) { return !interrupt.Raised(); },
+      commandLine.force ? ReadOnlyTarget::kReplace : ReadOnlyTarget::kRefuse);
   switch (result.outcome) {
     case ExportOutcome::kDone:
       return kExitSuccess;
@@ -204,7 +206,9 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
                  kLogCutWhileReadError, commandLine.outputPath.c_str());
     return kExitFileError;
   }
-  std::fprintf(err, "pmlog: cannot write %s\n", result.error.c_str());
+  const char* hint =
+      result.refusal == ExportRefusal::kReadOnlyTarget ? " (--force replaces it)" : "";
+  std::fprintf(err, "pmlog: cannot write %s%s\n", result.error.c_str(), hint);
   return kExitFileError;
 }
 

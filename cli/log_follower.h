@@ -22,8 +22,8 @@ class LogFollower {
   // `log` is loaded from commandLine.path and stays owned by the caller.
   LogFollower(const CommandLine& commandLine, OpenLog& log, BlockWriter& writer, std::FILE* err);
 
-  // Runs until Ctrl+C or SIGTERM (which end it cleanly while it exists), the reader of the output
-  // goes away or a write fails (the writer says which).
+  // Runs until Ctrl+C, SIGTERM or SIGHUP (which end it cleanly while it exists), the reader of the
+  // output goes away or a write fails (the writer says which).
   void Run();
 
  private:

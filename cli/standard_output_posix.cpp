@@ -11,6 +11,9 @@ namespace pelmora {
 void PrepareStandardOutput() {
   // The writer sees EPIPE and ends quietly; see RunCommand.
   std::signal(SIGPIPE, SIG_IGN);
+  // Past a file size limit (ulimit -f) a write fails with EFBIG, which is reported, instead of
+  // ending the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool ReaderWentAway(int writeError) {

@@ -25,6 +25,16 @@ std::string SystemMessage(DWORD code) {
   return message;
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/:");
+  if (separator == std::string::npos) {
+    return ".";
+  }
+  // "C:\\name" and "\\name" keep their root, "C:name" its drive (and the drive's current folder).
+  const bool root = separator == 0 || (separator == 2 && path[1] == ':') || path[separator] == ':';
+  return path.substr(0, root ? separator + 1 : separator);
+}
+
 HANDLE AsHandle(intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
 }
@@ -39,20 +49,35 @@ void OutputFile::Fail(const std::string& what) {
   error_ = what + ": " + SystemMessage(GetLastError());
 }
 
-bool OutputFile::Create(const std::string& targetPath) {
+bool OutputFile::Create(const std::string& targetPath, ReadOnlyTarget readOnly) {
   Discard();
   error_.clear();
+  refusedReadOnly_ = false;
   targetPath_ = targetPath;
+  replacePath_ = targetPath;
   const DWORD attributes = GetFileAttributesA(targetPath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     SetLastError(ERROR_DIRECTORY);
     Fail(targetPath);
     return false;
   }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      readOnly == ReadOnlyTarget::kRefuse) {
+    refusedReadOnly_ = true;
+    error_ = targetPath + ": the file is read-only";
+    return false;
+  }
+  return CreateTemporary(FolderOf(targetPath));
+}
+
+bool OutputFile::CreateTemporary(const std::string& folder) {
+  // A short name that does not grow with the target's, so that a long target name still fits.
   static std::atomic<unsigned> serial{0};
+  const char last = folder.back();
+  const std::string prefix = last == '\\' || last == '/' || last == ':' ? folder : folder + "\\";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = targetPath + ".~" + std::to_string(GetCurrentProcessId()) + "-" +
-                                  std::to_string(serial++) + ".part";
+    const std::string candidate = prefix + "~pelmora-" + std::to_string(GetCurrentProcessId()) +
+                                  "-" + std::to_string(serial++) + ".part";
     const HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -64,7 +89,7 @@ bool OutputFile::Create(const std::string& targetPath) {
       break;
     }
   }
-  Fail(targetPath);
+  Fail(targetPath_);
   return false;
 }
 
@@ -96,12 +121,26 @@ bool OutputFile::Commit() {
   }
   CloseHandle(AsHandle(handle_));
   handle_ = -1;
-  if (!MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(),
+  // A read-only file is only replaced with the user's word (see Create); the new one is
+  // read-only again.
+  const DWORD replaced = GetFileAttributesA(replacePath_.c_str());
+  const bool readOnly =
+      replaced != INVALID_FILE_ATTRIBUTES && (replaced & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly) {
+    SetFileAttributesA(replacePath_.c_str(), replaced & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  }
+  if (!MoveFileExA(temporaryPath_.c_str(), replacePath_.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     Fail(targetPath_);
     DeleteFileA(temporaryPath_.c_str());
     temporaryPath_.clear();
+    if (readOnly) {
+      SetFileAttributesA(replacePath_.c_str(), replaced);
+    }
     return false;
+  }
+  if (readOnly) {
+    SetFileAttributesA(replacePath_.c_str(), FILE_ATTRIBUTE_READONLY);
   }
   temporaryPath_.clear();
   return true;

@@ -1,10 +1,11 @@
 #include "logmodel/record_export.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "logmodel/file_identity.h"
 #include "logmodel/open_log.h"
-#include "logmodel/output_file.h"
 #include "logmodel/record_chunk_reader.h"
 
 namespace pelmora {
@@ -116,6 +117,14 @@ class ExportPass {
   ExportResult result_;
 };
 
+// Whether `path` names the file `log` has open: compared by identity, since names can differ in
+// any number of ways for one file.
+bool IsLogFile(const OpenLog& log, const std::string& path) {
+  const std::optional<OpenFileStatus> open = StatusOfOpenFile(log.File().NativeHandle());
+  const std::optional<FileIdentity> target = IdentityOfPath(path.c_str());
+  return open && target && open->identity == *target;
+}
+
 }  // namespace
 
 ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
@@ -124,10 +133,16 @@ ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, Export
 }
 
 ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
-                                 const std::string& path, const ScanProgress& progress) {
+                                 const std::string& path, const ScanProgress& progress,
+                                 ReadOnlyTarget readOnly) {
+  if (IsLogFile(log, path)) {
+    return {ExportOutcome::kFailed, 0, 0, path + ": this is the log being exported",
+            ExportRefusal::kSameFileAsLog};
+  }
   OutputFile file;
-  if (!file.Create(path)) {
-    return {ExportOutcome::kFailed, 0, 0, file.Error()};
+  if (!file.Create(path, readOnly)) {
+    return {ExportOutcome::kFailed, 0, 0, file.Error(),
+            file.RefusedReadOnly() ? ExportRefusal::kReadOnlyTarget : ExportRefusal::kNone};
   }
   ExportResult result = ExportRecords(
       log, source, format, [&file](std::string_view block) { return file.Write(block); }, progress);

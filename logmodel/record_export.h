@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "logmodel/export_line_writer.h"
+#include "logmodel/output_file.h"
 #include "logmodel/record_index_source.h"
 #include "logmodel/record_time_search.h"
 
@@ -15,11 +16,16 @@ class OpenLog;
 
 enum class ExportOutcome { kDone, kCancelled, kFailed };
 
+// Why an export to a file was refused before anything was written (kFailed), for a caller that
+// offers a way out: another name, or the user's word that a read-only file may be replaced.
+enum class ExportRefusal { kNone, kSameFileAsLog, kReadOnlyTarget };
+
 struct ExportResult {
   ExportOutcome outcome = ExportOutcome::kDone;
   uint64_t records = 0;  // records written
   uint64_t bytes = 0;    // bytes written, header included
   std::string error;     // kFailed: what failed, in the system's words
+  ExportRefusal refusal = ExportRefusal::kNone;
   // Another program cut the log short while it was read: the output ends with the last record
   // the file still held (records past it are never written) and the outcome is kFailed.
   bool logCut = false;
@@ -43,9 +49,13 @@ ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, Export
                            const ExportSink& sink, const ScanProgress& progress);
 
 // The same into the file at `path`, which appears only when complete: on Cancel, a cut of the log
-// or any failure no file is left behind and a file that was there before is untouched.
+// or any failure no file is left behind and a file that was there before is untouched (see
+// OutputFile, which also writes into a pipe or device at the path). A path that names the log itself, however it
+// is spelt (another relative form, a symbolic or hard link), is refused: the export would
+// replace the records it reads. So is a read-only file unless `readOnly` is kReplace.
 ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
-                                 const std::string& path, const ScanProgress& progress);
+                                 const std::string& path, const ScanProgress& progress,
+                                 ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
 
 inline constexpr std::size_t kExportBlockBytes = std::size_t{1} << 20;
 

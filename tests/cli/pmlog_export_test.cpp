@@ -72,6 +72,36 @@ TEST_F(PmlogTest, ExportToAnUnwritablePlaceFailsAndLeavesNothing) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(log_.directory()), {}), 1);
 }
 
+TEST_F(PmlogTest, ExportOntoTheLogItselfIsRefusedAndTheLogKept) {
+  const std::string before = ReadWhole(path());
+  const std::filesystem::path log(path());
+  for (const std::string& target : {path(), (log.parent_path() / "." / log.filename()).string()}) {
+    const ProcessResult r = Pmlog({"export", path(), "--format", "csv", "--output", target});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "pmlog: cannot write " + target + ": this is the log being exported\n");
+  }
+  EXPECT_EQ(ReadWhole(path()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(log_.directory()), {}), 1);
+}
+
+TEST_F(PmlogTest, ExportOverAReadOnlyFileNeedsForce) {
+  namespace fs = std::filesystem;
+  const std::string target = log_.directory() + "/kept.txt";
+  std::ofstream(target) << "old";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const ProcessResult refused = Pmlog({"export", path(), "--format", "text", "--output", target});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err,
+            "pmlog: cannot write " + target + ": the file is read-only (--force replaces it)\n");
+  EXPECT_EQ(ReadWhole(target), "old");
+
+  const ProcessResult forced =
+      Pmlog({"export", path(), "--format", "text", "--force", "--output", target});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(ReadWhole(target), ExportOf({0, 1, 2, 3}));
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);  // for the clean-up
+}
+
 TEST(ExportCommandLine, RejectsWhatItCannotDo) {
   const auto parse = [](std::vector<const char*> args) {
     args.insert(args.begin(), "pmlog");
@@ -88,6 +118,11 @@ TEST(ExportCommandLine, RejectsWhatItCannotDo) {
   EXPECT_FALSE(
       parse({"export", "a.pmlog", "--format", "csv", "--output", "a", "--output", "b"}).ok);
   EXPECT_FALSE(parse({"export", "a.pmlog", "b.pmlog", "--format", "csv"}).ok);
+  EXPECT_EQ(parse({"export", "a.pmlog", "--format", "csv", "--force"}).error,
+            "--force goes with --output PATH");
+  EXPECT_TRUE(parse({"export", "a.pmlog", "--force", "--format", "csv", "--output", "x"})
+                  .commandLine.force);
+  EXPECT_FALSE(parse({"export", "a.pmlog", "--format", "csv", "--output", "x"}).commandLine.force);
 
   const CommandLineParse dashText =
       parse({"export", "a.pmlog", "--flag", "Description", "--format", "--format", "jsonl"});

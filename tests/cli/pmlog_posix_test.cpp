@@ -1,10 +1,17 @@
-// The parts of pmlog's behaviour that only POSIX systems have: FIFOs, ENOTDIR, SIGPIPE and
-// /dev/full.
+// The parts of pmlog's behaviour that only POSIX systems have: FIFOs, ENOTDIR, SIGPIPE,
+// /dev/full, links and the file size limit.
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pmlog_fixture.h"
@@ -46,6 +53,69 @@ TEST_F(PmlogTest, InfoOnALogBeyondTheIndexRangeSaysHowManyRecordsCannotBeRead) {
   EXPECT_EQ(r.err, "pmlog: " + path() +
                        ": the file holds 4294967297 records; only the first 4294967295 can be "
                        "read\n");
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TEST_F(PmlogTest, ExportOntoTheLogThroughALinkIsRefused) {
+  const std::string before = ReadWhole(path());
+  const std::string symbolic = log_.directory() + "/symbolic.csv";
+  const std::string hard = log_.directory() + "/hard.csv";
+  ASSERT_EQ(symlink(path().c_str(), symbolic.c_str()), 0);
+  ASSERT_EQ(link(path().c_str(), hard.c_str()), 0);
+  for (const std::string& target : {symbolic, hard}) {
+    const ProcessResult r = Pmlog({"export", path(), "--format", "csv", "--output", target});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "pmlog: cannot write " + target + ": this is the log being exported\n");
+  }
+  EXPECT_EQ(ReadWhole(path()), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
+}
+
+TEST_F(PmlogTest, ExportIntoAFifoOrThroughALinkToADeviceWritesIntoIt) {
+  const std::string fifo = log_.directory() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A descriptor of our own keeps the FIFO open for writing while pmlog runs, so that the reader
+  // never waits for good, even when pmlog does not open the FIFO.
+  const int keeper = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  std::string received;
+  std::thread reader([&] { received = ReadWhole(fifo); });
+  const ProcessResult r = Pmlog({"export", path(), "--format", "text", "--output", fifo});
+  close(keeper);
+  reader.join();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(received, ExportOf({0, 1, 2, 3}));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  const std::string toNull = log_.directory() + "/null";
+  ASSERT_EQ(symlink("/dev/null", toNull.c_str()), 0);
+  const ProcessResult null = Pmlog({"export", path(), "--format", "csv", "--output", toNull});
+  EXPECT_EQ(null.exitCode, 0) << null.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(toNull));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// The limit (as `ulimit -f` sets it) is inherited by the child; this process writes nothing
+// while it is lowered.
+TEST_F(PmlogTest, ExportPastTheFileSizeLimitSaysSoAndLeavesNothing) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_DFL);  // as a fresh shell starts it
+  rlimit lowered = saved;
+  lowered.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const std::string target = log_.directory() + "/out.jsonl";
+  const ProcessResult r = Pmlog({"export", path(), "--format", "jsonl", "--output", target});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "pmlog: cannot write " + target + ": File too large\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(log_.directory()), {}), 1);
 }
 
 }  // namespace

@@ -197,6 +197,48 @@ TEST_F(ExportFileTest, FailureNamesThePathAndLeavesNothing) {
   EXPECT_EQ(FilesIn(file_.directory()).size(), 1u);
 }
 
+TEST_F(ExportFileTest, TheLogItselfIsRefusedHoweverItIsSpelt) {
+  Write(5);
+  const std::string before = ReadWhole(file_.path());
+  const std::filesystem::path log(file_.path());
+  const std::filesystem::path folder = log.parent_path();
+  for (const std::string& spelling :
+       {file_.path(), (folder / "." / log.filename()).string(),
+        (folder / ".." / folder.filename() / log.filename()).string()}) {
+    SCOPED_TRACE(spelling);
+    AllRecordsSource source(log_.RecordCount());
+    const ExportResult result = ExportRecordsToFile(log_, source, ExportFormat::kCsv, spelling, {});
+    EXPECT_EQ(result.outcome, ExportOutcome::kFailed);
+    EXPECT_EQ(result.refusal, ExportRefusal::kSameFileAsLog);
+    EXPECT_EQ(result.error, spelling + ": this is the log being exported");
+  }
+  EXPECT_EQ(ReadWhole(file_.path()), before);
+  EXPECT_EQ(FilesIn(file_.directory()).size(), 1u);
+}
+
+TEST_F(ExportFileTest, AReadOnlyFileIsReplacedOnlyWhenTheCallerSaysSo) {
+  Write(5);
+  std::ofstream(Target()) << "old content";
+  namespace fs = std::filesystem;
+  fs::permissions(Target(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  AllRecordsSource source(log_.RecordCount());
+  const ExportResult refused = ExportRecordsToFile(log_, source, ExportFormat::kCsv, Target(), {});
+  EXPECT_EQ(refused.outcome, ExportOutcome::kFailed);
+  EXPECT_EQ(refused.refusal, ExportRefusal::kReadOnlyTarget);
+  EXPECT_EQ(ReadWhole(Target()), "old content");
+
+  AllRecordsSource again(log_.RecordCount());
+  const ExportResult replaced =
+      ExportRecordsToFile(log_, again, ExportFormat::kCsv, Target(), {}, ReadOnlyTarget::kReplace);
+  ASSERT_EQ(replaced.outcome, ExportOutcome::kDone) << replaced.error;
+  EXPECT_EQ(replaced.refusal, ExportRefusal::kNone);
+  EXPECT_EQ(ReadWhole(Target()).rfind("Record,DateTime", 0), 0u);
+  // Still read-only: the user agreed to replace the content, not to open the file up.
+  EXPECT_EQ(fs::status(Target()).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::permissions(Target(), fs::perms::owner_write, fs::perm_options::add);  // for the clean-up
+  EXPECT_EQ(FilesIn(file_.directory()).size(), 2u);
+}
+
 TEST_F(ExportFileTest, SinkFailureStopsTheExport) {
   Write(30000);
   AllRecordsSource source(log_.RecordCount());
