@@ -34,7 +34,12 @@ int CPelmoraLogApp::Run() {
     return 0;
   }
   std::fputs(pelmora::IgnoredArgumentsNotice(request).c_str(), stderr);
-  const QApplication application(argc_, argv_);
+  // Qt would read its own options (-stylesheet=, -reverse, -platform ...) from the arguments, and
+  // the first one is a log path however it is spelt: Qt gets the program's name alone.
+  int qtArgumentCount = 1;
+  char programName[] = "pelmoralog";
+  char* qtArguments[] = {argc_ > 0 ? argv_[0] : programName, nullptr};
+  const QApplication application(qtArgumentCount, qtArguments);
   const std::unique_ptr<CPelmoraLogDlg> window = CreateMainWindow(request.path.value_or(""));
   window->exec();
   return 0;
