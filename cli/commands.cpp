@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
+#include "logmodel/log_file_shape.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_export.h"
 
@@ -193,6 +195,12 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
   }
   if (commandLine.command == CommandLine::Command::kInfo) {
     Info(log, writer);
+    uint64_t size = 0;
+    if (MayNotBeALog(log) && log.File().CurrentFileSize(size)) {
+      // On stderr: scripts read the "key: value" lines of stdout.
+      std::fprintf(err, "pmlog: %s: %s\n", commandLine.path.c_str(),
+                   MayNotBeALogNotice(size).c_str());
+    }
   } else if (commandLine.command == CommandLine::Command::kDump) {
     Dump(log, commandLine.first, commandLine.count, writer);
   } else if (commandLine.command == CommandLine::Command::kExport) {
