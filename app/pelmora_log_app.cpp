@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/about_dialog.h"
+#include "settings/settings_store_shutdown.h"
 #include "shell/file_size_limit.h"
 #include "shell/log_file_type.h"
 #include "shell/start_request.h"
@@ -42,5 +43,8 @@ int CPelmoraLogApp::Run() {
   const QApplication application(qtArgumentCount, qtArguments);
   const std::unique_ptr<CPelmoraLogDlg> window = CreateMainWindow(request.path.value_or(""));
   window->exec();
+  // The settings' write-ahead log stays while the program runs; leaving, it is folded in. When
+  // that cannot be done now (another copy is busy with the file) the log stays and nothing is lost.
+  [[maybe_unused]] const bool folded = pelmora::CloseSettingsStore();
   return 0;
 }
