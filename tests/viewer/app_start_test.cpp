@@ -165,7 +165,7 @@ class AppStartTest : public QObject {
     QUrl opened;
     SetHelpUrlOpener([&opened](const QUrl& url) {
       opened = url;
-      return true;
+      return pelmora::DocumentLaunch{true, {}};
     });
     CAboutDlg about;
     about.show();
@@ -186,21 +186,26 @@ class AppStartTest : public QObject {
   }
 
   void f1WhenTheBrowserCannotStartSaysSo() {
-    SetHelpUrlOpener([](const QUrl&) { return false; });
+    SetHelpUrlOpener([](const QUrl&) {
+      return pelmora::DocumentLaunch{false, "No web browser is set up."};
+    });
     CAboutDlg about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QString message;
+    QString reason;
     ModalCloser closer([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box);
       message = box->text();
+      reason = box->informativeText();
       box->accept();
     });
     QTest::keyClick(&about, Qt::Key_F1);
     SetHelpUrlOpener({});
     QVERIFY(closer.seen());
     QCOMPARE(message, QString("Failed to launch help."));
+    QCOMPARE(reason, QString("No web browser is set up."));
   }
 
  private:
