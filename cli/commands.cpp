@@ -195,11 +195,9 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
   }
   if (commandLine.command == CommandLine::Command::kInfo) {
     Info(log, writer);
-    uint64_t size = 0;
-    if (MayNotBeALog(log) && log.File().CurrentFileSize(size)) {
-      // On stderr: scripts read the "key: value" lines of stdout.
-      std::fprintf(err, "pmlog: %s: %s\n", commandLine.path.c_str(),
-                   MayNotBeALogNotice(size).c_str());
+    // On stderr: scripts read the "key: value" lines of stdout.
+    if (const std::string notice = MayNotBeALogNotice(log); !notice.empty()) {
+      std::fprintf(err, "pmlog: %s: %s\n", commandLine.path.c_str(), notice.c_str());
     }
   } else if (commandLine.command == CommandLine::Command::kDump) {
     Dump(log, commandLine.first, commandLine.count, writer);

@@ -47,4 +47,12 @@ std::string MayNotBeALogNotice(uint64_t fileSize) {
          std::to_string(kRecordSize) + "-byte records.";
 }
 
+std::string MayNotBeALogNotice(const OpenLog& log) {
+  uint64_t size = 0;
+  if (!MayNotBeALog(log) || !log.File().CurrentFileSize(size)) {
+    return {};
+  }
+  return MayNotBeALogNotice(size);
+}
+
 }  // namespace pelmora

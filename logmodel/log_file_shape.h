@@ -27,4 +27,8 @@ bool MayNotBeALog(const OpenLog& log);
 // What to tell the user about such a file of `fileSize` bytes, one sentence without a file name.
 std::string MayNotBeALogNotice(uint64_t fileSize);
 
+// For a loaded log: that sentence when MayNotBeALog(log), else empty. What a window shows once a
+// load has succeeded.
+std::string MayNotBeALogNotice(const OpenLog& log);
+
 }  // namespace pelmora

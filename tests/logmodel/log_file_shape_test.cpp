@@ -55,8 +55,10 @@ TEST(LogFileShapeTest, LoadedFileIsJudgedOnItsBytes) {
   ASSERT_TRUE(open.LoadRecords(text.path().c_str()));
   ASSERT_GE(open.RecordCount(), 1u);
   EXPECT_TRUE(MayNotBeALog(open));
+  EXPECT_EQ(MayNotBeALogNotice(open), MayNotBeALogNotice(bytes.size()));
   ASSERT_TRUE(open.LoadRecords(log.path().c_str()));
   EXPECT_FALSE(MayNotBeALog(open));
+  EXPECT_EQ(MayNotBeALogNotice(open), "");
 }
 
 }  // namespace
