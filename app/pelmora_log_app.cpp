@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/about_dialog.h"
+#include "settings/settings_store_shutdown.h"
 #include "shell/file_size_limit.h"
 #include "shell/log_file_type.h"
 #include "shell/start_request.h"
@@ -34,8 +35,16 @@ int CPelmoraLogApp::Run() {
     return 0;
   }
   std::fputs(pelmora::IgnoredArgumentsNotice(request).c_str(), stderr);
-  const QApplication application(argc_, argv_);
+  // Qt would read its own options (-stylesheet=, -reverse, -platform ...) from the arguments, and
+  // the first one is a log path however it is spelt: Qt gets the program's name alone.
+  int qtArgumentCount = 1;
+  char programName[] = "pelmoralog";
+  char* qtArguments[] = {argc_ > 0 ? argv_[0] : programName, nullptr};
+  const QApplication application(qtArgumentCount, qtArguments);
   const std::unique_ptr<CPelmoraLogDlg> window = CreateMainWindow(request.path.value_or(""));
   window->exec();
+  // The settings' write-ahead log stays while the program runs; leaving, it is folded in. When
+  // that cannot be done now (another copy is busy with the file) the log stays and nothing is lost.
+  [[maybe_unused]] const bool folded = pelmora::CloseSettingsStore();
   return 0;
 }

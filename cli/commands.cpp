@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
+#include "logmodel/log_file_shape.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_export.h"
 
@@ -237,6 +239,10 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
   bool complete = true;
   if (commandLine.command == CommandLine::Command::kInfo) {
     Info(log, writer, err);
+    // On stderr: scripts read the "key: value" lines of stdout.
+    if (const std::string notice = MayNotBeALogNotice(log); !notice.empty()) {
+      std::fprintf(err, "pmlog: %s: %s\n", commandLine.path.c_str(), notice.c_str());
+    }
   } else if (commandLine.command == CommandLine::Command::kDump) {
     complete = Dump(log, commandLine.first, commandLine.count, writer);
   } else if (commandLine.command == CommandLine::Command::kExport) {

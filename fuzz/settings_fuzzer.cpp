@@ -1,11 +1,16 @@
 // Settings keys and values of any bytes: what a write reports as stored reads back the same,
 // through a fresh key object as the viewer reads it, and a deleted value is gone. Runs against a
-// settings database in a temporary folder of its own.
+// settings database in a temporary folder of its own (in memory, on /dev/shm, where there is one).
+// The whole run is one write transaction of the store, held open from the first input on, and
+// each input is a savepoint rolled back at its end: every operation shares that one connection
+// instead of opening the database, reading its schema and write-ahead log and closing it again
+// (which made some 20 inputs a second), and every input starts from the same empty store.
 //
 // Input: [sub-key]\0[value name]\0[kind][value bytes]. Kind bit 0: a 32-bit value instead of
 // text; bit 1: also put the value bytes into the recent files as a path.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +21,8 @@
 
 #include "settings/recent_files.h"
 #include "settings/settings_key.h"
+#include "settings/settings_transaction.h"
+#include "settings/sqlite_settings_connection.h"
 
 namespace {
 
@@ -108,10 +115,53 @@ void CheckRecentFile(std::string_view bytes) {
   }
 }
 
+// A memory-backed folder where the system has one, so that no run waits for a disk.
+std::filesystem::path TemporaryRoot() {
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  if (std::filesystem::is_directory(shm, error) && access(shm.c_str(), W_OK) == 0) {
+    return shm;
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+// One input's changes to the store: a savepoint inside the run's transaction, rolled back when
+// the input is done.
+class InputScope {
+ public:
+  InputScope() : connection_(RunConnection()) { Execute("SAVEPOINT fuzz_input"); }
+  ~InputScope() { Execute("ROLLBACK TO fuzz_input; RELEASE fuzz_input"); }
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+
+ private:
+  // The connection of the transaction that spans the run, opened on first use.
+  static pelmora::SqliteSettingsConnection& RunConnection() {
+    static const pelmora::SettingsTransaction run(pelmora::SettingsTransaction::Kind::kWrite);
+    pelmora::SqliteSettingsConnection* connection =
+        pelmora::CurrentSettingsTransaction().connection;
+    if (!run.IsActive() || connection == nullptr) {
+      Fail("the settings database cannot be opened");
+    }
+    return *connection;
+  }
+  void Execute(const char* sql) {
+    if (connection_.Execute(sql) != SQLITE_OK) {
+      Fail("a savepoint of the run's transaction failed");
+    }
+  }
+  pelmora::SqliteSettingsConnection& connection_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-fuzz-XXXXXX").string();
+  // SQLite's many small allocations through the sanitizer's allocator were most of an input's
+  // cost: a larger lookaside serves them from the connection's own memory, and without memory
+  // statistics no allocation takes a lock. Neither changes what SQLite stores or reads.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 4096);
+  std::string pattern = (TemporaryRoot() / "pelmora-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     Fail("no temporary folder");
   }
@@ -133,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto kind = static_cast<uint8_t>(input.front());
   input.remove_prefix(1);
+  const InputScope scope;
   if ((kind & 1) != 0) {
     CheckDword(subKey, name, input);
   } else {

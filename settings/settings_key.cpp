@@ -46,7 +46,9 @@ bool CSettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t& byt
 }
 
 bool CSettingsKey::ReadString(std::string_view name, std::string& text) const {
-  const auto buffer = std::make_unique<std::array<char, kSettingsTextBufferSize>>();
+  // Left unfilled: only the bytes the store reports are read, and clearing 64 KiB on every read
+  // cost more than the read itself.
+  const auto buffer = std::make_unique_for_overwrite<std::array<char, kSettingsTextBufferSize>>();
   (*buffer)[0] = '\0';
   SettingsValueType type = SettingsValueType::kText;
   uint32_t byteCount = kSettingsTextBufferSize - 1;

@@ -4,8 +4,8 @@
 
 namespace pelmora {
 
-// True when the file at path exists but cannot be read or is not a sound SQLite database
-// (quick_check). A file that is only busy or missing is not broken.
+// True when the file at path can be opened and read but is not a sound SQLite database
+// (quick_check). A file that is busy, missing or cannot be opened (no permission) is not broken.
 bool IsBrokenDatabase(const std::string& path);
 
 // Moves a broken settings database aside, with its -wal and -shm files, to

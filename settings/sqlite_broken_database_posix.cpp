@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -74,9 +73,9 @@ class FolderLock {
 }  // namespace
 
 bool IsBrokenDatabase(const std::string& path) {
-  if (access(path.c_str(), R_OK) != 0) {
-    return errno == EACCES;  // missing is not broken; unreadable is
-  }
+  // Only what SQLite reads and finds damaged is broken. A file that cannot be opened at all
+  // (missing, no permission, a folder, a full descriptor table) may be sound: it stays where it is
+  // and the operation simply fails.
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   bool broken = false;

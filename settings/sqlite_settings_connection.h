@@ -26,8 +26,9 @@ class SqliteSettingsConnection {
   // kRead: nothing when there is no database yet (no folder, file or table is created) or it
   // cannot be opened. In a folder this user cannot write, where the write-ahead log's shared-memory
   // file cannot be made, the file is read as it stands (immutable, without the log). kWrite:
-  // creates the folder, the file and the tables as needed. A file that is unreadable or not a
-  // database is set aside (never deleted) and a fresh one takes its place.
+  // creates the folder, the file and the tables as needed. A file that is damaged or not a
+  // database is set aside (never deleted) and a fresh one takes its place; one that cannot be
+  // opened (no permission) is left alone and nothing is opened.
   static std::optional<SqliteSettingsConnection> Open(Access access);
 
   SqliteSettingsConnection(SqliteSettingsConnection&& other) noexcept;

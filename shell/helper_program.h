@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,5 +15,18 @@ std::optional<std::string> FindProgram(const std::string& name);
 // /dev/null, and waits for it to end; one that is still running after a generous limit is killed
 // so that start-up can never hang on it. True when it exited with status 0.
 bool RunQuietly(const std::string& path, const std::vector<std::string>& arguments);
+
+// A program started by RunQuietlyFor.
+struct HelperRun {
+  enum class State { kNotStarted, kExited, kKilledBySignal, kStillRunning };
+  State state = State::kNotStarted;
+  int exitStatus = 0;  // with kExited
+};
+
+// Runs the program as RunQuietly does, but waits at most `patience` for it. One still running
+// then is left to run (kStillRunning) and reaped when it ends, never killed: it may be the
+// program the user asked for.
+HelperRun RunQuietlyFor(const std::string& path, const std::vector<std::string>& arguments,
+                        std::chrono::milliseconds patience);
 
 }  // namespace pelmora

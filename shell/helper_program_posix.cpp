@@ -115,7 +115,10 @@ std::optional<std::string> FindProgram(const std::string& name) {
   }
 }
 
-bool RunQuietly(const std::string& path, const std::vector<std::string>& arguments) {
+namespace {
+
+// Starts the program with its streams on /dev/null; 0 when it could not be started.
+pid_t SpawnQuietly(const std::string& path, const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   words.push_back(path);
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -130,10 +133,53 @@ bool RunQuietly(const std::string& path, const std::vector<std::string>& argumen
   pid_t child = 0;
   if (posix_spawn(&child, path.c_str(), streams.get(), attributes.get(), argv.data(), environ) !=
       0) {
+    return 0;
+  }
+  return child;
+}
+
+}  // namespace
+
+bool RunQuietly(const std::string& path, const std::vector<std::string>& arguments) {
+  const pid_t child = SpawnQuietly(path, arguments);
+  if (child == 0) {
     return false;
   }
   const auto status = WaitForChild(child);
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+HelperRun RunQuietlyFor(const std::string& path, const std::vector<std::string>& arguments,
+                        std::chrono::milliseconds patience) {
+  HelperRun run;
+  const pid_t child = SpawnQuietly(path, arguments);
+  if (child == 0) {
+    return run;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  auto pause = std::chrono::microseconds(500);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      run.state = WIFEXITED(status) ? HelperRun::State::kExited : HelperRun::State::kKilledBySignal;
+      run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+      return run;
+    }
+    if ((done < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      break;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(50000));
+  }
+  // Still running (or reaped elsewhere): it is someone's program now; only its exit is collected.
+  std::thread([child] {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  run.state = HelperRun::State::kStillRunning;
+  return run;
 }
 
 }  // namespace pelmora

@@ -17,6 +17,7 @@ void RegisterLogFileTypeFor(const std::string& executable) {
   access.SetExtension(kLogFileExtension);
   access.SetOpenCommand(OpenCommandFor(executable).c_str());
   access.SetDocumentClass(kLogDocumentClass);
+  access.SetDocumentDescription(kLogDocumentDescription);
   access.SetIconSource(IconSourceFor(executable).c_str());
   access.RegisterAll();
 }

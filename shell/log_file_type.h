@@ -7,6 +7,8 @@ namespace pelmora {
 // The extension (without its dot) and the document class that log files are registered under.
 inline constexpr char kLogFileExtension[] = "pmlog";
 inline constexpr char kLogDocumentClass[] = "PelmoraLog.Document";
+// The document class's friendly name, which Explorer shows as the files' type.
+inline constexpr char kLogDocumentDescription[] = "Pelmora Log File";
 
 // Associates *.pmlog with the running executable (called on every start, before any window).
 // Silent on failure: the program starts all the same. Does nothing when the executable's path

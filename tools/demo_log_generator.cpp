@@ -124,9 +124,9 @@ void DemoLogGenerator::Next(LogRecord& out) {
   if (made_ == 0) {
     out.thread = kMainThread;
     out.event = kEventLogStart;
-    // The number after the first space at or past byte 8 is the log's time base.
-    PutText(out.description, "Log start %u Pelmora mail server 4.1.0, activity log opened",
-            kLogStart);
+    // The number after the first space at or past byte 8 is the zone correction.
+    PutText(out.description, "Log start %d Pelmora mail server 4.1.0, activity log opened",
+            static_cast<int>(kZoneCorrection));
   } else if (Below(40) == 0) {
     FillHousekeeping(out);
   } else {

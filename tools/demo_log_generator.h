@@ -13,9 +13,15 @@ namespace pelmora {
 // same records, so a benchmark file can be rebuilt bit for bit.
 class DemoLogGenerator {
  public:
-  // Record 0 names this instant in its Description; every Time is this plus the second of the
-  // day, so the rows read as times of day.
-  static constexpr uint32_t kLogStart = 1700006400;  // a midnight, UTC
+  // The demo server runs one hour east of UTC (central Europe in November). As a real server
+  // does, it writes that zone correction into record 0's Description: the number the time base
+  // is computed from, so that rows show the server's wall clock wherever they are read.
+  static constexpr int32_t kZoneCorrection = -3600;
+  // The day the demo log covers begins at 2023-11-15 00:00:00 on the server's clock.
+  static constexpr uint32_t kLocalStart = 1700006400;
+  // Times are true instants, seconds since 1970-01-01 UTC: record 0's is the local midnight above,
+  // and every later Time adds the second of the day, so the rows read as times of that day.
+  static constexpr uint32_t kLogStart = kLocalStart + kZoneCorrection;
   static constexpr uint32_t kSecondsPerDay = 86400;
 
   // Event codes the generator writes.

@@ -7,6 +7,8 @@
 #
 #   bash tools/fuzz-tests.sh                       # 45 s per target, build dir: build-fuzz
 #   PELMORA_FUZZ_SECONDS=600 bash tools/fuzz-tests.sh
+#   PELMORA_FUZZ_MERGE=1 bash tools/fuzz-tests.sh   # then add what it finds to the seeds: commit
+#                                                  # the new files of fuzz/corpus/<target>/
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -39,6 +41,11 @@ for target in "${targets[@]}"; do
     -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$name" >"$log" 2>&1; then
     done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1)
     echo "$target: ${done_line:-finished}"
+    if [[ ${PELMORA_FUZZ_MERGE:-0} == 1 ]]; then
+      # Only inputs that reach something the seeds do not are added.
+      "$build_dir/fuzz/$target" -merge=1 "fuzz/corpus/$name" "$work" >"$build_dir/$target.merge.log" 2>&1
+      grep -E 'MERGE-OUTER: [0-9]+ new files' "$build_dir/$target.merge.log" || true
+    fi
   else
     echo "$target: FAILED (see $log)" >&2
     grep -E 'ERROR|fuzzer:|SUMMARY|runtime error' "$log" | head -20 >&2 || true

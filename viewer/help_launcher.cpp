@@ -1,8 +1,8 @@
 #include "viewer/help_launcher.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -42,9 +42,15 @@ void LaunchHelp(QWidget* parent) {
   const QString helpFile = HelpFilePath();
   const UrlOpener& opener = CurrentOpener();
   const QUrl url = QUrl::fromLocalFile(helpFile);
-  if (!helpFile.isEmpty() && (opener ? opener(url) : QDesktopServices::openUrl(url))) {
+  const pelmora::DocumentLaunch launch =
+      helpFile.isEmpty() ? pelmora::DocumentLaunch{false, "The user guide is not installed."}
+      : opener           ? opener(url)
+                         : pelmora::OpenWithDesktop(QFile::encodeName(helpFile).toStdString());
+  if (launch.launched) {
     return;
   }
-  QMessageBox::warning(parent, QCoreApplication::applicationName(),
-                       QStringLiteral("Failed to launch help."));
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                  QStringLiteral("Failed to launch help."), QMessageBox::Ok, parent);
+  box.setInformativeText(QString::fromLocal8Bit(launch.reason));
+  box.exec();
 }

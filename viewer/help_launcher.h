@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "shell/document_launch.h"
+
 class QWidget;
 
 // The user guide, index.html, where an installation or a build puts it, relative to the program:
@@ -15,11 +17,11 @@ QStringList HelpFileCandidates(const QString& executablePath);
 // The first candidate that exists for the running program, or an empty text.
 QString HelpFilePath();
 
-// Hands a URL to the desktop (its web browser for the guide); false when that cannot be done.
-using UrlOpener = std::function<bool(const QUrl&)>;
+// Hands a URL to the desktop (its web browser for the guide) and says what became of it.
+using UrlOpener = std::function<pelmora::DocumentLaunch(const QUrl&)>;
 // Replaces how the guide is opened (tests); an empty opener restores the desktop's.
 void SetHelpUrlOpener(UrlOpener opener);
 
-// Opens the guide in the desktop's browser, or tells the user "Failed to launch help." when there
-// is no guide or the desktop cannot open it.
+// Opens the guide in the desktop's browser, or tells the user "Failed to launch help." and why
+// when there is no guide or the desktop cannot open it.
 void LaunchHelp(QWidget* parent);

@@ -1,9 +1,6 @@
 #include "winviewer/help_launcher.h"
 
-#include <shellapi.h>
-
-#include <array>
-
+#include "shell/document_launch.h"
 #include "shell/log_file_type.h"
 
 namespace pelmora::win {
@@ -41,23 +38,18 @@ std::string ApplicationName() {
 }
 
 void ShowAppMessage(HWND owner, const char* text) {
-  const std::string caption = ApplicationName();
-  MessageBoxA(owner, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  // The product's name, not the executable's: the file may be named in lower case.
+  MessageBoxA(owner, text, kAppCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void LaunchHelp(HWND owner) {
   const std::string helpFile = HelpFilePath();
-  const DWORD attributes =
-      helpFile.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(helpFile.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    // ShellExecute reports success as a value above 32.
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(owner, "open", helpFile.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result > 32) {
-      return;
-    }
+  const DocumentLaunch launch = helpFile.empty()
+                                    ? DocumentLaunch{false, "The user guide is not installed."}
+                                    : OpenWithDesktop(helpFile);
+  if (!launch.launched) {
+    ShowAppMessage(owner, ("Failed to launch help.\n\n" + launch.reason).c_str());
   }
-  ShowAppMessage(owner, "Failed to launch help.");
 }
 
 }  // namespace pelmora::win

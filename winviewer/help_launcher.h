@@ -11,10 +11,13 @@ namespace pelmora::win {
 std::string HelpFilePath();
 
 // Opens the guide with the program the system associates with HTML (the web browser); when that
-// fails (no guide, or nothing opens it) reports "Failed to launch help." over `owner`.
+// fails (no guide, or nothing opens it) reports "Failed to launch help." and why over `owner`.
 void LaunchHelp(HWND owner);
 
-// The application's own message box: OK, the exclamation icon, the program's name as caption.
+// The caption of the application's message boxes.
+inline constexpr char kAppCaption[] = "PelmoraLog";
+
+// The application's own message box: OK, the exclamation icon, kAppCaption as caption.
 void ShowAppMessage(HWND owner, const char* text);
 
 // The executable's file name without folder and extension ("pelmoralog").

@@ -33,7 +33,7 @@ TEST(DemoLogGeneratorTest, SeedDecidesEveryByte) {
 
 TEST(DemoLogGeneratorTest, RecordsLookLikeADayOfMail) {
   const std::vector<LogRecord> records = Generate(5, 5000);
-  EXPECT_EQ(std::string_view(records[0].description).substr(0, 21), "Log start 1700006400 ");
+  EXPECT_EQ(std::string_view(records[0].description).substr(0, 16), "Log start -3600 ");
   uint32_t previous = DemoLogGenerator::kLogStart;
   for (const LogRecord& r : records) {
     // Times never run backwards and stay within the day, so rows read as times of day.

@@ -38,12 +38,12 @@ TEST(PmlogDemoTest, WritesALogThatPmlogReads) {
 
   const ProcessResult info = Pmlog({"info", log.path()});
   EXPECT_EQ(info.exitCode, 0);
-  // TZ=UTC: the time base is record 0's number itself.
-  EXPECT_EQ(info.out, "records: 3000\ntime-base: 1700006400\n");
+  // TZ=UTC: the time base is record 0's number itself, the server's zone correction.
+  EXPECT_EQ(info.out, "records: 3000\ntime-base: -3600\n");
 
   const ProcessResult first = Pmlog({"dump", log.path(), "--count", "1"});
   EXPECT_NE(first.out.find("\r\n00:00:00,  "), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("Log start 1700006400"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("Log start -3600 "), std::string::npos) << first.out;
   const ProcessResult last = Pmlog({"dump", log.path(), "--first", "2999"});
   EXPECT_NE(last.out.find("\r\n23:5"), std::string::npos) << last.out;
 
@@ -108,10 +108,26 @@ TEST(PmlogDemoTest, MostlyNonAsciiDescriptionsAreValidUtf8AndKeepTheEvents) {
             Pmlog({"flag", foreign.path(), "Event Id", "135", "--indices"}).out);
 }
 
+TEST(PmlogDemoTest, ExportsCarryTheDayTheLogCovers) {
+  const TempLogFile log("demo.pmlog");
+  ASSERT_EQ(Demo({"--out", log.path(), "--records", "2000"}).exitCode, 0);
+  const ProcessResult csv = Pmlog({"export", log.path(), "--format", "csv"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_NE(csv.out.find("\r\n0,\"2023-11-15T00:00:00\",\"00:00:00\","), std::string::npos)
+      << csv.out.substr(0, 300);
+  EXPECT_NE(csv.out.find("\r\n1999,\"2023-11-15T23:5"), std::string::npos);
+  EXPECT_EQ(csv.out.find("1970-"), std::string::npos);
+  const ProcessResult jsonl =
+      Pmlog({"export", log.path(), "--format", "jsonl", "--flag", "Event Id", "135"});
+  ASSERT_EQ(jsonl.exitCode, 0) << jsonl.err;
+  EXPECT_NE(jsonl.out.find("\"dateTime\":\"2023-11-15T"), std::string::npos);
+  EXPECT_EQ(jsonl.out.find("1970-"), std::string::npos);
+}
+
 TEST(PmlogDemoTest, DefaultsToFiveThousandRecords) {
   const TempLogFile log("demo.pmlog");
   ASSERT_EQ(Demo({"--out", log.path()}).exitCode, 0);
-  EXPECT_EQ(Pmlog({"info", log.path()}).out, "records: 5000\ntime-base: 1700006400\n");
+  EXPECT_EQ(Pmlog({"info", log.path()}).out, "records: 5000\ntime-base: -3600\n");
 }
 
 TEST(PmlogDemoTest, RejectsBadArguments) {

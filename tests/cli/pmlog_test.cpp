@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "logmodel/log_file_shape.h"
 #include "pmlog_fixture.h"
 
 namespace pelmora::test {
@@ -29,6 +30,19 @@ TEST_F(PmlogTest, InfoCountsWholeRecordsOnly) {
     log_.WriteBytes(c.bytes);
     ExpectOutput({"info", path()}, c.expected);
   }
+}
+
+TEST_F(PmlogTest, InfoSaysWhenAFileMayNotBeALog) {
+  std::string text;
+  while (text.size() < 5 * kRecordSize) {
+    text += "<html><body>no log here</body></html>\n";
+  }
+  ASSERT_NE(text.size() % kRecordSize, 0u);
+  log_.WriteBytes(text);
+  const ProcessResult r = Pmlog({"info", path()});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("records: 5\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "pmlog: " + path() + ": " + MayNotBeALogNotice(text.size()) + "\n");
 }
 
 TEST_F(PmlogTest, DumpWritesTheExportTextByteForByte) {

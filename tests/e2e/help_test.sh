@@ -61,3 +61,27 @@ expect_guide_opened 2
 if xdotool search --onlyvisible --pid "$E2E_APP_PID" --name '.' 2>/dev/null | grep -vqx "$window"; then
   e2e_fail "a message appeared although the guide was opened"
 fi
+
+# Ending the program folds the settings' write-ahead log in: no -wal or -shm file stays behind.
+e2e_close_app "$window" "$E2E_APP_PID"
+settings="$XDG_CONFIG_HOME/pelmoralog/settings.db"
+[ -f "$settings" ] || e2e_fail "no settings were stored at $settings"
+for leftover in "$settings-wal" "$settings-shm"; do
+  [ ! -e "$leftover" ] || e2e_fail "$leftover is still there after the program ended"
+done
+
+# A desktop without a browser: xdg-open ends with status 3. That is no launch, and F1 says so.
+stand_ins="$E2E_TMP/no-browser"
+mkdir -p "$stand_ins"
+printf '#!/bin/sh\nexit 3\n' >"$stand_ins/xdg-open"
+chmod +x "$stand_ins/xdg-open"
+PATH="$stand_ins:$PATH" e2e_start_app "$log"
+window=$(e2e_wait_main_window "$E2E_APP_PID")
+e2e_focus "$window"
+e2e_keys F1
+deadline=$((SECONDS + E2E_PATIENCE))
+until xdotool search --onlyvisible --pid "$E2E_APP_PID" --name '.' 2>/dev/null | grep -vqx "$window"; do
+  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "F1 without a browser showed no message"
+  sleep 0.1
+done
+e2e_log "F1 without a browser showed a message"

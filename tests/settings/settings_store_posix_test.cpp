@@ -15,6 +15,7 @@
 #include "settings/recent_files.h"
 #include "settings/settings_key.h"
 #include "settings/settings_store.h"
+#include "settings/settings_store_shutdown.h"
 #include "settings/sqlite_broken_database.h"
 #include "settings/sqlite_settings_connection.h"
 #include "settings/temp_config.h"
@@ -213,16 +214,6 @@ TEST(SettingsDatabaseTest, SoundOrEmptyFilesAreNeverSetAside) {
   EXPECT_TRUE(CSettingsKey("GUI").HoldsKey());
 }
 
-TEST(SettingsDatabaseTest, UnreadableFileIsSetAside) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "file permissions do not bind the superuser";
-  }
-  { CSettingsKey key("GUI", true, SettingsHive::kCurrentUser); }
-  fs::permissions(SettingsDatabasePath(), fs::perms::none);
-  EXPECT_TRUE(CSettingsKey("GUI", true, SettingsHive::kCurrentUser).WriteDword("rt", 3));
-  EXPECT_EQ(BrokenCopies().size(), 1u);
-}
-
 // Fills the database, folds its log in and then spoils every page after the first: opening it
 // still works, the damage shows only when a table is touched.
 std::string DamageEveryPageButTheFirst() {
@@ -272,19 +263,14 @@ TEST(SettingsDatabaseTest, WriteThroughAKeyOpenedBeforeTheDamageIsNotLost) {
   EXPECT_EQ(BrokenCopies().size(), 1u);
 }
 
-// Runs `check` where the settings folder cannot be written: as another user when this is the
-// superuser (whom permissions do not bind), in this process otherwise.
-bool HoldsWhereTheFolderIsReadOnly(const std::function<bool()>& check) {
-  const fs::path folder = fs::path(SettingsDatabasePath()).parent_path();
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
+// Runs `check` as another user when this is the superuser (whom permissions do not bind), in
+// this process otherwise.
+bool HoldsAsAnotherUser(const std::function<bool()>& check) {
   if (geteuid() != 0) {
-    const bool held = check();
-    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-    return held;
+    return check();
   }
-  // The other user must be able to reach the folder.
+  // The other user must be able to reach the settings folder.
+  const fs::path folder = fs::path(SettingsDatabasePath()).parent_path();
   for (fs::path part = folder.parent_path(); part != part.root_path(); part = part.parent_path()) {
     fs::permissions(part, fs::perms::others_exec, fs::perm_options::add);
   }
@@ -297,10 +283,67 @@ bool HoldsWhereTheFolderIsReadOnly(const std::function<bool()>& check) {
     _exit(check() ? 0 : 1);
   }
   int status = 0;
-  const bool held = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// Runs `check` where the settings folder cannot be written: as another user when this is the
+// superuser (whom permissions do not bind), in this process otherwise.
+bool HoldsWhereTheFolderIsReadOnly(const std::function<bool()>& check) {
+  const fs::path folder = fs::path(SettingsDatabasePath()).parent_path();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const bool held = HoldsAsAnotherUser(check);
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
   return held;
+}
+
+TEST(SettingsDatabaseTest, UnreadableFileIsLeftAlone) {
+  {
+    CSettingsKey key("opened", true, SettingsHive::kCurrentUser);
+    ASSERT_TRUE(key.WriteString("0", "/kept.pmlog"));
+  }
+  const fs::path folder = fs::path(SettingsDatabasePath()).parent_path();
+  fs::permissions(SettingsDatabasePath(), fs::perms::none);
+  fs::permissions(folder, fs::perms::others_all, fs::perm_options::add);
+  EXPECT_TRUE(HoldsAsAnotherUser([] {
+    std::string text;
+    const bool unread = !CSettingsKey("opened").ReadString("0", text);
+    const bool unwritten =
+        !CSettingsKey("opened", true, SettingsHive::kCurrentUser).WriteString("0", "/other.pmlog");
+    return unread && unwritten && BrokenCopies().empty() && fs::exists(SettingsDatabasePath());
+  }));
+  fs::permissions(folder, fs::perms::others_all, fs::perm_options::remove);
+  fs::permissions(SettingsDatabasePath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(BrokenCopies().empty());
+  EXPECT_EQ(ReadRecentFileSlot(0), "/kept.pmlog");
+}
+
+TEST(SettingsDatabaseTest, ClosingFoldsTheLogInAndRemovesItsFiles) {
+  EXPECT_TRUE(CloseSettingsStore());  // nothing stored yet: nothing to do, nothing made
+  EXPECT_FALSE(fs::exists(SettingsDatabasePath()));
+  {
+    CSettingsKey key("opened", true, SettingsHive::kCurrentUser);
+    ASSERT_TRUE(key.WriteString("0", "/kept.pmlog"));
+  }
+  ASSERT_TRUE(fs::exists(SettingsDatabasePath() + "-wal"));
+  EXPECT_TRUE(CloseSettingsStore());
+  EXPECT_FALSE(fs::exists(SettingsDatabasePath() + "-wal"));
+  EXPECT_FALSE(fs::exists(SettingsDatabasePath() + "-shm"));
+  // Everything is in the database itself now, and the store goes on working.
+  EXPECT_EQ(QueryColumn("SELECT value FROM settings WHERE name = '0'"),
+            std::vector<std::string>{"/kept.pmlog"});
+  EXPECT_TRUE(TryAddRecentFile("/next.pmlog"));
+  EXPECT_EQ(ReadRecentFileSlot(1), "/kept.pmlog");
+}
+
+TEST(SettingsDatabaseTest, ClosingFoldsNothingIntoADamagedDatabase) {
+  const std::string damaged = DamageEveryPageButTheFirst();
+  WriteFile(SettingsDatabasePath() + "-wal", "not a log either");
+  EXPECT_FALSE(CloseSettingsStore());
+  EXPECT_EQ(ReadFile(SettingsDatabasePath()), damaged);
+  EXPECT_EQ(ReadFile(SettingsDatabasePath() + "-wal"), "not a log either");
 }
 
 TEST(SettingsDatabaseTest, ReadOnlyFolderWithoutSharedMemoryFileIsStillRead) {

@@ -77,6 +77,7 @@ void Fill(CGCFileTypeAccess& access, const std::string& exe) {
   access.SetExtension(kLogFileExtension);
   access.SetOpenCommand(("\"" + exe + "\" \"%1\"").c_str());
   access.SetDocumentClass(kLogDocumentClass);
+  access.SetDocumentDescription(kLogDocumentDescription);
   access.SetIconSource((exe + ",0").c_str());
 }
 
@@ -102,7 +103,7 @@ TEST_F(FileTypeWin32, RegistrationWritesTheSixEntriesNamingTheRunningProgram) {
       {".pmlog", "PelmoraLog.Document"},
       {".pmlog\\shell\\open\\command", command},
       {".pmlog\\DefaultIcon", icon},
-      {"PelmoraLog.Document", ""},
+      {"PelmoraLog.Document", "Pelmora Log File"},  // the type's name in Explorer
       {"PelmoraLog.Document\\DefaultIcon", icon},
       {"PelmoraLog.Document\\shell\\open\\command", command},
   };

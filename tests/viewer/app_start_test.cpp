@@ -48,6 +48,36 @@ class AppStartTest : public QObject {
                      "'b.pmlog' 'c d'\n"));
   }
 
+  void argumentsThatLookLikeQtOptionsAreOnlyTheLogPath() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    // "-stylesheet=style.pmlog" is a file name here; Qt must not load style.pmlog as a style
+    // sheet (it would complain that it cannot parse it).
+    QVERIFY(WriteLog(dir.filePath("-stylesheet=style.pmlog"), {SampleRecords()[0]}));
+    QFile style(dir.filePath("style.pmlog"));
+    QVERIFY(style.open(QIODevice::WriteOnly));
+    style.write("QWidget { color: ");
+    style.close();
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(PELMORALOG_PATH), {"-stylesheet=style.pmlog"});
+    QVERIFY(program.waitForStarted(20000));
+    const std::string opened = dir.filePath("-stylesheet=style.pmlog").toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    while (pelmora::ReadRecentFileSlot(0) != opened && clock.elapsed() < 20000) {
+      QTest::qWait(20);
+    }
+    QTest::qWait(300);  // the window has been shown and polished by now
+    program.kill();
+    program.waitForFinished(20000);
+    QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)),
+             dir.filePath("-stylesheet=style.pmlog"));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(!errors.contains("stylesheet", Qt::CaseInsensitive), qPrintable(errors));
+  }
+
   void fileSizeLimitFailsTheWritesWithoutEndingTheProgram() {
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -135,7 +165,7 @@ class AppStartTest : public QObject {
     QUrl opened;
     SetHelpUrlOpener([&opened](const QUrl& url) {
       opened = url;
-      return true;
+      return pelmora::DocumentLaunch{true, {}};
     });
     CAboutDlg about;
     about.show();
@@ -156,21 +186,26 @@ class AppStartTest : public QObject {
   }
 
   void f1WhenTheBrowserCannotStartSaysSo() {
-    SetHelpUrlOpener([](const QUrl&) { return false; });
+    SetHelpUrlOpener([](const QUrl&) {
+      return pelmora::DocumentLaunch{false, "No web browser is set up."};
+    });
     CAboutDlg about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QString message;
+    QString reason;
     ModalCloser closer([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box);
       message = box->text();
+      reason = box->informativeText();
       box->accept();
     });
     QTest::keyClick(&about, Qt::Key_F1);
     SetHelpUrlOpener({});
     QVERIFY(closer.seen());
     QCOMPARE(message, QString("Failed to launch help."));
+    QCOMPARE(reason, QString("No web browser is set up."));
   }
 
  private:

@@ -34,6 +34,12 @@ for file in bin/pelmoralog.exe bin/pmlog.exe Uninstall.exe README.txt share/doc/
   [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 [ -f "$menu/PelmoraLog.lnk" ] || fail "no Start-menu entry in $menu"
+[ -f "$menu/PelmoraLog User Guide.lnk" ] || fail "no Start-menu entry for the user guide in $menu"
+# The readme is the Windows one, not the sources' build instructions for Linux.
+grep -q 'pmlog.exe' "$folder/README.txt" || fail "README.txt does not describe the Windows build"
+if grep -q 'apt-get' "$folder/README.txt"; then
+  fail "README.txt is the Linux build's readme"
+fi
 exe='C:\Program Files\PelmoraLog\bin\pelmoralog.exe'
 [ "$(default_value 'HKCR\.pmlog')" = PelmoraLog.Document ] || fail ".pmlog does not name the document class"
 # The program's path is quoted too: it has blanks.
@@ -44,6 +50,13 @@ exe='C:\Program Files\PelmoraLog\bin\pelmoralog.exe'
 [ "$(default_value 'HKCR\PelmoraLog.Document\DefaultIcon')" = "$exe,0" ] || fail "no document icon"
 key_exists 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\PelmoraLog' ||
   fail "no entry in the list of installed programs"
+[ "$(default_value 'HKCR\PelmoraLog.Document')" = "Pelmora Log File" ] ||
+  fail "the document class has no friendly name: '$(default_value 'HKCR\PelmoraLog.Document')'"
+for flag in NoModify NoRepair; do
+  type=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\PelmoraLog' \
+    /v "$flag" 2>/dev/null | tr -d '\r' | awk -v name="$flag" '$1 == name { print $2 " " $3 }')
+  [ "$type" = "REG_DWORD 0x1" ] || fail "$flag is '$type', not REG_DWORD 1"
+done
 log "files, Start-menu entry, association and uninstall entry are in place"
 
 # The installed viewer, started as the shell would start it on a log.
@@ -68,7 +81,8 @@ done
 [ ! -e "$menu" ] || fail "Start-menu folder left behind"
 for key in 'HKCR\.pmlog' 'HKCR\PelmoraLog.Document' \
   'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\PelmoraLog' \
-  'HKLM\Software\Pelmora Technology\PelmoraLog' 'HKCU\Software\Pelmora Technology'; do
+  'HKLM\Software\Pelmora Technology\PelmoraLog' 'HKLM\Software\Pelmora Technology' \
+  'HKCU\Software\Pelmora Technology'; do
   if key_exists "$key"; then
     fail "registry key left behind: $key"
   fi
