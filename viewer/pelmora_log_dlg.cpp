@@ -27,7 +27,6 @@
 #include <array>
 #include <utility>
 
-#include "logmodel/flag_search.h"
 #include "session/command_table.h"
 #include "session/control_table.h"
 #include "session/copy_feedback.h"

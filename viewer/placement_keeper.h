@@ -6,7 +6,7 @@
 
 #include "session/frame_restore.h"
 #include "session/normal_frame_memory.h"
-#include "settings/window_placement.h"
+#include "session/saved_placement.h"
 
 class QWidget;
 

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "logmodel/flag_search.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/session_commands.h"
