@@ -31,8 +31,17 @@ int CPelmoraLogApp::Run() {
   // no display, which lets "/r" work where none exists.
   pelmora::RegisterLogFileType();
   const pelmora::StartRequest request = pelmora::ReadStartRequest(argc_, argv_);
-  if (request.action == pelmora::StartAction::kRegisterOnly) {
-    return 0;
+  switch (request.action) {
+    case pelmora::StartAction::kRegisterOnly:
+      return 0;
+    case pelmora::StartAction::kPrintUsage:
+      std::fputs(pelmora::StartUsageText().c_str(), stdout);
+      return 0;
+    case pelmora::StartAction::kPrintVersion:
+      std::fputs("PelmoraLog Version 4.1\n", stdout);
+      return 0;
+    case pelmora::StartAction::kOpenWindow:
+      break;
   }
   std::fputs(pelmora::IgnoredArgumentsNotice(request).c_str(), stderr);
   // Qt would read its own options (-stylesheet=, -reverse, -platform ...) from the arguments, and

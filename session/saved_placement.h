@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -7,6 +8,10 @@
 #include "settings/window_placement.h"
 
 namespace pelmora {
+
+// A drag moves the window many times a second and each store is a few milliseconds of writing:
+// the placement is stored once the window has been still this long (and always when it closes).
+inline constexpr std::chrono::milliseconds kPlacementSettleDelay{250};
 
 // How the main window comes back at start: its normal outer rectangle (nothing: the first-start
 // place and size)

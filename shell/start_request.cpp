@@ -31,6 +31,14 @@ std::string_view CommandLineAfterProgramName(std::string_view raw) {
   return raw;
 }
 
+std::string StartUsageText() {
+  return "Usage: pelmoralog [FILE]\n"
+         "Shows the activity log FILE (.pmlog) in a window; without FILE, an empty window.\n"
+         "       pelmoralog /r      registers the .pmlog file type and exits\n"
+         "       pelmoralog --version\n"
+         "The command-line companion for scripts is pmlog (pmlog --help).\n";
+}
+
 std::string IgnoredArgumentsNotice(const StartRequest& request) {
   if (request.ignored.empty()) {
     return {};

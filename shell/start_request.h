@@ -10,7 +10,12 @@ namespace pelmora {
 enum class StartAction {
   kOpenWindow,    // run the main window, opening `path` when there is one
   kRegisterOnly,  // the command line is exactly "/r": register the file type, show no window
+  kPrintUsage,    // "--help" or "-h" where no file of that name exists: say how to start it
+  kPrintVersion,  // "--version" where no file of that name exists
 };
+
+// What --help prints.
+std::string StartUsageText();
 
 // What the command line asks of a start.
 struct StartRequest {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "shell/start_request.h"
 
 namespace pelmora {
@@ -11,6 +13,18 @@ StartRequest ReadStartRequest(int argc, const char* const* argv) {
   if (argc == 2 && first == "/r") {
     request.action = StartAction::kRegisterOnly;
     return request;
+  }
+  // A file may be called "--help"; only where none is does the word ask for help.
+  struct stat status {};
+  if (argc == 2 && stat(first.c_str(), &status) != 0) {
+    if (first == "--help" || first == "-h") {
+      request.action = StartAction::kPrintUsage;
+      return request;
+    }
+    if (first == "--version") {
+      request.action = StartAction::kPrintVersion;
+      return request;
+    }
   }
   // An empty argument names no file.
   if (!first.empty()) {

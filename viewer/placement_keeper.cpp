@@ -12,9 +12,6 @@
 namespace {
 
 constexpr int kFramingPatienceMs = 1500;
-// A drag moves the window many times a second and each store is a few milliseconds of writing:
-// the placement is stored once the window has been still this long (and always when it closes).
-constexpr int kSettleMs = 250;
 
 pelmora::WindowRect RectOf(const QRect& rect) {
   return pelmora::WindowRect{rect.left(), rect.top(), rect.left() + rect.width(),
@@ -40,7 +37,7 @@ std::vector<pelmora::WindowRect> CurrentScreens() {
 
 PlacementKeeper::PlacementKeeper(QWidget* window) : QObject(window), window_(window) {
   settled_.setSingleShot(true);
-  settled_.setInterval(kSettleMs);
+  settled_.setInterval(static_cast<int>(pelmora::kPlacementSettleDelay.count()));
   connect(&settled_, &QTimer::timeout, this, &PlacementKeeper::save);
   unframed_.setSingleShot(true);
   unframed_.setInterval(kFramingPatienceMs);

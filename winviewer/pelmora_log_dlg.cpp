@@ -8,6 +8,7 @@
 
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
+#include "session/saved_placement.h"
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
 #include "session/status_text.h"
@@ -154,6 +155,11 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnSize(wParam);
       return TRUE;
     case WM_TIMER:
+      if (wParam == kPlacementTimer) {
+        KillTimer(window_, kPlacementTimer);
+        SaveWindowPlacement();
+        return TRUE;
+      }
       if ((wParam == LiveLogDriver::kLookTimer || wParam == LiveLogDriver::kGatherTimer) &&
           live_ != nullptr) {
         live_->OnTimer(wParam);
@@ -166,8 +172,8 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       FlagsChanged();
       return FALSE;
     case WM_MOVE:
-      // A move is as much the user's choice as a resize.
-      SaveWindowPlacement();
+      // A move is as much the user's choice as a resize; stored once the window is still.
+      SetTimer(window_, kPlacementTimer, static_cast<UINT>(kPlacementSettleDelay.count()), nullptr);
       return TRUE;
     case WM_SYSCOMMAND:
       // The low four bits belong to the system.

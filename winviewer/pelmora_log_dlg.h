@@ -100,6 +100,8 @@ class CPelmoraLogDlg {
   void LayoutStatusBar();
   HMENU FileMenu() const;
 
+  static constexpr UINT_PTR kPlacementTimer = 0x504C;
+
   std::string startPath_;
   WindowSession windowSession_;
   HWND window_ = nullptr;

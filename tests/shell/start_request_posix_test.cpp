@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "shell/start_request.h"
@@ -36,6 +38,26 @@ TEST(ReadStartRequest, SlashRAloneRegistersAndNothingElseDoes) {
   EXPECT_EQ(withMore.action, StartAction::kOpenWindow);
   EXPECT_EQ(withMore.path, "/r");
   EXPECT_EQ(Read({"/r "}).path, "/r ");
+}
+
+// `pelmoralog --help` once opened a window saying the file "--help" was missing.
+TEST(ReadStartRequest, HelpAndVersionAnswerUnlessAFileHasThatName) {
+  EXPECT_EQ(Read({"--help"}).action, StartAction::kPrintUsage);
+  EXPECT_EQ(Read({"-h"}).action, StartAction::kPrintUsage);
+  EXPECT_EQ(Read({"--version"}).action, StartAction::kPrintVersion);
+  EXPECT_EQ(Read({"--help", "x"}).action, StartAction::kOpenWindow);
+  EXPECT_NE(StartUsageText().find("Usage: pelmoralog [FILE]"), std::string::npos);
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "start-help";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::ofstream("--help") << "";
+  const StartRequest named = Read({"--help"});
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(named.action, StartAction::kOpenWindow);
+  EXPECT_EQ(named.path, "--help");
 }
 
 TEST(ReadStartRequest, NoArgumentOrAnEmptyOneOpensNothing) {
