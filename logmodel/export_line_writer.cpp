@@ -117,7 +117,7 @@ std::string_view ExportFormatExtension(ExportFormat format) {
 }
 
 ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase)
-    : format_(format), timeBase_(timeBase) {}
+    : format_(format), timeBase_(timeBase), controlForm_(ControlFormForLocale()) {}
 
 void ExportLineWriter::AppendHeader(std::string& out) const {
   switch (format_) {
@@ -141,7 +141,7 @@ void ExportLineWriter::AppendRecord(std::string& out, uint32_t index, const LogR
       AppendJson(out, index, record);
       break;
     case ExportFormat::kCopyText:
-      AppendExportLine(out, record, timeBase_);
+      AppendExportLine(out, record, timeBase_, controlForm_);
       break;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "logmodel/local_date_time.h"
 #include "logmodel/log_record.h"
+#include "logmodel/visible_text.h"
 
 namespace pelmora {
 
@@ -43,6 +44,7 @@ class ExportLineWriter {
 
   ExportFormat format_;
   int64_t timeBase_;
+  ControlForm controlForm_;
   std::string scratch_;
   char dateTime_[20] = {};
   // The local clock at the start of the last quarter hour converted: zone offsets are whole

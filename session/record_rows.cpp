@@ -21,6 +21,9 @@ void AppendNumber(std::string& out, int32_t value) {
 void RecordRows::SetSources(OpenLog* log, const FlaggedList* flags) {
   log_ = log;
   flags_ = flags;
+  // Taken when a log arrives rather than at construction: by then the front end has set the
+  // locale its cells are decoded in.
+  controlForm_ = ControlFormForLocale();
 }
 
 uint32_t RecordRows::NaturalRowCount() const {
@@ -75,13 +78,13 @@ bool RecordRows::CellText(uint32_t row, int column, std::string& out) const {
       AppendNumber(out, record->event);
       break;
     case ListColumn::kIpAddress:
-      out.assign(IpAddressText(*record));
+      AppendVisibleText(out, IpAddressText(*record), controlForm_);
       break;
     case ListColumn::kMessageId:
-      out.assign(MessageIdText(*record));
+      AppendVisibleText(out, MessageIdText(*record), controlForm_);
       break;
     case ListColumn::kDescription:
-      out.assign(DescriptionText(*record));
+      AppendVisibleText(out, DescriptionText(*record), controlForm_);
       break;
     case ListColumn::kFlag:
       return false;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "logmodel/visible_text.h"
+
 namespace pelmora {
 
 class FlaggedList;
@@ -29,8 +31,10 @@ class RecordRows {
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
   std::optional<uint32_t> RecordAt(uint32_t row) const;
-  // Text of one cell (column as in ListColumn), in the log's 8-bit encoding; false, with `out`
-  // empty, when the row has no record or the column no text.
+  // Text of one cell (column as in ListColumn), in the log's 8-bit encoding with its control
+  // characters in their visible form (as the Copy text has them), so that a cell is one line and
+  // no override turns its text round; false, with `out` empty, when the row has no record or the
+  // column no text.
   bool CellText(uint32_t row, int column, std::string& out) const;
   std::string CellText(uint32_t row, int column) const;
   // Whether the row gets the flag image; nothing when the row has no image answer at all.
@@ -43,6 +47,7 @@ class RecordRows {
   const FlaggedList* flags_ = nullptr;
   RowMode mode_ = RowMode::kAllRecords;
   uint32_t rowCount_ = 0;
+  ControlForm controlForm_ = ControlFormForLocale();
 };
 
 }  // namespace pelmora
