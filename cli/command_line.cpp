@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "logmodel/export_line_writer.h"
 #include "logmodel/flag_search.h"
 
 namespace pelmora {
@@ -229,8 +230,9 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
         }
         const std::string_view value = *taken;
         if (option.name == "--format") {
-          if (value != "csv" && value != "jsonl" && value != "text") {
-            return Reject("--format takes csv, jsonl or text, not " + Quoted(value));
+          if (!ExportFormatNamed(value)) {
+            return Reject("--format takes csv, csv-spreadsheet, jsonl or text, not " +
+                          Quoted(value));
           }
           result.exportFormat = value;
           return std::nullopt;
@@ -249,7 +251,7 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
     return *stop;
   }
   if (result.exportFormat.empty()) {
-    return Reject("missing --format csv|text|jsonl");
+    return Reject("missing --format csv|csv-spreadsheet|text|jsonl");
   }
   return Accept(std::move(result));
 }
