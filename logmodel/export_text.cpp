@@ -59,9 +59,17 @@ void AppendExportLine(std::string& out, const LogRecord& shared, int64_t timeBas
   at = PutNumber(PutSeparator(at), record.thread);
   at = PutNumber(PutSeparator(at), record.object);
   at = PutNumber(PutSeparator(at), record.event);
-  at = PutVisibleText(PutSeparator(at), IpAddressText(record), form);
-  at = PutVisibleText(PutSeparator(at), MessageIdText(record), form);
-  at = PutVisibleText(PutSeparator(at), DescriptionText(record), form);
+  // Most text has nothing to change: it is copied as it is and looked at once, all three fields
+  // together, and only a line with something to change is written again in its visible form.
+  char* const texts = PutSeparator(at);
+  at = PutText(texts, IpAddressText(record));
+  at = PutText(PutSeparator(at), MessageIdText(record));
+  at = PutText(PutSeparator(at), DescriptionText(record));
+  if (TextMayNeedChange(std::string_view(texts, static_cast<std::size_t>(at - texts)), form)) {
+    at = PutVisibleText(texts, IpAddressText(record), form);
+    at = PutVisibleText(PutSeparator(at), MessageIdText(record), form);
+    at = PutVisibleText(PutSeparator(at), DescriptionText(record), form);
+  }
   *at++ = '\r';
   *at++ = '\n';
   out.append(line, static_cast<std::size_t>(at - line));

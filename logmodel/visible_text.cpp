@@ -122,7 +122,58 @@ char* PutCandidate(char* out, const unsigned char*& at, const unsigned char* end
   return out;
 }
 
+// Sixteen bytes in one vector register on every processor the compilers target (SSE2 on x86-64,
+// NEON on ARM), from the compiler's generic vectors rather than one processor's intrinsics.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Marks16 = signed char __attribute__((vector_size(16)));  // what comparing Bytes16 gives
+
+Bytes16 Load16(const unsigned char* at) {
+  Bytes16 bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+bool AnyMarked(Marks16 marks) {
+  uint64_t halves[2];
+  std::memcpy(halves, &marks, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// Whether [from, to) of the text [begin, end) holds a control that changes, byte by byte from
+// one candidate to the next.
+bool ExactlyNeedsChange(const unsigned char* begin, const unsigned char* from,
+                        const unsigned char* to, const unsigned char* end, bool utf8Text) {
+  for (const unsigned char* at = NextCandidate(begin, from, to, utf8Text); at < to;
+       at = NextCandidate(begin, at + 1, to, utf8Text)) {
+    if ((IsControl(*at) && *at != '\t') || FormatControlLength(at, end) > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool TextMayNeedChange(std::string_view text, ControlForm form) {
+  const bool utf8Text = form != ControlForm::kCaretCodePage;
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+  const unsigned char* at = begin;
+  // Thirty-two bytes at a time: a control character settles it; a lead byte that may begin a C1
+  // or bidi control (0xC2, 0xE2, common in other characters too) is looked at exactly.
+  for (; end - at >= 32; at += 32) {
+    const Bytes16 low = Load16(at);
+    const Bytes16 high = Load16(at + 16);
+    const Marks16 controls = (low < 0x20) | (low == kDelete) | (high < 0x20) | (high == kDelete);
+    const Marks16 leads =
+        utf8Text ? ((low & 0xDF) == kC1Lead) | ((high & 0xDF) == kC1Lead) : Marks16{};
+    if (AnyMarked(controls | leads) &&
+        (AnyMarked(controls) || ExactlyNeedsChange(begin, at, at + 32, end, utf8Text))) {
+      return true;
+    }
+  }
+  return at < end && ExactlyNeedsChange(begin, at, end, end, utf8Text);
+}
 
 ControlForm ControlFormForLocale() {
   if (!LogTextIsUtf8()) {
