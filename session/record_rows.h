@@ -37,12 +37,18 @@ class RecordRows {
   // column no text.
   bool CellText(uint32_t row, int column, std::string& out) const;
   std::string CellText(uint32_t row, int column) const;
+  // The cell's text as the record holds it, control characters and all: what a search for the
+  // cell's value must be given to find the record again.
+  std::string ExactCellText(uint32_t row, int column) const;
   // Whether the row gets the flag image; nothing when the row has no image answer at all.
   std::optional<bool> RowFlagged(uint32_t row) const;
 
   OpenLog* Log() const { return log_; }
 
  private:
+  enum class CellForm { kVisible, kExact };
+  bool AppendCellText(uint32_t row, int column, std::string& out, CellForm form) const;
+
   OpenLog* log_ = nullptr;
   const FlaggedList* flags_ = nullptr;
   RowMode mode_ = RowMode::kAllRecords;

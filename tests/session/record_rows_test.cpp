@@ -97,6 +97,10 @@ TEST(RecordRowsText, CellsShowControlsAndOverridesVisibly) {
     EXPECT_EQ(rows.CellText(0, Column(ListColumn::kMessageId)), utf8 ? "id␍␊" : "id^M^J");
     EXPECT_EQ(rows.CellText(0, Column(ListColumn::kDescription)),
               utf8 ? "pay\uFFFDfdp.exe\tnow" : "pay?fdp.exe\tnow");
+    // A search for the cell's value needs the bytes themselves.
+    EXPECT_EQ(rows.ExactCellText(0, Column(ListColumn::kMessageId)), "id\r\n");
+    EXPECT_EQ(rows.ExactCellText(0, Column(ListColumn::kEvent)), "3");
+    EXPECT_EQ(rows.ExactCellText(1, Column(ListColumn::kEvent)), "");
   }
 }
 
