@@ -152,27 +152,58 @@ bool ExactlyNeedsChange(const unsigned char* begin, const unsigned char* from,
   return false;
 }
 
+// The C1 and bidi controls that start in the sixteen bytes at `at`, exactly; reads 18 bytes.
+Marks16 FormatControlStarts(const unsigned char* at) {
+  const Bytes16 bytes = Load16(at);
+  const Bytes16 next = Load16(at + 1);
+  const Bytes16 third = Load16(at + 2);
+  const Marks16 c1 = (bytes == kC1Lead) & ((next & 0xE0) == 0x80);
+  const Marks16 embeddingOrOverride = (next == 0x80) & (third >= 0xAA) & (third <= 0xAE);
+  const Marks16 isolate = (next == 0x81) & (third >= 0xA6) & (third <= 0xA9);
+  return c1 | ((bytes == kBidiLead) & (embeddingOrOverride | isolate));
+}
+
+// The 32 bytes at `at` of the text [begin, end): whether something in them changes. A control
+// character (or a tab) settles it at once; a lead byte that may begin a C1 or bidi control (0xC2,
+// 0xE2, common in other characters too) is looked at with the bytes after it.
+bool WindowNeedsChange(const unsigned char* begin, const unsigned char* at,
+                       const unsigned char* end, bool utf8Text) {
+  const Bytes16 low = Load16(at);
+  const Bytes16 high = Load16(at + 16);
+  const Marks16 controls = (low < 0x20) | (low == kDelete) | (high < 0x20) | (high == kDelete);
+  if (!utf8Text) {
+    return AnyMarked(controls);
+  }
+  const Marks16 leads = ((low & 0xDF) == kC1Lead) | ((high & 0xDF) == kC1Lead);
+  if (!AnyMarked(controls | leads)) {
+    return false;
+  }
+  if (AnyMarked(controls)) {
+    return true;
+  }
+  if (end - at >= 34) {
+    return AnyMarked(FormatControlStarts(at) | FormatControlStarts(at + 16));
+  }
+  return ExactlyNeedsChange(begin, at, at + 32, end, utf8Text);
+}
+
 }  // namespace
 
 bool TextMayNeedChange(std::string_view text, ControlForm form) {
   const bool utf8Text = form != ControlForm::kCaretCodePage;
   const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = begin + text.size();
+  if (text.size() < 32) {
+    return ExactlyNeedsChange(begin, begin, end, end, utf8Text);
+  }
   const unsigned char* at = begin;
-  // Thirty-two bytes at a time: a control character settles it; a lead byte that may begin a C1
-  // or bidi control (0xC2, 0xE2, common in other characters too) is looked at exactly.
   for (; end - at >= 32; at += 32) {
-    const Bytes16 low = Load16(at);
-    const Bytes16 high = Load16(at + 16);
-    const Marks16 controls = (low < 0x20) | (low == kDelete) | (high < 0x20) | (high == kDelete);
-    const Marks16 leads =
-        utf8Text ? ((low & 0xDF) == kC1Lead) | ((high & 0xDF) == kC1Lead) : Marks16{};
-    if (AnyMarked(controls | leads) &&
-        (AnyMarked(controls) || ExactlyNeedsChange(begin, at, at + 32, end, utf8Text))) {
+    if (WindowNeedsChange(begin, at, end, utf8Text)) {
       return true;
     }
   }
-  return at < end && ExactlyNeedsChange(begin, at, end, end, utf8Text);
+  // The last 32 bytes, overlapping what was looked at already.
+  return at < end && WindowNeedsChange(begin, end - 32, end, utf8Text);
 }
 
 ControlForm ControlFormForLocale() {

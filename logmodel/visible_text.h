@@ -31,8 +31,8 @@ inline constexpr std::size_t kMaxVisibleGrowth = 3;
 // Writes the visible form of `text` at `at`, which has room for kMaxVisibleGrowth bytes per byte
 // of `text`; returns the end. Text without anything to change is copied as it is.
 char* PutVisibleText(char* at, std::string_view text, ControlForm form);
-// False when `text` certainly has nothing to change, so that a caller may copy it as it is; true
-// may also mean a tab or a byte that only begins something to look at.
+// False when `text` has nothing to change, so that a caller may copy it as it is; true also for
+// text whose only control character is a tab.
 bool TextMayNeedChange(std::string_view text, ControlForm form);
 void AppendVisibleText(std::string& out, std::string_view text, ControlForm form);
 
