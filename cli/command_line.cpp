@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "logmodel/export_line_writer.h"
 #include "logmodel/flag_search.h"
 
 namespace pelmora {
@@ -233,8 +234,9 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
         }
         const std::string_view value = *taken;
         if (option.name == "--format") {
-          if (value != "csv" && value != "jsonl" && value != "text") {
-            return Reject("--format takes csv, jsonl or text, not " + Quoted(value));
+          if (!ExportFormatNamed(value)) {
+            return Reject("--format takes csv, csv-spreadsheet, jsonl or text, not " +
+                          Quoted(value));
           }
           result.exportFormat = value;
           return std::nullopt;
@@ -253,7 +255,7 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
     return *stop;
   }
   if (result.exportFormat.empty()) {
-    return Reject("missing --format csv|text|jsonl");
+    return Reject("missing --format csv|csv-spreadsheet|text|jsonl");
   }
   if (result.force && result.outputPath.empty()) {
     return Reject("--force goes with --output PATH");

@@ -32,7 +32,7 @@ struct CommandLine {
   static constexpr unsigned kMaxThreads = 256;
   unsigned threads = 0;
 
-  // export: the format name ("csv", "jsonl" or "text") and the file to write, empty for the
+  // export: the format name (one of kExportFormats) and the file to write, empty for the
   // standard output; the records are those the searches flag, or every record without one.
   std::string exportFormat;
   std::string outputPath;
@@ -53,7 +53,7 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count] [--threads N]\n"
-    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|text|jsonl\n"
+    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|csv-spreadsheet|text|jsonl\n"
     "                   [--output PATH [--force]]\n"
     "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
     "       pmlog --help | --version\n"
@@ -68,10 +68,15 @@ inline constexpr std::string_view kUsageText =
     "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
     "       date-time) or the dump text, to PATH (which appears only once complete; a pipe or\n"
     "       device is written into) or to the standard output. PATH must not be the log, and\n"
-    "       a read-only file there is replaced only with --force.\n"
+    "       a read-only file there is replaced only with --force. csv keeps the exact text;\n"
+    "       csv-spreadsheet puts a ' before a text field that begins with = + - @ tab or CR,\n"
+    "       so that no spreadsheet runs it.\n"
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
     "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
     "       the name when the file is replaced; ends on Ctrl+C, SIGTERM or SIGHUP.\n"
+    "Text   dump, flag, follow and export text show a control character in a record as a\n"
+    "       symbol (UTF-8 locales: U+2400 on, other locales: ^M etc.), so each record is one\n"
+    "       line, and bidi overrides as U+FFFD or '?'. CSV and JSON Lines keep the exact text.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"

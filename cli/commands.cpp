@@ -16,6 +16,7 @@
 #include "cli/log_follower.h"
 #include "cli/standard_output.h"
 #include "logmodel/export_text.h"
+#include "logmodel/flag_query.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_file_shape.h"
@@ -139,6 +140,19 @@ FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
   return true;
 }
 
+// A number field's text that atol reads only in part ("1 35", "135abc") is searched for what it
+// reads, as the window does; saying so keeps a typo from passing for "no such records".
+void WarnAboutNumberTexts(const CommandLine& commandLine, std::FILE* err) {
+  for (const CommandLine::SearchPair& search : commandLine.searches) {
+    if (SearchTextIsNotANumber(search.field, search.text)) {
+      const std::string_view name = kSearchFieldNames[static_cast<std::size_t>(search.field)];
+      std::fprintf(err, "pmlog: warning: %.*s '%s' is not a number; searching for %d\n",
+                   static_cast<int>(name.size()), name.data(), search.text.c_str(),
+                   static_cast<int>(MakeFlagQuery(search.field, search.text).number));
+    }
+  }
+}
+
 // Loads the log named on the command line, or explains on `err` why it cannot.
 bool LoadLog(const std::string& path, OpenLog& log, std::FILE* err) {
   const std::string problem = LogFileProblem(path.c_str());
@@ -236,6 +250,7 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
   if (!LoadLog(commandLine.path, log, err)) {
     return kExitFileError;
   }
+  WarnAboutNumberTexts(commandLine, err);
   bool complete = true;
   if (commandLine.command == CommandLine::Command::kInfo) {
     Info(log, writer, err);

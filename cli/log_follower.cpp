@@ -135,7 +135,7 @@ void LogFollower::PrintNewRecords() {
 void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
   if (queries_.empty()) {
     for (uint32_t i = 0; i < size && !writer_.Failed(); ++i) {
-      AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase());
+      AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase(), controlForm_);
       writer_.FlushIfFull();
     }
     return;
@@ -146,7 +146,7 @@ void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
     if (writer_.Failed()) {
       break;
     }
-    AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase());
+    AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase(), controlForm_);
     writer_.FlushIfFull();
   }
 }

@@ -10,6 +10,7 @@
 #include "logmodel/file_change_watcher.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/open_log.h"
+#include "logmodel/visible_text.h"
 
 namespace pelmora {
 
@@ -39,6 +40,7 @@ class LogFollower {
   OpenLog& log_;
   BlockWriter& writer_;
   std::FILE* err_;
+  const ControlForm controlForm_ = ControlFormForLocale();
   std::vector<FlagQuery> queries_;
   const InterruptFlag interrupt_;  // a signal cuts a wait short on POSIX
   FileChangeWatcher watcher_;

@@ -20,6 +20,7 @@
 #include "logmodel/export_text.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/open_log.h"
+#include "logmodel/visible_text.h"
 
 namespace {
 
@@ -81,10 +82,23 @@ bool IsTimeText(std::string_view time) {
   return time[2] == ':' && time[5] == ':' && two(0, 24) && two(3, 60) && two(6, 61);
 }
 
-// The export line read back field by field must give the record's own values.
+std::string Visible(std::string_view text) {
+  std::string out;
+  pelmora::AppendVisibleText(out, text, pelmora::ControlFormForLocale());
+  return out;
+}
+
+// The export line read back field by field must give the record's own values, its texts in their
+// visible form, and be one line with no control character but tab before its CR LF.
 void CheckExportLine(std::string_view line, const LogRecord& record) {
   if (line.find('\0') != std::string_view::npos) {
     Fail("NUL byte in an export line");
+  }
+  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      Fail("control character inside an export line");
+    }
   }
   if (line.size() < 10 || !IsTimeText(line.substr(0, 8))) {
     Fail("export line without its time");
@@ -93,9 +107,9 @@ void CheckExportLine(std::string_view line, const LogRecord& record) {
   const bool whole = Take(line, ",  ") && TakeNumber(line, record.thread) && Take(line, ",  ") &&
                      TakeNumber(line, record.object) && Take(line, ",  ") &&
                      TakeNumber(line, record.event) && Take(line, ",  ") &&
-                     Take(line, pelmora::IpAddressText(record)) && Take(line, ",  ") &&
-                     Take(line, pelmora::MessageIdText(record)) && Take(line, ",  ") &&
-                     Take(line, pelmora::DescriptionText(record)) && line == "\r\n";
+                     Take(line, Visible(pelmora::IpAddressText(record))) && Take(line, ",  ") &&
+                     Take(line, Visible(pelmora::MessageIdText(record))) && Take(line, ",  ") &&
+                     Take(line, Visible(pelmora::DescriptionText(record))) && line == "\r\n";
   if (!whole) {
     Fail("export line does not read back as its record");
   }

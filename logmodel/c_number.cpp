@@ -47,4 +47,33 @@ int32_t ParseCLong(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+bool IsWholeCNumber(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && IsCSpace(text[pos])) {
+    ++pos;
+  }
+  const bool negative = pos < text.size() && text[pos] == '-';
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    ++pos;
+  }
+  const std::size_t firstDigit = pos;
+  constexpr int64_t kBeyondRange = int64_t{std::numeric_limits<int32_t>::max()} + 2;
+  int64_t magnitude = 0;
+  while (pos < text.size() && IsDigit(text[pos])) {
+    if (magnitude < kBeyondRange) {
+      magnitude = magnitude * 10 + (text[pos] - '0');
+    }
+    ++pos;
+  }
+  if (pos == firstDigit) {
+    return false;
+  }
+  while (pos < text.size() && IsCSpace(text[pos])) {
+    ++pos;
+  }
+  const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()}
+                                 : int64_t{std::numeric_limits<int32_t>::max()};
+  return pos == text.size() && magnitude <= limit;
+}
+
 }  // namespace pelmora

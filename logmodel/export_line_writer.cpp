@@ -36,6 +36,13 @@ void AppendCsvQuoted(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+// A spreadsheet evaluates a cell that begins with one of these (a tab or CR may precede the
+// formula); a ' in front makes the cell text and is not shown.
+bool SpreadsheetWouldEvaluate(std::string_view text) {
+  return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
+                           text[0] == '\t' || text[0] == '\r');
+}
+
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
@@ -80,48 +87,46 @@ void PutDigits(char* at, int value, int width) {
 }  // namespace
 
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
-  if (name == "csv") {
-    return ExportFormat::kCsv;
-  }
-  if (name == "jsonl") {
-    return ExportFormat::kJsonLines;
-  }
-  if (name == "text") {
-    return ExportFormat::kCopyText;
+  for (const ExportFormatEntry& entry : kExportFormats) {
+    if (entry.name == name) {
+      return entry.format;
+    }
   }
   return std::nullopt;
 }
 
-std::string_view ExportFormatName(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::kCsv:
-      return "csv";
-    case ExportFormat::kJsonLines:
-      return "jsonl";
-    case ExportFormat::kCopyText:
-      break;
+namespace {
+
+const ExportFormatEntry& EntryOf(ExportFormat format) {
+  for (const ExportFormatEntry& entry : kExportFormats) {
+    if (entry.format == format) {
+      return entry;
+    }
   }
-  return "text";
+  return kExportFormats.back();  // the Copy text, as for any value outside the enumeration
+}
+
+}  // namespace
+
+std::string_view ExportFormatName(ExportFormat format) {
+  return EntryOf(format).name;
 }
 
 std::string_view ExportFormatExtension(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::kCsv:
-      return ".csv";
-    case ExportFormat::kJsonLines:
-      return ".jsonl";
-    case ExportFormat::kCopyText:
-      break;
-  }
-  return ".txt";
+  return EntryOf(format).extension;
+}
+
+std::string_view ExportFormatLabel(ExportFormat format) {
+  return EntryOf(format).label;
 }
 
 ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase)
-    : format_(format), timeBase_(timeBase) {}
+    : format_(format), timeBase_(timeBase), controlForm_(ControlFormForLocale()) {}
 
 void ExportLineWriter::AppendHeader(std::string& out) const {
   switch (format_) {
     case ExportFormat::kCsv:
+    case ExportFormat::kCsvSpreadsheet:
       out.append(kCsvHeader);
       break;
     case ExportFormat::kJsonLines:
@@ -137,11 +142,14 @@ void ExportLineWriter::AppendRecord(std::string& out, uint32_t index, const LogR
     case ExportFormat::kCsv:
       AppendCsv(out, index, record);
       break;
+    case ExportFormat::kCsvSpreadsheet:
+      AppendCsv(out, index, record);
+      break;
     case ExportFormat::kJsonLines:
       AppendJson(out, index, record);
       break;
     case ExportFormat::kCopyText:
-      AppendExportLine(out, record, timeBase_);
+      AppendExportLine(out, record, timeBase_, controlForm_);
       break;
   }
 }
@@ -186,6 +194,7 @@ bool ExportLineWriter::FormatDateTime(uint32_t time) {
 }
 
 void ExportLineWriter::AppendCsv(std::string& out, uint32_t index, const LogRecord& record) {
+  const bool formulaGuard = format_ == ExportFormat::kCsvSpreadsheet;
   AppendNumber(out, index);
   out.push_back(',');
   AppendCsvQuoted(out, FormatDateTime(record.time) ? std::string_view(dateTime_, 19) : "");
@@ -204,6 +213,9 @@ void ExportLineWriter::AppendCsv(std::string& out, uint32_t index, const LogReco
     out.push_back(',');
     scratch_.clear();
     AppendUtf8(scratch_, text);
+    if (formulaGuard && SpreadsheetWouldEvaluate(scratch_)) {
+      scratch_.insert(scratch_.begin(), '\'');
+    }
     AppendCsvQuoted(out, scratch_);
   }
   out.append("\r\n");

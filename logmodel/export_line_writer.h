@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,20 +8,39 @@
 
 #include "logmodel/local_date_time.h"
 #include "logmodel/log_record.h"
+#include "logmodel/visible_text.h"
 
 namespace pelmora {
 
 enum class ExportFormat {
-  kCsv,        // RFC 4180: header, CR LF, text fields quoted, UTF-8
+  kCsv,        // RFC 4180: header, CR LF, text fields quoted, UTF-8; the exact text, for programs
   kJsonLines,  // one JSON object per line, UTF-8
   kCopyText,   // exactly what Edit > Copy puts on the clipboard, in the log's own encoding
+  // kCsv for spreadsheets: a text field that a spreadsheet would take for a formula (one that
+  // begins with =, +, -, @, tab or CR) gets a ' in front, which spreadsheets show as text.
+  kCsvSpreadsheet,
 };
 
-// "csv", "jsonl" or "text"; nothing for anything else.
+// Every format with its name (as `pmlog export --format` takes it), its usual file-name
+// extension with its dot, and what an export form shows for it, in the order a form lists them.
+struct ExportFormatEntry {
+  ExportFormat format;
+  std::string_view name;
+  std::string_view extension;
+  std::string_view label;
+};
+inline constexpr std::array<ExportFormatEntry, 4> kExportFormats = {{
+    {ExportFormat::kCsvSpreadsheet, "csv-spreadsheet", ".csv", "CSV for spreadsheets (UTF-8)"},
+    {ExportFormat::kCsv, "csv", ".csv", "CSV, exact text (RFC 4180, UTF-8)"},
+    {ExportFormat::kJsonLines, "jsonl", ".jsonl", "JSON Lines (UTF-8)"},
+    {ExportFormat::kCopyText, "text", ".txt", "Text as copied"},
+}};
+
+// One of the names in kExportFormats; nothing for anything else.
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 std::string_view ExportFormatName(ExportFormat format);
-// The usual file-name extension, with its dot.
 std::string_view ExportFormatExtension(ExportFormat format);
+std::string_view ExportFormatLabel(ExportFormat format);
 
 // Renders records in one export format. Besides the seven fields that Copy gives, CSV and JSON
 // Lines carry the record's number and its date and time as ISO 8601 on the local clock
@@ -43,6 +63,7 @@ class ExportLineWriter {
 
   ExportFormat format_;
   int64_t timeBase_;
+  ControlForm controlForm_;
   std::string scratch_;
   char dateTime_[20] = {};
   // The local clock at the start of the last quarter hour converted: zone offsets are whole

@@ -14,11 +14,13 @@ constexpr char kSeparator[] = ",  ";
 constexpr std::size_t kSeparatorLength = sizeof kSeparator - 1;
 constexpr std::size_t kDecimalWidth = 11;  // "-2147483648"
 
-// The longest line a record can give: time, three numbers, the three text fields at full width,
-// six separators and CR LF.
-constexpr std::size_t kMaxLineLength = 8 + 3 * kDecimalWidth + LogRecord::kIpAddressWidth +
-                                       LogRecord::kMessageIdWidth + LogRecord::kDescriptionWidth +
-                                       6 * kSeparatorLength + 2;
+// The longest line a record can give: time, three numbers, the three text fields at full width
+// with every byte in its longest visible form, six separators and CR LF.
+constexpr std::size_t kMaxLineLength =
+    8 + 3 * kDecimalWidth +
+    kMaxVisibleGrowth *
+        (LogRecord::kIpAddressWidth + LogRecord::kMessageIdWidth + LogRecord::kDescriptionWidth) +
+    6 * kSeparatorLength + 2;
 
 char* PutSeparator(char* at) {
   std::memcpy(at, kSeparator, kSeparatorLength);
@@ -37,6 +39,11 @@ char* PutText(char* at, std::string_view text) {
 }  // namespace
 
 void AppendExportLine(std::string& out, const LogRecord& shared, int64_t timeBase) {
+  AppendExportLine(out, shared, timeBase, ControlFormForLocale());
+}
+
+void AppendExportLine(std::string& out, const LogRecord& shared, int64_t timeBase,
+                      ControlForm form) {
   // The record may lie in a mapping that another process rewrites or truncates: take it once
   // into local memory and render only from that copy, so that a text's length and its bytes
   // come from the same moment and no line carries the NUL bytes of a field emptied meanwhile.
@@ -52,9 +59,17 @@ void AppendExportLine(std::string& out, const LogRecord& shared, int64_t timeBas
   at = PutNumber(PutSeparator(at), record.thread);
   at = PutNumber(PutSeparator(at), record.object);
   at = PutNumber(PutSeparator(at), record.event);
-  at = PutText(PutSeparator(at), IpAddressText(record));
+  // Most text has nothing to change: it is copied as it is and looked at once, all three fields
+  // together, and only a line with something to change is written again in its visible form.
+  char* const texts = PutSeparator(at);
+  at = PutText(texts, IpAddressText(record));
   at = PutText(PutSeparator(at), MessageIdText(record));
   at = PutText(PutSeparator(at), DescriptionText(record));
+  if (TextMayNeedChange(std::string_view(texts, static_cast<std::size_t>(at - texts)), form)) {
+    at = PutVisibleText(texts, IpAddressText(record), form);
+    at = PutVisibleText(PutSeparator(at), MessageIdText(record), form);
+    at = PutVisibleText(PutSeparator(at), DescriptionText(record), form);
+  }
   *at++ = '\r';
   *at++ = '\n';
   out.append(line, static_cast<std::size_t>(at - line));

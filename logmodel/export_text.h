@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "logmodel/log_record.h"
+#include "logmodel/visible_text.h"
 
 namespace pelmora {
 
@@ -13,7 +14,12 @@ inline constexpr std::string_view kExportHeader =
     "Time,Thread,Object,Event,IP,MessageId,Description\r\n";
 
 // Appends the record's line: seven fields separated by ",  " and ended by CR LF. The record is
-// copied before anything of it is read, so it may lie in a mapping that changes meanwhile.
+// copied before anything of it is read, so it may lie in a mapping that changes meanwhile. The
+// text is for people: its control characters take their visible `form`, so a record is always
+// one line and nothing in it acts on a terminal.
+void AppendExportLine(std::string& out, const LogRecord& record, int64_t timeBase,
+                      ControlForm form);
+// The same in the form for the current locale.
 void AppendExportLine(std::string& out, const LogRecord& record, int64_t timeBase);
 
 }  // namespace pelmora

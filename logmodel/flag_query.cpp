@@ -48,6 +48,17 @@ FlagQuery MakeFlagQuery(int field, std::string_view containingText) {
   return query;
 }
 
+bool IsNumberField(int field) {
+  return field == static_cast<int>(SearchField::kThreadId) ||
+         field == static_cast<int>(SearchField::kObjectId) ||
+         field == static_cast<int>(SearchField::kEventId);
+}
+
+bool SearchTextIsNotANumber(int field, std::string_view containingText) {
+  return IsNumberField(field) &&
+         !IsWholeCNumber(containingText.substr(0, containingText.find('\0')));
+}
+
 bool RecordMatches(const LogRecord& record, const FlagQuery& query) {
   const std::string_view text = SearchText(query);
   switch (query.field) {

@@ -34,6 +34,14 @@ struct FlagQuery {
 
 FlagQuery MakeFlagQuery(int field, std::string_view containingText);
 
+// Thread Id, Object Id and Event Id: the fields searched for a number.
+bool IsNumberField(int field);
+// True when `field` is a number field and the containing text (up to its first NUL) is not a
+// whole number there, so the search runs for what atol reads of it (MakeFlagQuery's number):
+// "1 35" searches for 1, "135abc" for 135, "" for 0. The search itself is unchanged; this is for
+// telling the user.
+bool SearchTextIsNotANumber(int field, std::string_view containingText);
+
 // The search text is a C string: it ends at its first NUL, as the text box's contents would.
 std::string_view SearchText(const FlagQuery& query);
 

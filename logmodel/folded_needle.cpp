@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "logmodel/locale_encoding.h"
+#include "logmodel/text_case.h"
 
 namespace pelmora {
 
@@ -46,10 +47,10 @@ bool EncodeCharacter(uint32_t c, Form& out) {
   return true;
 }
 
-// What LowerCase turns the character `c` into: towlower's answer when it can be encoded, the
+// What LowerCase turns the character `c` into: FoldWide's answer when it can be encoded, the
 // character itself otherwise.
 uint32_t LowerOf(uint32_t c) {
-  const auto lower = static_cast<uint32_t>(std::towlower(static_cast<wint_t>(c)));
+  const auto lower = static_cast<uint32_t>(FoldWide(static_cast<wint_t>(c)));
   if (lower == c) {
     return c;
   }
@@ -114,10 +115,11 @@ const Form* FormStartingAt(const Character& character, const char* at, const cha
 }
 
 bool BuildSingleByte(std::string_view lowered, std::vector<Character>& out) {
+  const SigmaBytes sigma = SigmaBytesOfLocale();
   for (const char wanted : lowered) {
     Character character;
     for (int byte = 1; byte < 256; ++byte) {
-      if (static_cast<char>(std::tolower(byte)) != wanted) {
+      if (FoldByte(static_cast<unsigned char>(byte), sigma) != wanted) {
         continue;
       }
       Form form;

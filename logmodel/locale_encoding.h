@@ -7,4 +7,8 @@ namespace pelmora {
 // encodings do not promise that. One source file per platform implements this header.
 bool LocaleIsUtf8();
 
+// True when the log's text is UTF-8: always on Linux, where the records are written in UTF-8;
+// on Windows only when the ANSI code page, the log's encoding there, is UTF-8.
+bool LogTextIsUtf8();
+
 }  // namespace pelmora

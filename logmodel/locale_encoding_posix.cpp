@@ -12,4 +12,8 @@ bool LocaleIsUtf8() {
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+bool LogTextIsUtf8() {
+  return true;
+}
+
 }  // namespace pelmora

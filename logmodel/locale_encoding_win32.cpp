@@ -12,4 +12,8 @@ bool LocaleIsUtf8() {
   return ___lc_codepage_func() == CP_UTF8;
 }
 
+bool LogTextIsUtf8() {
+  return GetACP() == CP_UTF8;
+}
+
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
@@ -13,9 +14,13 @@ namespace {
 constexpr std::size_t kNotACharacter = static_cast<std::size_t>(-1);
 constexpr std::size_t kIncompleteCharacter = static_cast<std::size_t>(-2);
 
+constexpr wint_t kFinalSigma = 0x03C2;
+constexpr wint_t kSigma = 0x03C3;
+
 void AppendLowerCaseSingleByte(std::string_view text, std::string& out) {
+  const SigmaBytes sigma = SigmaBytesOfLocale();
   for (const char c : text) {
-    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    out.push_back(FoldByte(static_cast<unsigned char>(c), sigma));
   }
 }
 
@@ -39,7 +44,7 @@ void AppendLowerCaseMultibyte(std::string_view text, std::string& out) {
       continue;
     }
     char encoded[MB_LEN_MAX];
-    const wint_t lower = std::towlower(static_cast<wint_t>(wide));
+    const wint_t lower = FoldWide(static_cast<wint_t>(wide));
     const std::size_t length = std::wcrtomb(encoded, static_cast<wchar_t>(lower), &outState);
     if (length == kNotACharacter) {
       out.append(text.data() + i, used);
@@ -52,6 +57,27 @@ void AppendLowerCaseMultibyte(std::string_view text, std::string& out) {
 }
 
 }  // namespace
+
+wint_t FoldWide(wint_t c) {
+  const wint_t lower = std::towlower(c);
+  return lower == kFinalSigma ? kSigma : lower;
+}
+
+SigmaBytes SigmaBytesOfLocale() {
+  SigmaBytes bytes;
+  const int finalSigma = std::wctob(kFinalSigma);
+  const int sigma = std::wctob(kSigma);
+  if (finalSigma != EOF && sigma != EOF) {
+    bytes.finalSigma = static_cast<unsigned char>(finalSigma);
+    bytes.sigma = static_cast<unsigned char>(sigma);
+  }
+  return bytes;
+}
+
+char FoldByte(unsigned char byte, const SigmaBytes& sigma) {
+  const int lower = std::tolower(byte);
+  return static_cast<char>(lower == sigma.finalSigma ? sigma.sigma : lower);
+}
 
 void AppendLowerCase(std::string_view text, std::string& out) {
   if (MB_CUR_MAX == 1) {

@@ -21,6 +21,9 @@ void AppendNumber(std::string& out, int32_t value) {
 void RecordRows::SetSources(OpenLog* log, const FlaggedList* flags) {
   log_ = log;
   flags_ = flags;
+  // Taken when a log arrives rather than at construction: by then the front end has set the
+  // locale its cells are decoded in.
+  controlForm_ = ControlFormForLocale();
 }
 
 uint32_t RecordRows::NaturalRowCount() const {
@@ -44,6 +47,17 @@ std::optional<uint32_t> RecordRows::RecordAt(uint32_t row) const {
 }
 
 bool RecordRows::CellText(uint32_t row, int column, std::string& out) const {
+  return AppendCellText(row, column, out, CellForm::kVisible);
+}
+
+std::string RecordRows::ExactCellText(uint32_t row, int column) const {
+  std::string text;
+  [[maybe_unused]] const bool shown =
+      AppendCellText(row, column, text, CellForm::kExact);  // empty if not
+  return text;
+}
+
+bool RecordRows::AppendCellText(uint32_t row, int column, std::string& out, CellForm form) const {
   out.clear();
   if (log_ == nullptr || row >= rowCount_ || !IsListColumn(column) ||
       column == static_cast<int>(ListColumn::kFlag)) {
@@ -75,13 +89,25 @@ bool RecordRows::CellText(uint32_t row, int column, std::string& out) const {
       AppendNumber(out, record->event);
       break;
     case ListColumn::kIpAddress:
-      out.assign(IpAddressText(*record));
+      if (form == CellForm::kVisible) {
+        AppendVisibleText(out, IpAddressText(*record), controlForm_);
+      } else {
+        out.assign(IpAddressText(*record));
+      }
       break;
     case ListColumn::kMessageId:
-      out.assign(MessageIdText(*record));
+      if (form == CellForm::kVisible) {
+        AppendVisibleText(out, MessageIdText(*record), controlForm_);
+      } else {
+        out.assign(MessageIdText(*record));
+      }
       break;
     case ListColumn::kDescription:
-      out.assign(DescriptionText(*record));
+      if (form == CellForm::kVisible) {
+        AppendVisibleText(out, DescriptionText(*record), controlForm_);
+      } else {
+        out.assign(DescriptionText(*record));
+      }
       break;
     case ListColumn::kFlag:
       return false;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "logmodel/visible_text.h"
+
 namespace pelmora {
 
 class FlaggedList;
@@ -29,10 +31,15 @@ class RecordRows {
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
   std::optional<uint32_t> RecordAt(uint32_t row) const;
-  // Text of one cell (column as in ListColumn), in the log's 8-bit encoding; false, with `out`
-  // empty, when the row has no record or the column no text.
+  // Text of one cell (column as in ListColumn), in the log's 8-bit encoding with its control
+  // characters in their visible form (as the Copy text has them), so that a cell is one line and
+  // no override turns its text round; false, with `out` empty, when the row has no record or the
+  // column no text.
   bool CellText(uint32_t row, int column, std::string& out) const;
   std::string CellText(uint32_t row, int column) const;
+  // The cell's text as the record holds it, control characters and all: what a search for the
+  // cell's value must be given to find the record again.
+  std::string ExactCellText(uint32_t row, int column) const;
   // Whether the row gets the flag image; nothing when the row has no image answer at all.
   std::optional<bool> RowFlagged(uint32_t row) const;
   // Whether the row is drawn on the flag tint: a flagged row that is not selected, in the view
@@ -43,10 +50,14 @@ class RecordRows {
   OpenLog* Log() const { return log_; }
 
  private:
+  enum class CellForm { kVisible, kExact };
+  bool AppendCellText(uint32_t row, int column, std::string& out, CellForm form) const;
+
   OpenLog* log_ = nullptr;
   const FlaggedList* flags_ = nullptr;
   RowMode mode_ = RowMode::kAllRecords;
   uint32_t rowCount_ = 0;
+  ControlForm controlForm_ = ControlFormForLocale();
 };
 
 }  // namespace pelmora

@@ -121,8 +121,8 @@ TEST(CommandLineTest, FollowTakesOptionalSearchesAndFromStartWhereAFieldCouldSta
 // Commands that take one FILE among options share one walk over the arguments: what each
 // accepts, and the rejections they share.
 TEST(CommandLineTest, ExportAndInfoTakeFileAndOptionsInAnyOrder) {
-  CommandLineParse parse = Parse({"export", "--format=jsonl", "--flag", "1", "--x", "f",
-                                  "--output", "out.jsonl", "--flag", "Description", "spam"});
+  CommandLineParse parse = Parse({"export", "--format=jsonl", "--flag", "1", "--x", "f", "--output",
+                                  "out.jsonl", "--flag", "Description", "spam"});
   ASSERT_TRUE(parse.ok) << parse.error;
   EXPECT_EQ(parse.commandLine.path, "f");
   EXPECT_EQ(parse.commandLine.exportFormat, "jsonl");
@@ -138,11 +138,11 @@ TEST(CommandLineTest, ExportAndInfoTakeFileAndOptionsInAnyOrder) {
 
   EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--help"}).commandLine.command,
             CommandLine::Command::kHelp);
-  EXPECT_EQ(Parse({"export", "f"}).error, "missing --format csv|text|jsonl");
+  EXPECT_EQ(Parse({"export", "f"}).error, "missing --format csv|csv-spreadsheet|text|jsonl");
   EXPECT_EQ(Parse({"export", "--format", "csv"}).error, "missing FILE");
   EXPECT_EQ(Parse({"export", "f", "g", "--format", "csv"}).error, "unexpected argument 'g'");
   EXPECT_EQ(Parse({"export", "f", "--format", "xml"}).error,
-            "--format takes csv, jsonl or text, not 'xml'");
+            "--format takes csv, csv-spreadsheet, jsonl or text, not 'xml'");
   EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--output", "a", "--output", "b"}).error,
             "--output may be given once");
   EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--flag", "1"}).error,

@@ -34,6 +34,15 @@ TEST_F(PmlogTest, ExportWritesCsvOfEveryRecordToStandardOutput) {
                        "\"SPAM deleted\"\r\n");
 }
 
+TEST_F(PmlogTest, CsvKeepsFormulasExactAndCsvSpreadsheetMakesThemInert) {
+  log_.WriteRecords({MakeRecord(0, 1, 2, 3, "10.0.0.1", "id", "=HYPERLINK(\"http://x\")")});
+  const std::string line = "0,\"1970-01-01T00:00:00\",\"00:00:00\",1,2,3,\"10.0.0.1\",\"id\",";
+  ExpectOutput({"export", path(), "--format", "csv"},
+               kCsvHeader + line + "\"=HYPERLINK(\"\"http://x\"\")\"\r\n");
+  ExpectOutput({"export", path(), "--format", "csv-spreadsheet"},
+               kCsvHeader + line + "\"'=HYPERLINK(\"\"http://x\"\")\"\r\n");
+}
+
 TEST_F(PmlogTest, ExportFlaggedRecordsAsTextIsWhatFlagPrints) {
   const ProcessResult flagged = Pmlog({"flag", path(), "Event Id", "135", "MessageId", "abc"});
   ASSERT_EQ(flagged.exitCode, 0);
@@ -109,7 +118,7 @@ TEST(ExportCommandLine, RejectsWhatItCannotDo) {
   };
   EXPECT_TRUE(parse({"export", "a.pmlog", "--format", "csv"}).ok);
   EXPECT_FALSE(parse({"export", "a.pmlog"}).ok);
-  EXPECT_EQ(parse({"export", "a.pmlog"}).error, "missing --format csv|text|jsonl");
+  EXPECT_EQ(parse({"export", "a.pmlog"}).error, "missing --format csv|csv-spreadsheet|text|jsonl");
   EXPECT_FALSE(parse({"export", "a.pmlog", "--format", "xml"}).ok);
   EXPECT_FALSE(parse({"export", "--format", "csv"}).ok);
   EXPECT_FALSE(parse({"export", "a.pmlog", "--format", "csv", "--flag", "Event Id"}).ok);

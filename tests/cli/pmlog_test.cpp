@@ -94,6 +94,21 @@ TEST_F(PmlogTest, FlagAccumulatesThePairsAndTakesDashTextsAsText) {
   ExpectOutput({"flag", path(), "Description", "nothing like it", "--indices"}, "");
 }
 
+TEST_F(PmlogTest, NumberTextReadInPartIsSearchedWithAWarning) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"flag", path(), "Event Id", "135abc"},
+        {"export", path(), "--flag", "Event Id", "135abc", "--format", "text"}}) {
+    const ProcessResult r = Pmlog(arguments);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, ExportOf({0, 3}));
+    EXPECT_EQ(r.err, "pmlog: warning: Event Id '135abc' is not a number; searching for 135\n");
+  }
+  const ProcessResult r = Pmlog({"flag", path(), "Thread Id", "1 35", "--count"});
+  EXPECT_EQ(r.out, "0\n");
+  EXPECT_EQ(r.err, "pmlog: warning: Thread Id '1 35' is not a number; searching for 1\n");
+  ExpectOutput({"flag", path(), "Event Id", " 135 ", "Description", "1 35", "--count"}, "2\n");
+}
+
 TEST_F(PmlogTest, FlagOnAnEmptyLogFlagsNothing) {
   log_.WriteBytes("");
   ExpectOutput({"flag", path(), "0", "", "--count"}, "0\n");

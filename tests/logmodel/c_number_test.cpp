@@ -1,4 +1,5 @@
 #include "logmodel/c_number.h"
+#include "logmodel/flag_query.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,28 @@ TEST(ParseCLong, NeverReadsPastTheView) {
   EXPECT_EQ(ParseCLong(std::string_view(text, 0)), 0);
   const char spaces[] = "   9";
   EXPECT_EQ(ParseCLong(std::string_view(spaces, 3)), 0);
+}
+
+TEST(CNumber, WholeNumbersAreTellFromTextsReadInPart) {
+  for (const char* whole : {"135", " -1", "+7 ", "\t2147483647", "-2147483648", "007"}) {
+    EXPECT_TRUE(IsWholeCNumber(whole)) << whole;
+  }
+  for (const char* part : {"1 35", "135abc", "", " ", "-", "+", "abc", "1.5", "0x10", "2147483648",
+                           "-2147483649", "99999999999999999999"}) {
+    EXPECT_FALSE(IsWholeCNumber(part)) << part;
+  }
+}
+
+TEST(CNumber, OnlyNumberFieldsWarnAndTheSearchIsUnchanged) {
+  const int event = static_cast<int>(SearchField::kEventId);
+  EXPECT_TRUE(SearchTextIsNotANumber(event, "1 35"));
+  EXPECT_EQ(MakeFlagQuery(event, "1 35").number, 1);
+  EXPECT_TRUE(SearchTextIsNotANumber(static_cast<int>(SearchField::kThreadId), "135abc"));
+  EXPECT_TRUE(SearchTextIsNotANumber(static_cast<int>(SearchField::kObjectId), ""));
+  EXPECT_FALSE(SearchTextIsNotANumber(event, std::string_view("135\0junk", 8)));
+  EXPECT_FALSE(SearchTextIsNotANumber(event, "135"));
+  EXPECT_FALSE(SearchTextIsNotANumber(static_cast<int>(SearchField::kDescription), "1 35"));
+  EXPECT_FALSE(SearchTextIsNotANumber(static_cast<int>(SearchField::kAllEntries), "x"));
 }
 
 }  // namespace

@@ -62,9 +62,10 @@ TEST_F(ExportTextTest, UnconvertibleTimeIsAPlaceholder) {
 }
 
 TEST_F(ExportTextTest, TextBytesAreCopiedAsStored) {
+  // Except the control character: in the C locale, on either platform, it is a caret form.
   std::string out;
   AppendExportLine(out, MakeRecord(0, 0, 0, 0, "", "\xff\x01", "caf\xc3\xa9\t\"q\""), 0);
-  EXPECT_EQ(out, "00:00:00,  0,  0,  0,  ,  \xff\x01,  caf\xc3\xa9\t\"q\"\r\n");
+  EXPECT_EQ(out, "00:00:00,  0,  0,  0,  ,  \xff^A,  caf\xc3\xa9\t\"q\"\r\n");
 }
 
 }  // namespace

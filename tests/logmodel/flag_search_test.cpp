@@ -195,6 +195,30 @@ TEST(FlagSearch, Utf8LocaleLowersDescriptionsByCharacter) {
   EXPECT_EQ(Search(records, kField(SearchField::kMessageId), "\xC3\xA9t\xC3\xA9"), (Indices{0}));
 }
 
+TEST(FlagSearch, FinalSigmaIsFoundAsSigmaEitherWay) {
+  LocaleScope locale("C.UTF-8");
+  if (!locale.Active()) {
+    GTEST_SKIP() << "C.UTF-8 locale not available";
+  }
+  const std::vector<LogRecord> records = {
+      MakeRecord(0, 0, 0, "", "\u03C3\u03AC\u03C2", "\u03B3\u03B9\u03B1 \u03C3\u03AC\u03C2!"),
+      MakeRecord(0, 0, 0, "", "\u03A3\u0386\u03A3", "\u03A3\u0386\u03A3"),
+      MakeRecord(0, 0, 0, "", "\u03C3\u03AC\u03C3", "\u03C3\u03AC\u03C3"),
+      MakeRecord(0, 0, 0, "", "\u03C3\u03B1\u03C2", "\u03C3\u03B1\u03C2"),  // no accent
+  };
+  for (const char* needle : {"\u03A3\u0386\u03A3", "\u03C3\u03AC\u03C2", "\u03C2\u03AC\u03C3"}) {
+    SCOPED_TRACE(needle);
+    EXPECT_EQ(Search(records, kField(SearchField::kDescription), needle), (Indices{0, 1, 2}));
+    EXPECT_EQ(Search(records, kField(SearchField::kMessageId), needle), (Indices{0, 1, 2}));
+    for (uint32_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(RecordMatches(records[i], MakeFlagQuery(kField(SearchField::kDescription), needle)),
+                i < 3);
+    }
+  }
+  // A lone final sigma finds every sigma, and sigma every final one.
+  EXPECT_EQ(Search(records, kField(SearchField::kDescription), "\u03C2"), (Indices{0, 1, 2, 3}));
+}
+
 TEST(FlagSearch, CLocaleLeavesNonAsciiBytesAlone) {
   LocaleScope locale("C");
   ASSERT_TRUE(locale.Active());

@@ -79,6 +79,40 @@ TEST_F(RecordExportTest, CsvQuotesTextAndDoublesQuotes) {
             "4294967294,\"1970-01-01T00:00:00\",\"00:00:00\",-2147483648,0,0,\"\",\"\",\"\"\r\n");
 }
 
+TEST_F(RecordExportTest, EveryFormatIsListedOnceWithItsName) {
+  for (const ExportFormatEntry& entry : kExportFormats) {
+    EXPECT_EQ(ExportFormatNamed(entry.name), entry.format);
+    EXPECT_EQ(ExportFormatName(entry.format), entry.name);
+    EXPECT_EQ(ExportFormatExtension(entry.format), entry.extension);
+    EXPECT_EQ(ExportFormatLabel(entry.format), entry.label);
+  }
+  EXPECT_EQ(ExportFormatNamed("csv-spreadsheet"), ExportFormat::kCsvSpreadsheet);
+  EXPECT_EQ(ExportFormatExtension(ExportFormat::kCsvSpreadsheet), ".csv");
+}
+
+// What a spreadsheet would run as a formula gets a ' in front in the spreadsheet CSV only; the
+// exact CSV keeps every byte for programs that read it.
+TEST_F(RecordExportTest, SpreadsheetCsvMakesFormulasInert) {
+  const LogRecord formula =
+      MakeRecord(kJuly3At2200, 1, 2, 3, "@SUM(A1)", "-2+3", "=HYPERLINK(\"http://x\",\"y\")");
+  EXPECT_EQ(Render(ExportFormat::kCsvSpreadsheet, formula, 1),
+            "1,\"2024-07-03T22:00:00\",\"22:00:00\",1,2,3,\"'@SUM(A1)\",\"'-2+3\","
+            "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\r\n");
+  EXPECT_EQ(Render(ExportFormat::kCsv, formula, 1),
+            "1,\"2024-07-03T22:00:00\",\"22:00:00\",1,2,3,\"@SUM(A1)\",\"-2+3\","
+            "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\r\n");
+  const LogRecord hidden = MakeRecord(kJuly3At2200, 1, 2, 3, "+1", "\t=1", "\r=cmd|' /C calc'!A0");
+  EXPECT_EQ(Render(ExportFormat::kCsvSpreadsheet, hidden, 2),
+            "2,\"2024-07-03T22:00:00\",\"22:00:00\",1,2,3,\"'+1\",\"'\t=1\","
+            "\"'\r=cmd|' /C calc'!A0\"\r\n");
+  // Inside a field, and for ordinary text, nothing changes.
+  const LogRecord plain = MakeRecord(kJuly3At2200, 1, 2, 3, "10.0.0.1", "a=b", "x -y @z");
+  EXPECT_EQ(Render(ExportFormat::kCsvSpreadsheet, plain, 3), Render(ExportFormat::kCsv, plain, 3));
+  std::string header;
+  ExportLineWriter(ExportFormat::kCsvSpreadsheet, 0).AppendHeader(header);
+  EXPECT_EQ(header, "Record,DateTime,Time,Thread,Object,Event,IP,MessageId,Description\r\n");
+}
+
 TEST_F(RecordExportTest, TimesTheConversionRejectsStayEmpty) {
   EXPECT_EQ(Render(ExportFormat::kCsv, MakeRecord(5), 0, 6),
             "0,\"\",\"--:--:--\",0,0,0,\"\",\"\",\"\"\r\n");

@@ -34,6 +34,26 @@ TEST(TextCase, Utf8LocaleLowersWholeCharacters) {
   EXPECT_EQ(LowerCase("\xC8\xBA"), "\xE2\xB1\xA5");
 }
 
+TEST(TextCase, FinalSigmaFoldsAsSigmaButNothingBecomesTwoCharacters) {
+  LocaleScope locale("C.UTF-8");
+  if (!locale.Active()) {
+    GTEST_SKIP() << "C.UTF-8 locale not available";
+  }
+  EXPECT_EQ(LowerCase("\u03C3\u03AC\u03C2"), "\u03C3\u03AC\u03C3");
+  EXPECT_EQ(LowerCase("\u03A3\u0386\u03A3"), "\u03C3\u03AC\u03C3");
+  EXPECT_EQ(FoldWide(0x03C2), 0x03C3u);
+  EXPECT_EQ(LowerCase("STRASSE \u00DF"), "strasse \u00DF");  // no one-to-many folding
+}
+
+TEST(TextCase, ASingleByteLocaleWithoutSigmaHasNoSigmaBytes) {
+  LocaleScope locale("C");
+  ASSERT_TRUE(locale.Active());
+  const SigmaBytes sigma = SigmaBytesOfLocale();
+  EXPECT_EQ(sigma.finalSigma, -1);
+  EXPECT_EQ(FoldByte(0xF2, sigma), '\xF2');
+  EXPECT_EQ(FoldByte('S', sigma), 's');
+}
+
 TEST(TextCase, Utf8LocaleKeepsInvalidBytes) {
   LocaleScope locale("C.UTF-8");
   if (!locale.Active()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logmodel/flagged_list.h"
+#include "logmodel/locale_scope.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
 #include "session/list_columns.h"
@@ -16,7 +17,7 @@ constexpr int Column(ListColumn column) {
   return static_cast<int>(column);
 }
 
-class RecordRowsTest : public testing::Test {
+class RecordRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     file_.WriteRecords({MakeRecord(0, 7, -1, 135, "10.0.0.1", "", "x"),
@@ -76,6 +77,38 @@ TEST(RecordRows, WithoutSourcesNothingIsShown) {
   EXPECT_FALSE(rows.RecordAt(0));
   EXPECT_EQ(rows.CellText(0, static_cast<int>(ListColumn::kEvent)), "");
   EXPECT_EQ(rows.RowFlagged(0), false);
+}
+
+TEST(RecordRowsText, CellsShowControlsAndOverridesVisibly) {
+  for (const char* name : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(name);
+    const testing::LocaleScope locale(name);
+    if (!locale.Active()) {
+      continue;  // no C.UTF-8 in the Windows run-time
+    }
+    test::TempLogFile file;
+    file.WriteRecords({MakeRecord(0, 1, 2, 3, "1.2\x1b[0m", "id\r\n", "pay\u202Efdp.exe\tnow")});
+    OpenLog log;
+    ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+    FlaggedList flags;
+    RecordRows rows;
+    rows.SetSources(&log, &flags);
+    rows.SetRowCount(1);
+    const ControlForm form = ControlFormForLocale();
+    const bool utf8 = form == ControlForm::kUtf8Pictures;
+    // In a code page the override's bytes are other characters and stay.
+    const std::string override = form == ControlForm::kCaretCodePage ? "\u202E"
+                                 : utf8                              ? "\uFFFD"
+                                                                     : "?";
+    EXPECT_EQ(rows.CellText(0, Column(ListColumn::kIpAddress)), utf8 ? "1.2␛[0m" : "1.2^[[0m");
+    EXPECT_EQ(rows.CellText(0, Column(ListColumn::kMessageId)), utf8 ? "id␍␊" : "id^M^J");
+    EXPECT_EQ(rows.CellText(0, Column(ListColumn::kDescription)),
+              "pay" + override + "fdp.exe\tnow");
+    // A search for the cell's value needs the bytes themselves.
+    EXPECT_EQ(rows.ExactCellText(0, Column(ListColumn::kMessageId)), "id\r\n");
+    EXPECT_EQ(rows.ExactCellText(0, Column(ListColumn::kEvent)), "3");
+    EXPECT_EQ(rows.ExactCellText(1, Column(ListColumn::kEvent)), "");
+  }
 }
 
 }  // namespace
