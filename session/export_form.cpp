@@ -33,7 +33,7 @@ ExportForm MakeExportForm(const LogSession& session) {
 
 std::string PathForFormat(std::string path, ExportFormat format) {
   for (const ExportFormatEntry& entry : kExportFormats) {
-    const std::string_view extension = ExportFormatExtension(entry.format);
+    const std::string_view extension = entry.extension;
     if (path.size() >= extension.size() &&
         path.compare(path.size() - extension.size(), extension.size(), extension) == 0) {
       path.resize(path.size() - extension.size());

@@ -11,18 +11,8 @@ namespace pelmora {
 
 class LogSession;
 
-struct ExportFormatEntry {
-  std::string_view label;
-  ExportFormat format;
-};
-
-// The formats File > Export offers, in the order of its list; the first is the one it starts with.
-inline constexpr std::array<ExportFormatEntry, 3> kExportFormats = {{
-    {"CSV (RFC 4180, UTF-8)", ExportFormat::kCsv},
-    {"JSON Lines (UTF-8)", ExportFormat::kJsonLines},
-    {"Text as copied", ExportFormat::kCopyText},
-}};
-
+// The export dialog lists kExportFormats (export_line_writer.h) in its order; the first, the CSV
+// for spreadsheets, is the one it starts with, as its files are mostly opened in spreadsheets.
 // The format at `index` of the list (CSV for an index off the list).
 ExportFormat ExportFormatAt(int index);
 

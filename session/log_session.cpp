@@ -218,8 +218,10 @@ std::optional<CellSearch> LogSession::SearchForCell(int64_t row, int column) con
   // Thread..Description map to the search fields Thread Id..Description.
   const int field =
       column - static_cast<int>(ListColumn::kThread) + static_cast<int>(SearchField::kThreadId);
+  // The exact bytes, not the cell's visible form: a control character shown as a symbol must
+  // still be searched as itself.
   return CellSearch{static_cast<SearchField>(field),
-                    rows_.CellText(static_cast<uint32_t>(row), column)};
+                    rows_.ExactCellText(static_cast<uint32_t>(row), column)};
 }
 
 std::string LogSession::Title() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "logmodel/log_file_shape.h"
 #include "session/busy_scope.h"
 #include "session/copy_feedback.h"
 #include "session/live_status.h"
@@ -87,7 +88,8 @@ WindowUpdate WindowSession::Open(const std::string& path) {
     update.rowToShow = 0;
     update.showAs = ShowRowAs::kTop;
   }
-  update.result = std::string();
+  // A file that is no log opens all the same, with a word about it.
+  update.result = MayNotBeALogNotice(session_.Log());
   update.statusChanged = true;
   update.marksChanged = true;
   update.title = session_.Title();
@@ -125,6 +127,12 @@ WindowUpdate WindowSession::Flag(int field, std::string_view containingText,
   }
   update.result = SearchResultText(flagged.matched, FieldName(field), containingText,
                                    SecondsSince(started), LocaleDigitGrouping());
+  if (SearchTextIsNotANumber(field, containingText)) {
+    // The search ran by the number the text starts with, as it always has; say which.
+    *update.result += " (warning: '" + std::string(containingText) +
+                      "' is not a number; searched for " +
+                      std::to_string(MakeFlagQuery(field, containingText).number) + ")";
+  }
   if (flagged.rowCountChanged) {
     update.rows = RowsChange::kRearranged;
     update.selectionChanged = true;

@@ -92,6 +92,24 @@ TEST_F(WindowSessionTest, TheFlagResultNamesTheFieldByItsIndex) {
   EXPECT_EQ(flagged.rows, RowsChange::kRepaint);
 }
 
+TEST_F(WindowSessionTest, ANumberFieldTextThatIsNoNumberIsSearchedWithAWarning) {
+  const WindowUpdate flagged = window_.Flag(kEventId, "135abc", {});
+  ASSERT_TRUE(flagged.result.has_value());
+  EXPECT_NE(flagged.result->find("warning: '135abc' is not a number; searched for 135"),
+            std::string::npos)
+      << *flagged.result;
+  EXPECT_EQ(window_.Session().Flags().Count(), 3u);
+}
+
+TEST_F(WindowSessionTest, AFileThatIsNoLogOpensWithAWord) {
+  TempLogFile notALog{"notes.txt"};
+  notALog.WriteBytes(std::string(1000, 'x'));
+  const WindowUpdate opened = window_.Open(notALog.path());
+  ASSERT_TRUE(opened.result.has_value());
+  EXPECT_NE(opened.result->find("may not be a log"), std::string::npos) << *opened.result;
+  EXPECT_EQ(window_.Session().RowCount(), 3u);
+}
+
 TEST_F(WindowSessionTest, TheFlaggedOnlyViewKeepsTheSelectedRecordsSelectedAndInView) {
   FlagEvent135();
   // Records 10 (flagged, focused) and 11..12 (not flagged) selected.

@@ -224,7 +224,7 @@ TEST_F(DailyWorkTest, ExportWritesTheFlaggedRecordsInTheChosenFormat) {
     GetDlgItemTextA(dialog, IDC_EXPORT_FLAGGED, text, sizeof(text));
     flaggedLabel = text;
     EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_EXPORT_FLAGGED), BST_CHECKED);
-    SendDlgItemMessageA(dialog, IDC_EXPORT_FORMAT, CB_SETCURSEL, 2, 0);  // text as copied
+    SendDlgItemMessageA(dialog, IDC_EXPORT_FORMAT, CB_SETCURSEL, 3, 0);  // text as copied
     SetDlgItemTextA(dialog, IDC_EXPORT_PATH, out.c_str());
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
   });
