@@ -82,7 +82,8 @@ TEST(ExportFormTest, TheExtensionFollowsTheFormatOnlyWhileItIsOneOfTheFormats) {
   EXPECT_EQ(PathForFormat("/x/a.jsonl", ExportFormat::kCopyText), "/x/a.txt");
   EXPECT_EQ(PathForFormat("/x/a.data", ExportFormat::kCsv), "/x/a.data");
   EXPECT_EQ(ExportFormatAt(-1), ExportFormat::kCsv);
-  EXPECT_EQ(ExportFormatAt(1), ExportFormat::kJsonLines);
+  EXPECT_EQ(ExportFormatAt(0), ExportFormat::kCsvSpreadsheet);  // spreadsheets open most exports
+  EXPECT_EQ(ExportFormatAt(2), ExportFormat::kJsonLines);
   EXPECT_EQ(TrimmedExportPath("  a b.csv \t"), "a b.csv");
 }
 
