@@ -34,8 +34,8 @@ read -r _ _ width height <<<"$(e2e_geometry "$window")"
 list_x=$((width / 2))
 list_y=$((height * 3 / 5))
 
-# The list has the focus after a click; Tab then walks: field combo, Containing, Flag, the check
-# box, |<, <, >, >|, Clear Flags.
+# The list has the focus after a click; Tab then walks in the layout's order: field combo,
+# Containing, Flag, Clear Flags, the check box, |<, <, >, >|.
 focus_list_then_tab() {
   e2e_click "$window" "$list_x" "$list_y"
   local i
@@ -53,14 +53,14 @@ xdotool type --delay 30 100
 e2e_keys Return
 
 # |< selects the first flagged record's row in the full list.
-focus_list_then_tab 5
+focus_list_then_tab 6
 e2e_keys space
 export_lines "$E2E_TMP/flag-100.txt" "$E2E_TMP/expect-first.txt" 0
 e2e_copy_and_expect "$window" "$E2E_TMP/expect-first.txt" "first flagged record, all rows shown"
 e2e_screenshot "$window" flagged-rows.png
 
 # Tick "Show Flagged Items Only", then |<, > twice and < once: the second flagged record.
-focus_list_then_tab 4
+focus_list_then_tab 5
 e2e_keys space
 xdotool key Tab
 e2e_keys space
@@ -73,7 +73,7 @@ e2e_copy_and_expect "$window" "$E2E_TMP/expect-second.txt" "cursor on flagged re
 e2e_screenshot "$window" flagged-only.png
 
 # >| selects the last row of the flagged view.
-focus_list_then_tab 8
+focus_list_then_tab 9
 e2e_keys space
 export_lines "$E2E_TMP/flag-100.txt" "$E2E_TMP/expect-last.txt" $((flagged - 1))
 e2e_copy_and_expect "$window" "$E2E_TMP/expect-last.txt" "last flagged record"
@@ -93,7 +93,7 @@ focus_list_then_tab 2
 e2e_keys ctrl+a
 xdotool type --delay 30 101
 e2e_keys Return
-focus_list_then_tab 4
+focus_list_then_tab 5
 e2e_keys space space
 e2e_click "$window" "$list_x" "$list_y"
 e2e_keys Home

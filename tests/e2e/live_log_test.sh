@@ -65,7 +65,8 @@ head -c $((40 * 312)) "$log" >"$E2E_TMP/first-40.pmlog"
 old_flagged=$("$PMLOG" flag "$E2E_TMP/first-40.pmlog" "Event Id" 101 --count)
 [ "$flagged" -gt "$old_flagged" ] || e2e_fail "the writer's records hold no event 101 to flag"
 e2e_click "$window" "$list_x" "$list_y"
-for ((i = 0; i < 4; i++)); do xdotool key Tab; done
+# Tab from the list: field combo, Containing, Flag, Clear Flags, the check box.
+for ((i = 0; i < 5; i++)); do xdotool key Tab; done
 e2e_keys space
 expect_rows "$E2E_TMP/expect-flagged.txt" "flagged only: the live rule flagged the new records"
 e2e_screenshot "$window" live-flagged-only.png

@@ -115,6 +115,26 @@ class PelmoraLogDlgOpenTest : public QObject {
     }
   }
 
+  // Alt with a mnemonic reaches each control from the list, instead of typing into Containing;
+  // window keys a text box does not need run their commands from Containing.
+  void mnemonicsAndWindowKeysWorkWhereverTheFocusIs() {
+    const auto dlg = ShowWindow(samplePath_.toStdString());
+    QVERIFY(dlg);
+    auto* check = qobject_cast<QCheckBox*>(Button(*dlg, control_id::kFlaggedOnlyCheck));
+    QTest::keyClick(dlg->recordList(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(check->isChecked());
+    QTest::keyClick(dlg->recordList(), Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control(*dlg, control_id::kFieldCombo));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QWidget* containing = Control(*dlg, control_id::kContainingEdit);
+    QCOMPARE(QApplication::focusWidget(), containing);
+    QVERIFY(qobject_cast<QLineEdit*>(containing)->text().isEmpty());
+    QAction* follow = dlg->command(command_id::kViewFollow);
+    QVERIFY(!follow->isChecked());
+    QTest::keyClick(containing, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(follow->isChecked());
+  }
+
   void controlsArePlacedInDialogUnits() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
