@@ -165,11 +165,9 @@ WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
              selected >= 0) {
     update.rowToShow = static_cast<uint32_t>(selected);
   }
+  // The last search's result stays in the bar; an empty view says why it is empty.
   if (on && session_.RowCount() == 0) {
-    update.result =
-        session_.Flags().Empty() ? "No record is flagged: nothing to show." : std::string();
-  } else {
-    update.result = std::string();
+    update.result = "No record is flagged: nothing to show.";
   }
   FollowAfterMove(update);
   return update;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,10 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     case WM_MOVE:
       // A move is as much the user's choice as a resize; stored once the window is still.
+      if (RECT frame{};
+          !IsZoomed(window_) && !IsIconic(window_) && GetWindowRect(window_, &frame)) {
+        unstoredNormalFrame_ = frame;
+      }
       SetTimer(window_, kPlacementTimer, static_cast<UINT>(kPlacementSettleDelay.count()), nullptr);
       return TRUE;
     case WM_SYSCOMMAND:
@@ -350,8 +355,11 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
   }
   if (header.code == NM_DBLCLK) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+    // The notice's int stops at 2^31 - 1; past it the list holds the whole row.
     const RecordListWindow* list = List();
-    OnCellDoubleClicked(list != nullptr ? list->NotifiedRow() : activate.iItem, activate.iSubItem);
+    const int64_t row =
+        activate.iItem == INT_MAX && list != nullptr ? list->NotifiedRow() : activate.iItem;
+    OnCellDoubleClicked(row, activate.iSubItem);
   } else if (header.code == NM_CHAR) {
     OnCharInList(reinterpret_cast<const NMCHAR&>(header).ch);
   } else if (header.code == LVN_ITEMCHANGED) {

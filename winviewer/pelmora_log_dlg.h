@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ class CPelmoraLogDlg {
   HMENU FileMenu() const;
 
   static constexpr UINT_PTR kPlacementTimer = 0x504C;
+  std::optional<RECT> unstoredNormalFrame_;  // moved to, not stored yet (kPlacementTimer runs)
 
   std::string startPath_;
   WindowSession windowSession_;

@@ -75,10 +75,20 @@ void CPelmoraLogDlg::SaveWindowPlacement() {
     return;
   }
   if (IsZoomed(window_)) {
-    // The normal rectangle was stored while the window had it.
+    // The normal rectangle was stored while the window had it, unless a move had not been
+    // stored yet when the window was maximised.
+    if (unstoredNormalFrame_) {
+      const RECT& moved = *unstoredNormalFrame_;
+      (void)SaveWindowState(
+          WindowShow::kNormal,
+          FrameRect(moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top),
+          CurrentScreens());
+    }
+    unstoredNormalFrame_.reset();
     (void)SaveWindowState(WindowShow::kMaximised, std::nullopt, CurrentScreens());
     return;
   }
+  unstoredNormalFrame_.reset();
   RECT frame{};
   GetWindowRect(window_, &frame);
   (void)SaveWindowState(

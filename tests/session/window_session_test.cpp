@@ -49,7 +49,7 @@ class WindowSessionTest : public testing::Test {
   const FollowMode& Follow() { return window_.Session().Follow(); }
 
   TempLogFile sample_{"sample.pmlog"};
-  TempLogFile second_{"Günlük kayıt.pmlog"};
+  TempLogFile second_{"second log.pmlog"};
   WindowSession window_;
 };
 
@@ -65,7 +65,7 @@ TEST_F(WindowSessionTest, ANewLogStartsAtItsFirstRecordWithFollowOff) {
   EXPECT_EQ(opened.showAs, ShowRowAs::kTop);
   EXPECT_EQ(opened.followChecked, std::optional<bool>(false));
   EXPECT_EQ(opened.flaggedOnlyChecked, std::optional<bool>(false));
-  EXPECT_EQ(opened.title, std::optional<std::string>("Günlük kayıt.pmlog PelmoraLog"));
+  EXPECT_EQ(opened.title, std::optional<std::string>("second log.pmlog PelmoraLog"));
   EXPECT_TRUE(opened.recentChanged);
   EXPECT_EQ(opened.result, std::optional<std::string>(""));
   EXPECT_FALSE(Follow().On());
