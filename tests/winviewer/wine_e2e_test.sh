@@ -96,11 +96,11 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 grab "$title" 1-opened
 
-# Tab order: list, field box, Containing, Flag, check box, |<, <, >, >|, Clear Flags.
+# Tab order, as laid out: field box, Containing, Flag, Clear Flags, check box, |<, <, >, >|, list.
 keys Tab E Tab 1 3 5 Return
 sleep 1
 grab "$title" 2-flagged
-keys Tab Tab Tab space # from Containing to |<: the first flagged record, among all records
+keys Tab Tab Tab Tab space # from Containing to |<: the first flagged record, among all records
 probe selected "$title" >"$work/selected" || fail "no list"
 first=$(wine "$pmlog" flag "$(winpath "$work/demo.pmlog")" "Event Id" 135 --indices | tr -d '\r' | head -n1)
 [ "$(sed -n 2p "$work/selected")" = "$first" ] || fail "|< did not select record $first: $(cat "$work/selected")"
