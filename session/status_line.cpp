@@ -1,8 +1,10 @@
 #include "session/status_line.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
+#include "logmodel/local_date_time.h"
 #include "logmodel/log_record.h"
 #include "session/log_session.h"
 #include "session/status_text.h"
@@ -20,7 +22,14 @@ StatusLine StatusLineOf(const LogSession& session, const DigitGrouping& grouping
     // A copy, never the mapping itself: the file may have been cut since the count was taken.
     LogRecord copy{};
     if (record && session.Log().CopyRecord(*record, copy)) {
-      time = session.Log().FormatRecordTime(copy.time);
+      // With its date: a log of a week, or several, has the same time of day every day.
+      LocalDateTime moment;
+      if (LocalDateTimeOf(int64_t{copy.time} - session.Log().TimeBase(), moment)) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d ", moment.year, moment.month, moment.day);
+        time = date;
+      }
+      time += session.Log().FormatRecordTime(copy.time);
     }
   }
   return {FocusText(record, time, grouping), CountsText(counts, grouping)};

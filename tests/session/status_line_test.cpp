@@ -33,6 +33,7 @@ TEST(StatusLine, NothingOpenShowsNoFocusAndNoLog) {
 }
 
 TEST(StatusLine, FollowsTheFocusedRowsRecordAndTheCounts) {
+  const test::ScopedTimeZone utc("UTC");
   TempLogFile file{"status.pmlog"};
   file.WriteRecords(Records());
   LogSession session;
@@ -43,7 +44,8 @@ TEST(StatusLine, FollowsTheFocusedRowsRecordAndTheCounts) {
             FlagOutcome::kDone);
   session.Selection().SelectAndFocus(1500);
   StatusLine line = StatusLineOf(session, kEnglish);
-  EXPECT_EQ(line.focus, "Record 1,500 \xC2\xB7 " + session.Log().FormatRecordTime(1500));
+  // With its date: the records lie at second i of 1970-01-01 (no time base in record 0).
+  EXPECT_EQ(line.focus, "Record 1,500 \xC2\xB7 1970-01-01 00:25:00");
   EXPECT_EQ(line.counts, "2,000 records \xC2\xB7 2 flagged \xC2\xB7 1 selected");
 
   // In the flagged-only view row 1 is the second flagged record, not record 1.
@@ -53,8 +55,7 @@ TEST(StatusLine, FollowsTheFocusedRowsRecordAndTheCounts) {
   EXPECT_EQ(line.counts, "2,000 records \xC2\xB7 2 flagged \xC2\xB7 2 selected");
   session.Selection().DeselectAll();
   session.Selection().SelectAndFocus(1);
-  EXPECT_EQ(StatusLineOf(session, kEnglish).focus,
-            "Record 1,500 \xC2\xB7 " + session.Log().FormatRecordTime(1500));
+  EXPECT_EQ(StatusLineOf(session, kEnglish).focus, "Record 1,500 \xC2\xB7 1970-01-01 00:25:00");
 }
 
 }  // namespace

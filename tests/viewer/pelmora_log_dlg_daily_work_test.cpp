@@ -85,7 +85,8 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     QVERIFY(dlg_->statusPanel()->resultText().startsWith("0 records matched Description 'nothing"));
     QVERIFY(dlg_->statusPanel()->countsText().contains(QString::fromUtf8("2 flagged")));
     dlg_->goTo("12");
-    QCOMPARE(dlg_->statusPanel()->focusText(), QString::fromUtf8("Record 12 \xC2\xB7 00:00:12"));
+    QCOMPARE(dlg_->statusPanel()->focusText(),
+             QString::fromUtf8("Record 12 \xC2\xB7 1970-01-01 00:00:12"));
   }
 
   void anUnopenableLogIsExplainedInTheStatusBar() {

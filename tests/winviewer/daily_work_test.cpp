@@ -59,7 +59,8 @@ TEST_F(DailyWorkTest, TheStatusBarShowsCountsFocusAndTheLastSearch) {
   EXPECT_NE(StatusText(2).find("20 flagged"), std::string::npos) << StatusText(2);
 
   ClickRow(3);
-  EXPECT_EQ(StatusText(1), "Record 3 \xB7 01:00:03");  // the UTF-8 separator in code page 1252
+  // The UTF-8 separator in code page 1252; the date, as a log of several days needs it.
+  EXPECT_EQ(StatusText(1), "Record 3 \xB7 1970-01-01 01:00:03");
   EXPECT_NE(StatusText(2).find("1 selected"), std::string::npos) << StatusText(2);
   ClickRow(5, false, true);
   EXPECT_NE(StatusText(2).find("3 selected"), std::string::npos) << StatusText(2);
