@@ -37,7 +37,7 @@ std::string KeyChordText(const KeyChord& chord) {
 
 const CommandSpec* FindCommand(int id) {
   const auto found = std::find_if(kCommands.begin(), kCommands.end(),
-                                  [id](const CommandSpec& spec) { return spec.id == id; });
+                                  [id](const CommandSpec& entry) { return entry.id == id; });
   return found == kCommands.end() ? nullptr : &*found;
 }
 

@@ -67,15 +67,15 @@ constexpr KeyChord Key(NamedKey key, Modifiers modifiers = Modifiers::kNone) {
 
 constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, KeyChord key = {},
                               CommandTrait trait = CommandTrait::kNone, KeyChord otherKey = {}) {
-  CommandSpec spec;
-  spec.id = id;
-  spec.menu = menu;
-  spec.label = label;
-  spec.key = key;
-  spec.otherKey = otherKey;
-  spec.textBoxKey = trait == CommandTrait::kTextBoxKey;
-  spec.separatorBefore = trait == CommandTrait::kSeparatorBefore;
-  return spec;
+  CommandSpec entry;
+  entry.id = id;
+  entry.menu = menu;
+  entry.label = label;
+  entry.key = key;
+  entry.otherKey = otherKey;
+  entry.textBoxKey = trait == CommandTrait::kTextBoxKey;
+  entry.separatorBefore = trait == CommandTrait::kSeparatorBefore;
+  return entry;
 }
 
 // Every menu command, in menu order. The recent files stand between Export and Exit.

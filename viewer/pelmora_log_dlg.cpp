@@ -220,19 +220,19 @@ void CPelmoraLogDlg::buildMenus() {
     menus[i] = menuBar_->addMenu(Latin1(pelmora::kMenuTitles[i]));
   }
   fileMenu_ = menus[static_cast<std::size_t>(pelmora::MenuName::kFile)];
-  for (const pelmora::CommandSpec& spec : pelmora::kCommands) {
-    QMenu* menu = menus[static_cast<std::size_t>(spec.menu)];
-    if (spec.id == pelmora::command::kExit) {
+  for (const pelmora::CommandSpec& entry : pelmora::kCommands) {
+    QMenu* menu = menus[static_cast<std::size_t>(entry.menu)];
+    if (entry.id == pelmora::command::kExit) {
       // The recent files stand between these two separators.
       recentSeparator_ = menu->addSeparator();
       exitSeparator_ = menu->addSeparator();
-    } else if (spec.separatorBefore) {
+    } else if (entry.separatorBefore) {
       menu->addSeparator();
     }
-    QAction* action = menu->addAction(Latin1(spec.label));
-    action->setProperty(kCommandIdProperty, spec.id);
+    QAction* action = menu->addAction(Latin1(entry.label));
+    action->setProperty(kCommandIdProperty, entry.id);
     QList<QKeySequence> keys;
-    for (const pelmora::KeyChord& chord : {spec.key, spec.otherKey}) {
+    for (const pelmora::KeyChord& chord : {entry.key, entry.otherKey}) {
       if (const QKeySequence key = KeyOf(chord); !key.isEmpty()) {
         keys.append(key);
       }
@@ -240,13 +240,13 @@ void CPelmoraLogDlg::buildMenus() {
     action->setShortcuts(keys);
     // Alt+F4 is the window manager's: the menu only shows it (the shortcut below delivers it
     // where no window manager does). Every other key works wherever the focus is in the window.
-    action->setShortcutContext(spec.id == pelmora::command::kExit ? Qt::WidgetShortcut
-                                                                  : Qt::WindowShortcut);
-    if (spec.id == pelmora::command::kViewFollow) {
+    action->setShortcutContext(entry.id == pelmora::command::kExit ? Qt::WidgetShortcut
+                                                                   : Qt::WindowShortcut);
+    if (entry.id == pelmora::command::kViewFollow) {
       action->setCheckable(true);
       followAction_ = action;
     }
-    connect(action, &QAction::triggered, this, handlerOf(spec.id));
+    connect(action, &QAction::triggered, this, handlerOf(entry.id));
   }
   // Another running copy may have changed the list since the last look.
   connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
@@ -262,9 +262,9 @@ bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == containingEdit_ && event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
-    for (const pelmora::CommandSpec& spec : pelmora::kCommands) {
-      if (!spec.textBoxKey && (pressed == KeyOf(spec.key) ||
-                               (spec.otherKey.key != 0 && pressed == KeyOf(spec.otherKey)))) {
+    for (const pelmora::CommandSpec& entry : pelmora::kCommands) {
+      if (!entry.textBoxKey && (pressed == KeyOf(entry.key) ||
+                                (entry.otherKey.key != 0 && pressed == KeyOf(entry.otherKey)))) {
         event->ignore();
         return true;
       }
@@ -304,27 +304,28 @@ void CPelmoraLogDlg::createControls() {
   live_ = new LiveLogDriver(window_, list_, this);
   connect(live_, &LiveLogDriver::updateReady, this, &CPelmoraLogDlg::applyUpdate);
 
-  const auto spec = [](int id) {
+  const auto controlEntry = [](int id) {
     return *std::find_if(pelmora::kControlsInTabOrder.begin(), pelmora::kControlsInTabOrder.end(),
                          [id](const pelmora::ControlSpec& control) { return control.id == id; });
   };
   auto* fieldLabel =
-      addControl<QLabel>(0, kFlagLabelDu, Latin1(spec(control_id::kFieldCombo).label));
+      addControl<QLabel>(0, kFlagLabelDu, Latin1(controlEntry(control_id::kFieldCombo).label));
   fieldLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   fieldCombo_ = addControl<QComboBox>(control_id::kFieldCombo, kFieldComboDu);
   fieldCombo_->setMaxVisibleItems(static_cast<int>(pelmora::kSearchFieldNames.size()));
   fieldLabel->setBuddy(fieldCombo_);
-  auto* containingLabel =
-      addControl<QLabel>(0, kContainingLabelDu, Latin1(spec(control_id::kContainingEdit).label));
+  auto* containingLabel = addControl<QLabel>(
+      0, kContainingLabelDu, Latin1(controlEntry(control_id::kContainingEdit).label));
   containingLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   containingEdit_ = addControl<QLineEdit>(control_id::kContainingEdit, kContainingEditDu);
   containingLabel->setBuddy(containingEdit_);
   containingEdit_->installEventFilter(this);
   auto* flag = addControl<QPushButton>(control_id::kFlagButton, kFlagButtonDu,
-                                       Latin1(spec(control_id::kFlagButton).text));
+                                       Latin1(controlEntry(control_id::kFlagButton).text));
   flag->setDefault(true);
-  flaggedOnlyCheck_ = addControl<QCheckBox>(control_id::kFlaggedOnlyCheck, kFlaggedOnlyDu,
-                                            Latin1(spec(control_id::kFlaggedOnlyCheck).text));
+  flaggedOnlyCheck_ =
+      addControl<QCheckBox>(control_id::kFlaggedOnlyCheck, kFlaggedOnlyDu,
+                            Latin1(controlEntry(control_id::kFlaggedOnlyCheck).text));
   // The desktop's font may need more room for the text than the design gives, and the text's
   // width is known only once the style has polished the box; so the box takes all the room up to
   // the navigation buttons (never under them), which nothing else uses.
@@ -332,15 +333,15 @@ void CPelmoraLogDlg::createControls() {
   flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room),
                             flaggedOnlyCheck_->height());
   auto* first = addControl<QPushButton>(control_id::kFirstFlagged, kFirstFlaggedDu,
-                                        Latin1(spec(control_id::kFirstFlagged).text));
+                                        Latin1(controlEntry(control_id::kFirstFlagged).text));
   auto* previous = addControl<QPushButton>(control_id::kPreviousFlagged, kPreviousFlaggedDu,
-                                           Latin1(spec(control_id::kPreviousFlagged).text));
+                                           Latin1(controlEntry(control_id::kPreviousFlagged).text));
   auto* next = addControl<QPushButton>(control_id::kNextFlagged, kNextFlaggedDu,
-                                       Latin1(spec(control_id::kNextFlagged).text));
+                                       Latin1(controlEntry(control_id::kNextFlagged).text));
   auto* last = addControl<QPushButton>(control_id::kLastFlagged, kLastFlaggedDu,
-                                       Latin1(spec(control_id::kLastFlagged).text));
+                                       Latin1(controlEntry(control_id::kLastFlagged).text));
   auto* clear = addControl<QPushButton>(control_id::kClearFlags, kClearFlagsDu,
-                                        Latin1(spec(control_id::kClearFlags).text));
+                                        Latin1(controlEntry(control_id::kClearFlags).text));
 
   connect(flag, &QPushButton::clicked, this, &CPelmoraLogDlg::onFlag);
   connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);

@@ -119,27 +119,27 @@ TEST_F(MainWindowTest, MenusKeysTextsAndTabOrderAreTheSessionTables) {
     }
     return false;
   };
-  for (const CommandSpec& spec : kCommands) {
+  for (const CommandSpec& entry : kCommands) {
     char label[128] = "";
-    ASSERT_GT(GetMenuStringA(bar, static_cast<UINT>(spec.id), label, sizeof(label), MF_BYCOMMAND),
+    ASSERT_GT(GetMenuStringA(bar, static_cast<UINT>(entry.id), label, sizeof(label), MF_BYCOMMAND),
               0)
-        << spec.label;
-    const std::string keyText = KeyChordText(spec.key);
+        << entry.label;
+    const std::string keyText = KeyChordText(entry.key);
     EXPECT_EQ(std::string(label),
-              std::string(spec.label) + (keyText.empty() ? "" : "\t" + keyText));
+              std::string(entry.label) + (keyText.empty() ? "" : "\t" + keyText));
     // Alt+F4 is the system's; every other key is in the accelerator table.
-    if (spec.key.key != 0 && spec.id != command::kExit) {
-      EXPECT_TRUE(hasKey(spec.key, spec.id)) << spec.label;
+    if (entry.key.key != 0 && entry.id != command::kExit) {
+      EXPECT_TRUE(hasKey(entry.key, entry.id)) << entry.label;
     }
-    if (spec.otherKey.key != 0) {
-      EXPECT_TRUE(hasKey(spec.otherKey, spec.id)) << spec.label;
+    if (entry.otherKey.key != 0) {
+      EXPECT_TRUE(hasKey(entry.otherKey, entry.id)) << entry.label;
     }
   }
   HWND control = Item(kControlsInTabOrder.front().id);
-  for (const ControlSpec& spec : kControlsInTabOrder) {
-    EXPECT_EQ(GetDlgCtrlID(control), spec.id);
-    if (!spec.text.empty()) {
-      EXPECT_EQ(Text(spec.id), spec.text);
+  for (const ControlSpec& entry : kControlsInTabOrder) {
+    EXPECT_EQ(GetDlgCtrlID(control), entry.id);
+    if (!entry.text.empty()) {
+      EXPECT_EQ(Text(entry.id), entry.text);
     }
     control = GetNextDlgTabItem(Window(), control, FALSE);
   }
