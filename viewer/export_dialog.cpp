@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,7 +54,11 @@ ExportDialog::ExportDialog(const pelmora::ExportForm& form, TargetCheck check, Q
   auto* rows = new QFormLayout;
   rows->addRow(QStringLiteral("Records:"), which);
   rows->addRow(QStringLiteral("F&ormat:"), format_);
-  rows->addRow(QStringLiteral("F&ile:"), fileRow);
+  // A row made of a layout gets no buddy of its own: the label names the path box, or its '&'
+  // would show as a character.
+  auto* fileLabel = new QLabel(QStringLiteral("F&ile:"), this);
+  fileLabel->setBuddy(path_);
+  rows->addRow(fileLabel, fileRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setText(QStringLiteral("&Export"));

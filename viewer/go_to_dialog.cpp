@@ -33,6 +33,7 @@ void GoToDialog::accept() {
   if (!problem.empty()) {
     problem_->setText(
         QString::fromLocal8Bit(problem.data(), static_cast<qsizetype>(problem.size())));
+    adjustSize();  // room for the reason's lines
     edit_->selectAll();
     edit_->setFocus();
     return;  // mended in place, not typed again from the start
