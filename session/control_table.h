@@ -18,29 +18,45 @@ inline constexpr int kLastFlagged = 1008;
 inline constexpr int kClearFlags = 1009;
 }  // namespace control
 
+// A place in the window's design, in dialog units (a quarter of the font's average character
+// width across, an eighth of its height down), so that the layout grows with the font and the DPI.
+struct DialogRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The client area the window opens with, and the least it may be made: narrower, the Clear Flags
+// button and the last navigation button would leave the window; lower, the list would show no row.
+inline constexpr DialogRect kWindowClientDu{0, 0, 606, 314};
+inline constexpr DialogRect kMinimumClientDu{0, 0, 456, 100};
+
 // One control of the main window: its number (the same in every front end and in the Windows
-// resource script) and its text with the '&' before its mnemonic. A box without a text of its
-// own takes the mnemonic of the label before it (`label`).
+// resource script), its text with the '&' before its mnemonic and its place. A box without a text
+// of its own takes the mnemonic of the label before it (`label`, placed at `labelRect`).
 struct ControlSpec {
   int id = 0;
   std::string_view text;
   std::string_view label;
+  DialogRect rect;
+  DialogRect labelRect;
 };
 
 // The controls in the order Tab visits them, which is the order they are laid out in: left to
 // right along the first row, then the second row, then the list below. Alt with a mnemonic
 // reaches each one from anywhere in the window (the menus take F, E, V and H).
 inline constexpr std::array<ControlSpec, 10> kControlsInTabOrder = {{
-    {control::kFieldCombo, "", "F&lag :"},
-    {control::kContainingEdit, "", "Co&ntaining"},
-    {control::kFlagButton, "Fla&g", ""},
-    {control::kClearFlags, "&Clear Flags", ""},
-    {control::kFlaggedOnlyCheck, "&Show Flagged Items Only", ""},
-    {control::kFirstFlagged, "|<", ""},
-    {control::kPreviousFlagged, "<", ""},
-    {control::kNextFlagged, ">", ""},
-    {control::kLastFlagged, ">|", ""},
-    {control::kRecordList, "", ""},
+    {control::kFieldCombo, "", "F&lag :", {43, 7, 66, 14}, {7, 7, 30, 14}},
+    {control::kContainingEdit, "", "Co&ntaining", {158, 7, 180, 14}, {113, 7, 42, 14}},
+    {control::kFlagButton, "Fla&g", "", {343, 7, 50, 14}, {}},
+    {control::kClearFlags, "&Clear Flags", "", {399, 7, 50, 14}, {}},
+    {control::kFlaggedOnlyCheck, "&Show Flagged Items Only", "", {158, 25, 97, 10}, {}},
+    {control::kFirstFlagged, "|<", "", {272, 23, 20, 14}, {}},
+    {control::kPreviousFlagged, "<", "", {294, 23, 20, 14}, {}},
+    {control::kNextFlagged, ">", "", {316, 23, 20, 14}, {}},
+    {control::kLastFlagged, ">|", "", {339, 23, 20, 14}, {}},
+    {control::kRecordList, "", "", {7, 45, 592, 262}, {}},
 }};
 
 }  // namespace pelmora
