@@ -26,7 +26,7 @@
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
-#include "viewer/record_list_model.h"
+#include "session/record_rows.h"
 #include "viewer/record_list_view.h"
 
 namespace {
@@ -147,18 +147,23 @@ void runOn(const char* label, const std::string& path, int repeats) {
   const uint32_t count = log.RecordCount();
   pelmora::FlaggedList flags;
   flags.Merge({0, count / 2, count - 1});
-  RecordListModel model;
-  model.setSources(&log, &flags);
+  pelmora::RecordRows rows;
+  rows.SetSources(&log, &flags);
+  // The row count changes as the session changes it: the source first, then the view follows.
+  const auto setRowCount = [&](uint32_t rowCount) {
+    rows.SetRowCount(rowCount);
+    view.rowsChanged();
+  };
 
   const Timing firstPaint = timeRepeated(
       repeats,
       [&] {
-        model.setItemCount(0);
-        view.setModel(nullptr);
+        setRowCount(0);
+        view.setRows(nullptr);
       },
       [&] {
-        view.setModel(&model);
-        model.setItemCount(count);
+        view.setRows(&rows);
+        setRowCount(count);
         viewport->repaint();
       });
   const Timing toEnd = timeRepeated(
@@ -175,9 +180,9 @@ void runOn(const char* label, const std::string& path, int repeats) {
   const Timing switchCount = timeRepeated(
       repeats, [] {},
       [&] {
-        model.setItemCount(3);
+        setRowCount(3);
         viewport->repaint();
-        model.setItemCount(count);
+        setRowCount(count);
         viewport->repaint();
       });
   const uint64_t loadsBefore = log.CacheLoads();

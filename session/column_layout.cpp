@@ -35,19 +35,17 @@ bool ValidWidth(int32_t width) {
 
 }  // namespace
 
-ColumnLayout DefaultColumnLayout(int32_t widestAddressWidth) {
+ColumnLayout DefaultColumnLayout(const FontColumnWidths& fontWidths) {
   ColumnLayout layout;
   for (int column = 0; column < kListColumnCount; ++column) {
-    layout.widths[column] = kListColumns[column].width;
+    layout.widths[column] = std::clamp(std::max(kListColumns[column].width, fontWidths[column]),
+                                       kMinimumColumnWidth, kMaximumColumnWidth);
   }
-  const int ip = static_cast<int>(ListColumn::kIpAddress);
-  layout.widths[ip] = std::clamp(std::max(layout.widths[ip], widestAddressWidth),
-                                 kMinimumColumnWidth, kMaximumColumnWidth);
   return layout;
 }
 
-ColumnLayout ReadColumnLayout(int32_t widestAddressWidth) {
-  ColumnLayout layout = DefaultColumnLayout(widestAddressWidth);
+ColumnLayout ReadColumnLayout(const FontColumnWidths& fontWidths) {
+  ColumnLayout layout = DefaultColumnLayout(fontWidths);
   const CSettingsKey key(kColumnsKey);
   if (!key.HoldsKey()) {
     return layout;

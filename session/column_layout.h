@@ -20,14 +20,16 @@ struct ColumnLayout {
 inline constexpr int32_t kMinimumColumnWidth = 8;
 inline constexpr int32_t kMaximumColumnWidth = 4000;
 
-// The design widths, every column shown; the IP column at least as wide as `widestAddressWidth`
-// (the width of "255.255.255.255" in the list's font, padding included), so that a full address
-// is never cut at the default font.
-ColumnLayout DefaultColumnLayout(int32_t widestAddressWidth);
+// The least width of each column in the list's font, so that its widest value is never cut at the
+// default widths, whatever the font and the DPI (see ColumnChooser); 0 where the design decides.
+using FontColumnWidths = std::array<int32_t, kListColumnCount>;
+
+// The design widths, every column shown; each column at least as wide as its font width.
+ColumnLayout DefaultColumnLayout(const FontColumnWidths& fontWidths);
 
 // The defaults with what is stored laid over them; stored values out of range are ignored, and
 // a stored set that would hide every column shows them all.
-ColumnLayout ReadColumnLayout(int32_t widestAddressWidth);
+ColumnLayout ReadColumnLayout(const FontColumnWidths& fontWidths);
 
 void StoreColumnWidth(int column, int32_t width);
 void StoreColumnHidden(int column, bool hidden);

@@ -13,4 +13,18 @@ class LogSession;
 // track).
 std::vector<MarkRun> ShownFlagMarks(const LogSession& session, int trackPixels);
 
+// Where a mark is painted, relative to the track's top-left corner.
+struct MarkStripe {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The marks as a narrow stripe in the middle of a track `trackWidth` by `trackHeight` pixels, so
+// the thumb stays visible on both sides of it even where flags lie close together; a lone pixel
+// row is hard to see, so every mark is at least two pixels high (within the track).
+std::vector<MarkStripe> MarkStripes(const std::vector<MarkRun>& runs, int trackWidth,
+                                    int trackHeight);
+
 }  // namespace pelmora

@@ -2,16 +2,15 @@
 
 #include <QObject>
 #include <QTimer>
-#include <array>
 
-#include "session/column_layout.h"
+#include "session/column_chooser.h"
 
 class QPoint;
 class RecordListView;
 
-// What the user does with the record list's column header: widths and hidden columns come from
-// the settings store when the list is made and go back to it as they change; a double-click on a
-// divider fits the column to the rows in view; the header's context menu hides and shows columns.
+// The Qt face of the session's ColumnChooser for the record list's header: it applies the
+// chooser's widths and hidden columns to the header, passes the user's drags (stored once they
+// rest), divider double-clicks (fit) and the header menu's choices back to it.
 class ColumnHeaderController : public QObject {
   Q_OBJECT
 
@@ -19,20 +18,18 @@ class ColumnHeaderController : public QObject {
   explicit ColumnHeaderController(RecordListView* list);
   ~ColumnHeaderController() override;
 
-  // Fits the column to its heading and the texts of the rows in view, as a double-click on its
-  // right divider does.
+  // Fits the column to its heading and the rows in view, as a double-click on its divider does.
   void fitColumn(int column);
-  void setColumnHidden(int column, bool hidden);
-  const pelmora::ColumnLayout& layout() const { return layout_; }
+  void setColumnShown(int column, bool shown);
+  const pelmora::ColumnLayout& layout() const { return chooser_.Layout(); }
 
  private:
+  void apply();
   void showMenu(const QPoint& position);
   void sectionResized(int column, int oldSize, int newSize);
-  void storePendingWidths();
 
   RecordListView* list_;
-  pelmora::ColumnLayout layout_;
-  std::array<bool, pelmora::kListColumnCount> widthPending_{};
+  pelmora::ColumnChooser chooser_;
   QTimer storeTimer_;  // a drag resizes many times; store once it rests
   bool applying_ = false;
 };

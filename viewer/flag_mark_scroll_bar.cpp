@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include "session/shown_flag_marks.h"
+
 FlagMarkScrollBar::FlagMarkScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
 
 void FlagMarkScrollBar::setMarkSource(MarkSource source) {
@@ -28,17 +30,11 @@ void FlagMarkScrollBar::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(this);
-  // The marks are a narrow stripe in the middle of the track, so the handle stays visible on
-  // both sides of them even where flags lie close together; the highlight colour keeps them
-  // visible in light and dark palettes alike.
-  const int stripe = std::max(3, track.width() / 3);
-  const int inset = (track.width() - stripe) / 2;
+  // The highlight colour keeps the marks visible in light and dark palettes alike.
   QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
   colour.setAlpha(190);
-  for (const pelmora::MarkRun& run : runs) {
-    // A lone pixel row is hard to see: every mark is at least two pixels high.
-    const int height = std::max(2, run.count);
-    painter.fillRect(track.left() + inset, track.top() + run.first, track.width() - 2 * inset,
-                     height, colour);
+  for (const pelmora::MarkStripe& mark : pelmora::MarkStripes(runs, track.width(), track.height())) {
+    painter.fillRect(track.left() + mark.left, track.top() + mark.top, mark.width, mark.height,
+                     colour);
   }
 }

@@ -45,7 +45,6 @@
 #include "viewer/live_log_driver.h"
 #include "viewer/placement_keeper.h"
 #include "viewer/progress_gate.h"
-#include "viewer/record_list_model.h"
 #include "viewer/record_list_view.h"
 #include "viewer/status_bar_panel.h"
 
@@ -290,13 +289,11 @@ void CPelmoraLogDlg::createControls() {
   list_ = new RecordListView(client_);
   list_->setProperty(kControlIdProperty, control_id::kRecordList);
   list_->setGeometry(units_.toPixels(kListDu.x(), kListDu.y(), kListDu.width(), kListDu.height()));
-  model_ = new RecordListModel(this);
-  model_->setRowSource(&window_.Session().Rows());
-  list_->setModel(model_);
+  list_->setRows(&window_.Session().Rows());
   list_->setSelectionController(&window_.Session().Selection());
   list_->setFlagMarkSource(
       [this](int trackPixels) { return pelmora::ShownFlagMarks(session(), trackPixels); });
-  columns_ = new ColumnHeaderController(list_);
+  columns_ = list_->columns();
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
   connect(list_, &RecordListView::selectionChanged, this, &CPelmoraLogDlg::refreshStatus);
   connect(list_, &RecordListView::focusChosenByHand, this, &CPelmoraLogDlg::rowChosenByHand);
@@ -407,16 +404,9 @@ void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
   if (update.refused) {
     return;  // a long command runs; its progress dialog is in front
   }
-  switch (update.rows) {
-    case pelmora::RowsChange::kReset:
-      model_->setItemCount(session().RowCount());
-      break;
-    case pelmora::RowsChange::kRearranged:
-      model_->rowsRearranged();
-      break;
-    case pelmora::RowsChange::kRepaint:
-    case pelmora::RowsChange::kNone:
-      break;
+  if (update.rows == pelmora::RowsChange::kReset ||
+      update.rows == pelmora::RowsChange::kRearranged) {
+    list_->rowsChanged();
   }
   if (update.rows != pelmora::RowsChange::kNone) {
     list_->repaintRows();
@@ -426,11 +416,7 @@ void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
   }
   if (update.rowToShow) {
     live_->showingRow(true);
-    if (update.showAs == pelmora::ShowRowAs::kTop) {
-      list_->setTopRow(*update.rowToShow);
-    } else {
-      list_->ensureRowVisible(*update.rowToShow);
-    }
+    list_->showRow(*update.rowToShow, update.showAs);
     live_->showingRow(false);
   }
   if (update.title) {

@@ -21,7 +21,6 @@ class QPushButton;
 class ColumnHeaderController;
 class LiveLogDriver;
 class PlacementKeeper;
-class RecordListModel;
 class RecordListView;
 class StatusBarPanel;
 
@@ -74,7 +73,6 @@ class CPelmoraLogDlg : public QDialog {
   QAction* command(int commandId) const;
   QMenu* fileMenu() const { return fileMenu_; }
   RecordListView* recordList() const { return list_; }
-  RecordListModel* recordModel() const { return model_; }
   StatusBarPanel* statusPanel() const { return status_; }
   ColumnHeaderController* columnHeader() const { return columns_; }
   // Keeps the list in step with a log another process writes (Follow, Reload, its status).
@@ -134,7 +132,6 @@ class CPelmoraLogDlg : public QDialog {
   QAction* recentSeparator_ = nullptr;
   QAction* exitSeparator_ = nullptr;
   QWidget* client_ = nullptr;
-  RecordListModel* model_ = nullptr;
   RecordListView* list_ = nullptr;
   QComboBox* fieldCombo_ = nullptr;
   QLineEdit* containingEdit_ = nullptr;

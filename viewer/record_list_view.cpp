@@ -10,34 +10,30 @@
 #include <QStandardItemModel>
 #include <QTimerEvent>
 #include <QWheelEvent>
-#include <algorithm>
-#include <climits>
 #include <optional>
 
-#include "session/drag_scroll.h"
-#include "session/top_row_showing.h"
+#include "session/list_columns.h"
+#include "session/record_rows.h"
+#include "viewer/column_header_controller.h"
 #include "viewer/flag_mark_scroll_bar.h"
-#include "viewer/record_list_model.h"
 #include "viewer/record_row_painter.h"
 
 namespace {
 
 constexpr int kAutoScrollIntervalMs = 50;
-constexpr int kWheelStep = 120;
+constexpr int kHorizontalStep = 20;
 
 pelmora::Modifiers modifiersOf(Qt::KeyboardModifiers modifiers) {
   pelmora::Modifiers result = pelmora::Modifiers::kNone;
-  if (modifiers.testFlag(Qt::ShiftModifier)) {
-    result = result | pelmora::Modifiers::kShift;
-  }
-  if (modifiers.testFlag(Qt::ControlModifier)) {
-    result = result | pelmora::Modifiers::kControl;
-  }
-  if (modifiers.testFlag(Qt::AltModifier)) {
-    result = result | pelmora::Modifiers::kAlt;
-  }
-  if (modifiers.testFlag(Qt::MetaModifier)) {
-    result = result | pelmora::Modifiers::kMeta;
+  const std::pair<Qt::KeyboardModifier, pelmora::Modifiers> pairs[] = {
+      {Qt::ShiftModifier, pelmora::Modifiers::kShift},
+      {Qt::ControlModifier, pelmora::Modifiers::kControl},
+      {Qt::AltModifier, pelmora::Modifiers::kAlt},
+      {Qt::MetaModifier, pelmora::Modifiers::kMeta}};
+  for (const auto& [qt, ours] : pairs) {
+    if (modifiers.testFlag(qt)) {
+      result = result | ours;
+    }
   }
   return result;
 }
@@ -66,6 +62,25 @@ std::optional<pelmora::ListKey> listKeyOf(const QKeyEvent& event) {
   }
 }
 
+std::optional<pelmora::ScrollAction> scrollActionOf(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      return pelmora::ScrollAction::kLineDown;
+    case QAbstractSlider::SliderSingleStepSub:
+      return pelmora::ScrollAction::kLineUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return pelmora::ScrollAction::kPageDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return pelmora::ScrollAction::kPageUp;
+    case QAbstractSlider::SliderToMinimum:
+      return pelmora::ScrollAction::kToTop;
+    case QAbstractSlider::SliderToMaximum:
+      return pelmora::ScrollAction::kToBottom;
+    default:
+      return std::nullopt;  // a drag: the value maps to the row in scrollContentsBy
+  }
+}
+
 }  // namespace
 
 RecordListView::RecordListView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -74,39 +89,34 @@ RecordListView::RecordListView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
 
-  // The header has its own fixed model: the record model is reset at every row-count change,
-  // which would reset a header bound to it and lose the user's column widths.
-  headerModel_ = new QStandardItemModel(0, RecordListModel::kColumnCount, this);
-  for (int column = 0; column < RecordListModel::kColumnCount; ++column) {
-    headerModel_->setHeaderData(column, Qt::Horizontal, RecordListModel::columnHeading(column));
-    headerModel_->setHeaderData(column, Qt::Horizontal,
-                                static_cast<int>(RecordListModel::columnAlignment(column)),
-                                Qt::TextAlignmentRole);
+  auto* headings = new QStandardItemModel(0, pelmora::kListColumnCount, this);
+  for (int column = 0; column < pelmora::kListColumnCount; ++column) {
+    const pelmora::ListColumnInfo& info = pelmora::kListColumns[static_cast<std::size_t>(column)];
+    headings->setHeaderData(column, Qt::Horizontal, QString::fromLatin1(info.heading));
+    headings->setHeaderData(column, Qt::Horizontal,
+                            static_cast<int>(RecordRowPainter::alignmentOf(column)),
+                            Qt::TextAlignmentRole);
   }
   header_ = new QHeaderView(Qt::Horizontal, this);
-  header_->setModel(headerModel_);
+  header_->setModel(headings);
   header_->setSectionsMovable(false);
   header_->setSectionsClickable(false);
-  header_->setSortIndicatorShown(false);
   header_->setHighlightSections(false);
   header_->setStretchLastSection(false);
   header_->setSectionResizeMode(QHeaderView::Interactive);
   header_->setMinimumSectionSize(0);
   header_->setFocusPolicy(Qt::NoFocus);
-  for (int column = 0; column < RecordListModel::kColumnCount; ++column) {
-    header_->resizeSection(column, RecordListModel::columnWidth(column));
-  }
   connect(header_, &QHeaderView::sectionResized, this, [this] {
     updateScrollBars();
     viewport()->update();
   });
+  columns_ = new ColumnHeaderController(this);
 
-  horizontalScrollBar()->setSingleStep(20);
+  horizontalScrollBar()->setSingleStep(kHorizontalStep);
   setVerticalScrollBar(new FlagMarkScrollBar(this));
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
           &RecordListView::verticalActionTriggered);
-
-  updateRowHeight();
+  viewport_.SetRowHeight(pelmora::ListViewport::RowHeightFor(fontMetrics().height()));
   updateGeometries();
 }
 
@@ -117,57 +127,27 @@ void RecordListView::setFlagMarkSource(
   static_cast<FlagMarkScrollBar*>(verticalScrollBar())->setMarkSource(std::move(source));
 }
 
-void RecordListView::setModel(RecordListModel* model) {
-  if (model_ == model) {
-    return;
-  }
-  if (model_ != nullptr) {
-    disconnect(model_, nullptr, this, nullptr);
-  }
-  model_ = model;
-  if (model_ != nullptr) {
-    connect(model_, &QAbstractItemModel::modelReset, this, &RecordListView::itemCountChanged);
-    connect(model_, &QAbstractItemModel::layoutChanged, this, &RecordListView::rowsRearranged);
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
-    connect(model_, &QObject::destroyed, this, [this] {
-      model_ = nullptr;
-      itemCountChanged();
-    });
-  }
-  itemCountChanged();
+void RecordListView::setRows(const pelmora::RecordRows* rows) {
+  rows_ = rows;
+  rowsChanged();
 }
 
-uint32_t RecordListView::itemCount() const {
-  return model_ != nullptr ? model_->itemCount() : 0;
+void RecordListView::rowsChanged() {
+  autoScroll_.stop();
+  viewport_.SetRowCount(rows_ != nullptr ? rows_->RowCount() : 0);
+  updateScrollBars();
+  viewport()->update();
 }
 
 void RecordListView::setSelectionController(pelmora::SelectionController* controller) {
   selection_ = controller != nullptr ? controller : &ownSelection_;
   autoScroll_.stop();
-  viewport()->update();
-  emit selectionChanged();
+  selectionReplaced();
 }
 
 void RecordListView::selectionReplaced() {
   viewport()->update();
   emit selectionChanged();
-}
-
-void RecordListView::rowsRearranged() {
-  autoScroll_.stop();
-  updateScrollBars();
-  viewport()->update();
-}
-
-void RecordListView::itemCountChanged() {
-  const bool hadSelection = !selection_->Selection().Empty();
-  selection_->Reset();
-  autoScroll_.stop();
-  updateScrollBars();
-  viewport()->update();
-  if (hadSelection) {
-    emit selectionChanged();
-  }
 }
 
 // ---- Selection ----
@@ -180,19 +160,14 @@ uint64_t RecordListView::selectedRowCount() const {
   return selection_->Selection().RowCount();
 }
 
-bool RecordListView::isRowSelected(uint32_t row) const {
-  return selection_->Selection().Contains(row);
+void RecordListView::selectAndFocusRow(uint32_t row) {
+  if (row < viewport_.RowCount()) {
+    afterSelectionChange(selection_->SelectAndFocus(row));
+  }
 }
 
 void RecordListView::deselectAll() {
   afterSelectionChange(selection_->DeselectAll());
-}
-
-void RecordListView::selectAndFocusRow(uint32_t row) {
-  if (row >= itemCount()) {
-    return;
-  }
-  afterSelectionChange(selection_->SelectAndFocus(row));
 }
 
 void RecordListView::afterSelectionChange(bool changed) {
@@ -204,23 +179,12 @@ void RecordListView::afterSelectionChange(bool changed) {
 
 // ---- Geometry and scrolling ----
 
-int RecordListView::rowHeight() const {
-  return rowHeight_;
-}
-
-void RecordListView::updateRowHeight() {
-  // Tall enough for the text and for the 16-pixel flag image.
-  rowHeight_ = std::max(fontMetrics().height() + 4, 18);
-}
-
-uint32_t RecordListView::fullyVisibleRowCount() const {
-  return static_cast<uint32_t>(std::max(viewport()->height() / rowHeight_, 1));
-}
-
 QRect RecordListView::visualRowRect(uint32_t row) const {
-  const int64_t y = (int64_t{row} - topRow_) * rowHeight_;
-  const int clampedY = static_cast<int>(std::clamp<int64_t>(y, INT_MIN / 2, INT_MAX / 2));
-  return QRect(-header_->offset(), clampedY, header_->length(), rowHeight_);
+  return QRect(-header_->offset(), viewport_.RowTop(row), header_->length(), rowHeight());
+}
+
+int RecordListView::columnAt(int x) const {
+  return header_->logicalIndexAt(x);
 }
 
 void RecordListView::updateGeometries() {
@@ -232,15 +196,12 @@ void RecordListView::updateGeometries() {
 }
 
 void RecordListView::updateScrollBars() {
-  const uint32_t count = itemCount();
-  const uint32_t page = fullyVisibleRowCount();
-  scroll_.SetMaxTopRow(count > page ? count - page : 0);
-  topRow_ = std::min(topRow_, scroll_.MaxTopRow());
+  viewport_.SetAreaHeight(viewport()->height());
   QScrollBar* bar = verticalScrollBar();
-  bar->setRange(0, scroll_.Maximum());
-  bar->setPageStep(scroll_.PageStep(page));
+  bar->setRange(0, viewport_.Mapping().Maximum());
+  bar->setPageStep(viewport_.BarPage());
   bar->setSingleStep(1);
-  bar->setValue(scroll_.ValueForRow(topRow_));
+  bar->setValue(viewport_.BarValue());
 
   QScrollBar* hbar = horizontalScrollBar();
   const int width = viewport()->width();
@@ -249,86 +210,47 @@ void RecordListView::updateScrollBars() {
   header_->setOffset(hbar->value());
 }
 
-void RecordListView::setTopRow(int64_t row) {
-  const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.MaxTopRow()));
-  if (top == topRow_) {
-    return;
+void RecordListView::topRowMoved(bool moved) {
+  if (moved) {
+    // The bar is moved after the top row, so scrollContentsBy finds them consistent.
+    verticalScrollBar()->setValue(viewport_.BarValue());
+    viewport()->update();
   }
-  topRow_ = top;
-  // The bar is moved after topRow_, so scrollContentsBy finds them consistent and keeps the row.
-  verticalScrollBar()->setValue(scroll_.ValueForRow(topRow_));
-  viewport()->update();
+}
+
+void RecordListView::setTopRow(int64_t row) {
+  topRowMoved(viewport_.SetTopRow(row));
+}
+
+void RecordListView::showRow(uint32_t row, pelmora::ShowRowAs how) {
+  topRowMoved(viewport_.ShowRow(row, how));
+}
+
+void RecordListView::ensureRowVisible(uint32_t row) {
+  topRowMoved(viewport_.ShowRowMinimally(row));
 }
 
 void RecordListView::verticalActionTriggered(int action) {
   // Steps are taken in rows, not in scroll bar units, which may cover several rows when scaled.
-  const int64_t page = fullyVisibleRowCount();
-  int64_t target = topRow_;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-      target += 1;
-      break;
-    case QAbstractSlider::SliderSingleStepSub:
-      target -= 1;
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      target += page;
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      target -= page;
-      break;
-    case QAbstractSlider::SliderToMinimum:
-      target = 0;
-      break;
-    case QAbstractSlider::SliderToMaximum:
-      target = scroll_.MaxTopRow();
-      break;
-    default:
-      return;  // a drag: the value maps to the row in scrollContentsBy
+  if (const std::optional<pelmora::ScrollAction> step = scrollActionOf(action)) {
+    viewport_.Scroll(*step);
+    verticalScrollBar()->setSliderPosition(viewport_.BarValue());
+    viewport()->update();
   }
-  target = std::clamp<int64_t>(target, 0, scroll_.MaxTopRow());
-  topRow_ = static_cast<uint32_t>(target);
-  verticalScrollBar()->setSliderPosition(scroll_.ValueForRow(topRow_));
-  viewport()->update();
 }
 
 void RecordListView::scrollContentsBy(int dx, int dy) {
   if (dx != 0) {
     header_->setOffset(horizontalScrollBar()->value());
   }
-  if (dy != 0) {
-    const int value = verticalScrollBar()->value();
-    if (scroll_.ValueForRow(topRow_) != value) {
-      topRow_ = scroll_.RowForValue(value);
-    }
+  if (dy != 0 && viewport_.BarValue() != verticalScrollBar()->value()) {
+    viewport_.ScrollToBarValue(verticalScrollBar()->value());
   }
   viewport()->update();
-}
-
-void RecordListView::ensureRowVisible(uint32_t row) {
-  if (row >= itemCount()) {
-    return;
-  }
-  if (const uint32_t top = pelmora::TopRowShowing(row, topRow_, fullyVisibleRowCount());
-      top != topRow_) {
-    setTopRow(top);
-  }
 }
 
 void RecordListView::repaintRows() {
   viewport()->update();
-}
-
-int64_t RecordListView::rowAt(int y) const {
-  if (y < 0) {
-    return -1;
-  }
-  const int64_t row = int64_t{topRow_} + y / rowHeight_;
-  return row < itemCount() ? row : -1;
-}
-
-int RecordListView::columnAt(int x) const {
-  return header_->logicalIndexAt(x);
 }
 
 void RecordListView::resizeEvent(QResizeEvent* event) {
@@ -339,7 +261,7 @@ void RecordListView::resizeEvent(QResizeEvent* event) {
 void RecordListView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-    updateRowHeight();
+    viewport_.SetRowHeight(pelmora::ListViewport::RowHeightFor(fontMetrics().height()));
     updateGeometries();
     viewport()->update();
   }
@@ -348,21 +270,18 @@ void RecordListView::changeEvent(QEvent* event) {
 // ---- Painting ----
 
 void RecordListView::paintEvent(QPaintEvent* event) {
-  const uint32_t count = itemCount();
-  if (count == 0) {
+  const QRect dirty = event->rect();
+  const pelmora::RowSpan span = viewport_.RowsBetween(dirty.top(), dirty.bottom());
+  if (rows_ == nullptr || span.last < span.first) {
     return;
   }
   QPainter painter(viewport());
-  const QRect dirty = event->rect();
-  const int64_t first = int64_t{topRow_} + std::max(dirty.top(), 0) / rowHeight_;
-  const int64_t last = std::min<int64_t>(
-      int64_t{topRow_} + std::max(dirty.bottom(), 0) / rowHeight_, int64_t{count} - 1);
   const bool active = hasFocus();
-  const RecordRowPainter rows(this, *header_, *model_, active);
-  for (int64_t row = first; row <= last; ++row) {
+  const RecordRowPainter painterForRows(this, *header_, *rows_, active);
+  for (int64_t row = span.first; row <= span.last; ++row) {
     const auto r = static_cast<uint32_t>(row);
-    rows.paint(painter, r, visualRowRect(r), dirty, selection_->Selection().Contains(r),
-               active && selection_->FocusRow() == row);
+    painterForRows.paint(painter, r, visualRowRect(r), dirty, selection_->Selection().Contains(r),
+                         active && selection_->FocusRow() == row);
   }
 }
 
@@ -371,8 +290,8 @@ void RecordListView::paintEvent(QPaintEvent* event) {
 void RecordListView::keyPressEvent(QKeyEvent* event) {
   const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
   if (const std::optional<pelmora::ListKey> key = listKeyOf(*event)) {
-    const pelmora::KeyResult result =
-        selection_->Key(*key, modifiers, topRow_, fullyVisibleRowCount(), itemCount());
+    const pelmora::KeyResult result = selection_->Key(*key, modifiers, topRow(),
+                                                      fullyVisibleRowCount(), viewport_.RowCount());
     if (result.handled) {
       afterSelectionChange(result.selectionChanged);
       if (result.rowToShow) {
@@ -414,8 +333,8 @@ void RecordListView::focusOutEvent(QFocusEvent* event) {
 void RecordListView::mousePressEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
   const int64_t row = rowAt(position.y());
-  const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
   if (event->button() == Qt::LeftButton) {
+    const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
     if (row < 0) {
       afterSelectionChange(selection_->PressBelowRows(modifiers));
     } else {
@@ -423,36 +342,32 @@ void RecordListView::mousePressEvent(QMouseEvent* event) {
       lastDragPosition_ = position;
       emit focusChosenByHand();
     }
-    event->accept();
-    return;
-  }
-  if (event->button() == Qt::RightButton && row >= 0) {
+  } else if (event->button() == Qt::RightButton && row >= 0) {
     afterSelectionChange(selection_->RightClick(static_cast<uint32_t>(row)));
     emit focusChosenByHand();
-    event->accept();
+  } else {
+    QAbstractScrollArea::mousePressEvent(event);
     return;
   }
-  QAbstractScrollArea::mousePressEvent(event);
+  event->accept();
 }
 
 void RecordListView::dragTo(QPoint position) {
-  const uint32_t count = itemCount();
-  if (count == 0 || selection_->AnchorRow() < 0) {
+  if (selection_->AnchorRow() < 0) {
     return;
   }
   lastDragPosition_ = position;
-  const int height = viewport()->height();
-  const pelmora::DragStep step = pelmora::DragStepAt(position.y(), height);
-  if (step.scrollBy != 0) {
-    setTopRow(int64_t{topRow_} + step.scrollBy);
-  }
+  const uint32_t top = topRow();
+  const pelmora::DragOutcome step = viewport_.DragTo(position.y());
+  topRowMoved(top != topRow());
   if (!step.keepScrolling) {
     autoScroll_.stop();
   } else if (!autoScroll_.isActive()) {
     autoScroll_.start(kAutoScrollIntervalMs, this);
   }
-  afterSelectionChange(selection_->DragTo(pelmora::DragRowAt(
-      position.y(), height, topRow_, rowHeight_, fullyVisibleRowCount(), count)));
+  if (viewport_.RowCount() > 0) {
+    afterSelectionChange(selection_->DragTo(step.row));
+  }
 }
 
 void RecordListView::mouseMoveEvent(QMouseEvent* event) {
@@ -475,15 +390,13 @@ void RecordListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RecordListView::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == autoScroll_.timerId()) {
-    if (selection_->Dragging()) {
-      dragTo(lastDragPosition_);
-    } else {
-      autoScroll_.stop();
-    }
-    return;
+  if (event->timerId() != autoScroll_.timerId()) {
+    QAbstractScrollArea::timerEvent(event);
+  } else if (selection_->Dragging()) {
+    dragTo(lastDragPosition_);
+  } else {
+    autoScroll_.stop();
   }
-  QAbstractScrollArea::timerEvent(event);
 }
 
 void RecordListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -502,20 +415,6 @@ void RecordListView::wheelEvent(QWheelEvent* event) {
     QAbstractScrollArea::wheelEvent(event);
     return;
   }
-  // Whole notches scroll the configured number of lines; smaller deltas (touchpads) add up.
-  wheelRemainder_ += delta.y();
-  const int notches = wheelRemainder_ / kWheelStep;
-  wheelRemainder_ -= notches * kWheelStep;
-  if (notches != 0) {
-    setTopRow(int64_t{topRow_} - int64_t{notches} * QApplication::wheelScrollLines());
-  }
+  topRowMoved(viewport_.Wheel(delta.y(), QApplication::wheelScrollLines()));
   event->accept();
-}
-
-bool RecordListView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) {
-    updateRowHeight();
-    updateGeometries();
-  }
-  return QAbstractScrollArea::viewportEvent(event);
 }

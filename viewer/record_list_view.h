@@ -8,17 +8,20 @@
 #include <vector>
 
 #include "session/flag_marks.h"
-#include "session/list_key.h"
-#include "session/scroll_mapping.h"
+#include "session/list_viewport.h"
 #include "session/selection_controller.h"
 
 class QHeaderView;
-class QStandardItemModel;
-class RecordListModel;
+class ColumnHeaderController;
 
-// A virtual list that paints only its visible rows, so it costs the same at any row count. Its
-// selection rules live in a SelectionController (a sorted list of row ranges, never a per-row
-// structure); the view turns mouse and keys into its calls, paints and scrolls.
+namespace pelmora {
+class RecordRows;
+}
+
+// A virtual list that paints only its visible rows, straight from the session's row source, so
+// it costs the same at any row count. Which rows are in view and how they scroll is the session's
+// ListViewport, the selection rules its SelectionController, the columns its ColumnChooser; the
+// view turns mouse and keys into their calls, paints and scrolls.
 class RecordListView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -28,18 +31,19 @@ class RecordListView : public QAbstractScrollArea {
   explicit RecordListView(QWidget* parent = nullptr);
   ~RecordListView() override;
 
-  // The model answers the cells; its item count is the row count. Changing the item count clears
-  // the selection and the focus, as the list control does; rows the model rearranges keep the
-  // selection its owner worked out.
-  void setModel(RecordListModel* model);
+  // Where the cells come from (the window's session keeps it current and outlives the view).
+  void setRows(const pelmora::RecordRows* rows);
+  const pelmora::RecordRows* rows() const { return rows_; }
+  // The row source's row count or order changed: the scroll range follows, every row repaints.
+  void rowsChanged();
   // Selects through a controller that someone else owns and keeps (the window's session), which
   // outlives the view; until then the view selects through a controller of its own.
   void setSelectionController(pelmora::SelectionController* controller);
   const pelmora::SelectionController& selectionController() const { return *selection_; }
   // The selection changed outside the view: repaint it and tell the listeners.
   void selectionReplaced();
-  RecordListModel* model() const { return model_; }
   QHeaderView* header() const { return header_; }
+  ColumnHeaderController* columns() const { return columns_; }
   // Where the vertical scroll bar marks flagged records (see FlagMarkScrollBar).
   void setFlagMarkSource(std::function<std::vector<pelmora::MarkRun>(int trackPixels)> source);
 
@@ -47,28 +51,24 @@ class RecordListView : public QAbstractScrollArea {
   int64_t nextSelectedRow(int64_t row) const;
   const std::vector<RowRange>& selectedRanges() const { return selection_->Selection().Ranges(); }
   uint64_t selectedRowCount() const;
-  bool isRowSelected(uint32_t row) const;
-
-  void deselectAll();
   // Selects the row and gives it the focus (the other selected rows stay selected).
   void selectAndFocusRow(uint32_t row);
+  void deselectAll();
   int64_t focusRow() const { return selection_->FocusRow(); }
-  // Scrolls so that the row is fully visible.
+
+  // Brings the row into view as the session's answer says (a few rows of context, or at the top).
+  void showRow(uint32_t row, pelmora::ShowRowAs how);
+  // Scrolls as little as puts the row fully in view, as the keys do.
   void ensureRowVisible(uint32_t row);
-  // Asks for every visible cell again (after flags changed).
   void repaintRows();
 
   // Row and column under a viewport point, -1 each where there is none.
-  int64_t rowAt(int y) const;
+  int64_t rowAt(int y) const { return viewport_.RowAt(y); }
   int columnAt(int x) const;
-  int rowHeight() const;
-
-  // First row shown at the top of the viewport.
-  uint32_t topRow() const { return topRow_; }
-  // Scrolls so that the row is first at the top, or as near as the rows after it allow.
+  int rowHeight() const { return viewport_.RowHeight(); }
+  uint32_t topRow() const { return viewport_.TopRow(); }
   void setTopRow(int64_t row);
-  // Rows that fit the viewport entirely (at least 1).
-  uint32_t fullyVisibleRowCount() const;
+  uint32_t fullyVisibleRowCount() const { return viewport_.FullyVisibleRows(); }
   // Where a row lies in viewport coordinates (it may lie outside the viewport).
   QRect visualRowRect(uint32_t row) const;
 
@@ -95,30 +95,22 @@ class RecordListView : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
-  bool viewportEvent(QEvent* event) override;
 
  private:
-  uint32_t itemCount() const;
-  void itemCountChanged();
-  void updateRowHeight();
   void updateGeometries();
   void updateScrollBars();
   void verticalActionTriggered(int action);
-
-  void rowsRearranged();
+  // After the viewport moved its top row: the bar follows and the rows repaint.
+  void topRowMoved(bool moved);
   void dragTo(QPoint position);
   void afterSelectionChange(bool changed);
 
-  RecordListModel* model_ = nullptr;
+  const pelmora::RecordRows* rows_ = nullptr;
   QHeaderView* header_ = nullptr;
-  QStandardItemModel* headerModel_ = nullptr;
+  ColumnHeaderController* columns_ = nullptr;
   pelmora::SelectionController ownSelection_;
   pelmora::SelectionController* selection_ = &ownSelection_;
-
-  uint32_t topRow_ = 0;
-  int rowHeight_ = 18;
-  pelmora::ScrollMapping scroll_;
-  int wheelRemainder_ = 0;
+  pelmora::ListViewport viewport_;
 
   QPoint lastDragPosition_;
   QBasicTimer autoScroll_;

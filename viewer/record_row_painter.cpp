@@ -5,24 +5,31 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QWidget>
-#include <optional>
+#include <string>
 
 #include "session/flag_tint.h"
-#include "viewer/record_list_model.h"
+#include "res/pelmora_resources.h"
+#include "session/column_chooser.h"
+#include "session/record_rows.h"
 
 namespace {
 
-// Room between a cell's edge and its text, as list controls leave it.
-constexpr int kCellPadding = 6;
 constexpr int kFlagLeft = 2;
+using pelmora::kCellPadding;
+
+const QPixmap& FlagImage() {
+  InitPelmoraResources();
+  static const QPixmap image(QStringLiteral(":/flags/set.png"));
+  return image;
+}
 
 }  // namespace
 
 RecordRowPainter::RecordRowPainter(QWidget* list, const QHeaderView& header,
-                                   const RecordListModel& model, bool active)
+                                   const pelmora::RecordRows& rows, bool active)
     : list_(list),
       header_(header),
-      model_(model),
+      rows_(rows),
       group_(!list->isEnabled() ? QPalette::Disabled
              : active           ? QPalette::Active
                                 : QPalette::Inactive),
@@ -55,7 +62,7 @@ void RecordRowPainter::paint(QPainter& painter, uint32_t row, const QRect& rowRe
   }
   QStyle* const style = list_->style();
   style->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, list_);
-  if (model_.rowSource().RowTinted(row, selected)) {
+  if (rows_.RowTinted(row, selected)) {
     painter.fillRect(rowRect, flagTint_);
   }
   if (selected) {
@@ -78,34 +85,41 @@ void RecordRowPainter::paint(QPainter& painter, uint32_t row, const QRect& rowRe
 
 void RecordRowPainter::paintCells(QPainter& painter, uint32_t row, const QRect& rowRect,
                                   const QRect& dirty) const {
-  for (int column = 0; column < RecordListModel::kColumnCount; ++column) {
+  std::string text;
+  for (int column = 0; column < pelmora::kListColumnCount; ++column) {
     const int width = header_.sectionSize(column);
     const QRect cell(header_.sectionViewportPosition(column), rowRect.top(), width,
                      rowRect.height());
     if (width <= 0 || !cell.intersects(dirty)) {
       continue;
     }
-    if (column == RecordListModel::kFlag) {
-      const std::optional<bool> flagged = model_.rowFlagged(row);
-      if (flagged.value_or(false)) {
-        const QPixmap image = RecordListModel::flagImage(true);
+    if (column == static_cast<int>(pelmora::ListColumn::kFlag)) {
+      if (rows_.RowFlagged(row).value_or(false)) {
+        const QPixmap& image = FlagImage();
         const QSize size = image.deviceIndependentSize().toSize();
         painter.drawPixmap(cell.left() + kFlagLeft,
                            cell.top() + (cell.height() - size.height()) / 2, image);
       }
       continue;
     }
-    // Every text cell of the row goes through the model's one-record cache.
-    const QString text = model_.cellText(row, column);
-    if (text.isEmpty()) {
+    // Every text cell of the row goes through the log's one-record cache.
+    if (!rows_.CellText(row, column, text) || text.empty()) {
       continue;
     }
+    const QString cellText = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
     const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
     // Eliding shapes the text once more; a text too short to overflow even in the widest
     // characters is drawn as it is.
-    const bool fits = int64_t{text.size()} * metrics_.maxWidth() <= textRect.width();
-    const QString shown = fits ? text : metrics_.elidedText(text, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, RecordListModel::columnAlignment(column) | Qt::TextSingleLine,
-                     shown);
+    const bool fits = int64_t{cellText.size()} * metrics_.maxWidth() <= textRect.width();
+    const QString shown =
+        fits ? cellText : metrics_.elidedText(cellText, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, alignmentOf(column) | Qt::TextSingleLine, shown);
   }
+}
+
+Qt::Alignment RecordRowPainter::alignmentOf(int column) {
+  const bool right = pelmora::IsListColumn(column) &&
+                     pelmora::kListColumns[static_cast<std::size_t>(column)].alignment ==
+                         pelmora::ColumnAlignment::kRight;
+  return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }

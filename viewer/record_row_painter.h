@@ -9,7 +9,10 @@ class QHeaderView;
 class QPainter;
 class QRect;
 class QWidget;
-class RecordListModel;
+
+namespace pelmora {
+class RecordRows;
+}
 
 // Draws one row of the record list in the platform style: the selection panel, the flag image,
 // the texts of the columns that meet the area being painted, and the focus rectangle. Made once
@@ -18,8 +21,10 @@ class RecordRowPainter {
  public:
   // `active` is whether the list has the focus: without it the selection shows in the
   // inactive highlight, as a list that always shows its selection does.
-  RecordRowPainter(QWidget* list, const QHeaderView& header, const RecordListModel& model,
+  RecordRowPainter(QWidget* list, const QHeaderView& header, const pelmora::RecordRows& rows,
                    bool active);
+
+  static Qt::Alignment alignmentOf(int column);
 
   void paint(QPainter& painter, uint32_t row, const QRect& rowRect, const QRect& dirty,
              bool selected, bool focused) const;
@@ -29,7 +34,7 @@ class RecordRowPainter {
 
   QWidget* list_;
   const QHeaderView& header_;
-  const RecordListModel& model_;
+  const pelmora::RecordRows& rows_;
   QStyleOptionViewItem base_;
   QPalette::ColorGroup group_;
   QFontMetrics metrics_;

@@ -47,6 +47,26 @@ TEST_F(RecordRowsTest, CellsShowTheRecordsFields) {
   EXPECT_EQ(rows_.CellText(1, -1), "");
 }
 
+TEST(RecordRowsFields, FullWidthFieldsEndAtTheirWidthNotAtTheNextField) {
+  LogRecord record = MakeRecord(0, 1, 1, 1, "", "", "");
+  const std::string fullId(LogRecord::kMessageIdWidth, 'M');  // no terminator
+  std::copy(fullId.begin(), fullId.end(), record.messageId);
+  const std::string badText = "ok \xFF\xC3 end";  // an invalid byte and a cut sequence
+  std::copy(badText.begin(), badText.end(), record.description);
+  test::TempLogFile file;
+  file.WriteRecords({record, MakeRecord(0, 2, 2, 2, "", "NEXT", "")});
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  const FlaggedList flags;
+  RecordRows rows;
+  rows.SetSources(&log, &flags);
+  rows.SetRowCount(log.RecordCount());
+  EXPECT_EQ(rows.CellText(0, Column(ListColumn::kMessageId)), fullId);
+  // The bytes go on to the painter as they are: it decodes them, an invalid one as U+FFFD.
+  EXPECT_EQ(rows.CellText(0, Column(ListColumn::kDescription)), badText);
+  EXPECT_EQ(rows.CellText(1, Column(ListColumn::kMessageId)), "NEXT");
+}
+
 TEST_F(RecordRowsTest, RowsWithoutARecordShowNothing) {
   rows_.SetRowCount(5);  // more rows than records, as after the file shrank
   std::string text = "stale";

@@ -180,7 +180,7 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dlg_.get(), &drop);
     QTRY_COMPARE(dlg_->windowTitle(), QString("dropped.pmlog PelmoraLog"));
-    QCOMPARE(dlg_->recordModel()->itemCount(), 2u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 2u);
   }
 
   void fileOpenStartsInTheLogsFolder() {
@@ -198,23 +198,23 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
 
   void columnsFitAreHiddenAndRemembered() {
     QHeaderView* header = dlg_->recordList()->header();
-    const int ip = RecordListModel::kIpAddress;
+    const int ip = int(pelmora::ListColumn::kIpAddress);
     QVERIFY(header->sectionSize(ip) >=
             dlg_->recordList()->fontMetrics().horizontalAdvance("255.255.255.255"));
-    dlg_->columnHeader()->fitColumn(RecordListModel::kDescription);
-    const int fitted = header->sectionSize(RecordListModel::kDescription);
+    dlg_->columnHeader()->fitColumn(int(pelmora::ListColumn::kDescription));
+    const int fitted = header->sectionSize(int(pelmora::ListColumn::kDescription));
     QVERIFY2(fitted < 400, qPrintable(QString::number(fitted)));  // the texts are short
     QVERIFY(fitted >= dlg_->recordList()->fontMetrics().horizontalAdvance("Spam from mailer"));
-    dlg_->columnHeader()->setColumnHidden(RecordListModel::kObject, true);
-    QVERIFY(header->isSectionHidden(RecordListModel::kObject));
+    dlg_->columnHeader()->setColumnShown(int(pelmora::ListColumn::kObject), false);
+    QVERIFY(header->isSectionHidden(int(pelmora::ListColumn::kObject)));
 
     dlg_.reset();  // the widths are stored as the window goes
     dlg_ = ShowWindow(samplePath_.toStdString());
     header = dlg_->recordList()->header();
-    QCOMPARE(header->sectionSize(RecordListModel::kDescription), fitted);
-    QVERIFY(header->isSectionHidden(RecordListModel::kObject));
-    dlg_->columnHeader()->setColumnHidden(RecordListModel::kObject, false);
-    QVERIFY(!header->isSectionHidden(RecordListModel::kObject));
+    QCOMPARE(header->sectionSize(int(pelmora::ListColumn::kDescription)), fitted);
+    QVERIFY(header->isSectionHidden(int(pelmora::ListColumn::kObject)));
+    dlg_->columnHeader()->setColumnShown(int(pelmora::ListColumn::kObject), true);
+    QVERIFY(!header->isSectionHidden(int(pelmora::ListColumn::kObject)));
   }
 
  private:

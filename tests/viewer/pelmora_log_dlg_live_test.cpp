@@ -67,7 +67,7 @@ class PelmoraLogDlgLiveTest : public QObject {
   void appendedRecordsAppearFlaggedWithoutAnyAction() {
     QVERIFY(AppendRecords(path_, MoreRecords(30, 20)));
     // Nothing is pressed: the change notification (or the look once a second) brings them.
-    QTRY_COMPARE_WITH_TIMEOUT(dlg_->recordModel()->itemCount(), 50u, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg_->recordList()->rows()->RowCount(), 50u, 5000);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 25, 32, 36, 40, 44, 48}));
     QVERIFY2(dlg_->statusPanel()->countsText().startsWith(
                  QString::fromUtf8("50 records \xC2\xB7 8 flagged")),
@@ -76,10 +76,10 @@ class PelmoraLogDlgLiveTest : public QObject {
 
   void flaggedOnlyRowsGrowWithTheLiveFlags() {
     Button(*dlg_, control_id::kFlaggedOnlyCheck)->click();
-    QCOMPARE(dlg_->recordModel()->itemCount(), 3u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 3u);
     QVERIFY(AppendRecords(path_, MoreRecords(30, 5)));
     dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordModel()->itemCount(), 4u);  // 32 joined 4, 10 and 25
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 4u);  // 32 joined 4, 10 and 25
   }
 
   void followKeepsTheLastRowInViewUntilTheUserScrollsUp() {
@@ -94,7 +94,7 @@ class PelmoraLogDlgLiveTest : public QObject {
     QVERIFY(AppendRecords(path_, MoreRecords(430, 10)));
     dlg_->liveLog()->refresh();
     QCOMPARE(dlg_->recordList()->topRow(), 0u);  // the user's place is kept
-    QCOMPARE(dlg_->recordModel()->itemCount(), 440u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 440u);
   }
 
   void endOnTheLastRowTurnsFollowOn() {
@@ -106,13 +106,13 @@ class PelmoraLogDlgLiveTest : public QObject {
   void aCutFileIsReportedAndReloadReappliesTheSearches() {
     QVERIFY(QFile::resize(path_, 20 * static_cast<qint64>(sizeof(pelmora::LogRecord))));
     dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordModel()->itemCount(), 20u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 20u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10}));  // 25 lay past the new end
     QVERIFY2(dlg_->statusPanel()->resultText().startsWith("The log file was cut short"),
              qPrintable(dlg_->statusPanel()->resultText()));
     QVERIFY(AppendRecords(path_, MoreRecords(20, 8)));
     dlg_->command(command_id::kViewReload)->trigger();
-    QCOMPARE(dlg_->recordModel()->itemCount(), 28u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 28u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 20, 24}));
     QVERIFY(dlg_->liveLog()->statusText().isEmpty());
     // The word about the cut went too: the bar says what F5 did.
@@ -124,7 +124,7 @@ class PelmoraLogDlgLiveTest : public QObject {
   void reloadKeepsTheTopRowInOneMove() {
     QVERIFY(AppendRecords(path_, MoreRecords(30, 470)));
     dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordModel()->itemCount(), 500u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 500u);
     dlg_->liveLog()->setFollow(false);
     dlg_->recordList()->setTopRow(120);
     QCOMPARE(dlg_->recordList()->topRow(), 120u);
@@ -134,7 +134,7 @@ class PelmoraLogDlgLiveTest : public QObject {
     const int valueAtTop = bar->value();
     QSignalSpy moves(bar, &QScrollBar::valueChanged);
     QTest::keyClick(dlg_.get(), Qt::Key_F5);
-    QCOMPARE(dlg_->recordModel()->itemCount(), 400u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 400u);
     QCOMPARE(dlg_->recordList()->topRow(), 120u);
     for (const QList<QVariant>& move : moves) {
       QVERIFY2(move.at(0).toInt() <= valueAtTop, qPrintable(QString::number(move.at(0).toInt())));
@@ -147,9 +147,9 @@ class PelmoraLogDlgLiveTest : public QObject {
     QVERIFY(std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0);
     dlg_->liveLog()->refresh();
     QVERIFY(dlg_->statusPanel()->resultText().startsWith("The log file was replaced"));
-    QCOMPARE(dlg_->recordModel()->itemCount(), 30u);  // the old content stays until Reload
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 30u);  // the old content stays until Reload
     QTest::keyClick(dlg_.get(), Qt::Key_F5);
-    QCOMPARE(dlg_->recordModel()->itemCount(), 9u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 9u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({0, 4, 8}));
   }
 

@@ -26,22 +26,22 @@ class PelmoraLogDlgNavigationTest : public QObject {
     Search(*dlg_, 7, "");  // flags {4, 10, 25}
     Click(control_id::kFlaggedOnlyCheck);
     QVERIFY(dlg_->flaggedOnly());
-    RecordListModel* model = dlg_->recordModel();
-    QCOMPARE(model->itemCount(), 3u);
-    QCOMPARE(model->cellText(0, RecordListModel::kObject), QString("1004"));
-    QCOMPARE(model->cellText(2, RecordListModel::kObject), QString("1025"));
-    QCOMPARE(model->rowFlagged(1), std::optional<bool>(true));
+    const pelmora::RecordRows* model = dlg_->recordList()->rows();
+    QCOMPARE(model->RowCount(), 3u);
+    QCOMPARE(QString::fromStdString(model->CellText(0, int(pelmora::ListColumn::kObject))), QString("1004"));
+    QCOMPARE(QString::fromStdString(model->CellText(2, int(pelmora::ListColumn::kObject))), QString("1025"));
+    QCOMPARE(model->RowFlagged(1), std::optional<bool>(true));
 
     Click(control_id::kFlaggedOnlyCheck);
-    QCOMPARE(model->itemCount(), 30u);
-    QCOMPARE(model->cellText(4, RecordListModel::kObject), QString("1004"));
-    QCOMPARE(model->rowFlagged(10), std::optional<bool>(true));
-    QCOMPARE(model->rowFlagged(11), std::optional<bool>(false));
+    QCOMPARE(model->RowCount(), 30u);
+    QCOMPARE(QString::fromStdString(model->CellText(4, int(pelmora::ListColumn::kObject))), QString("1004"));
+    QCOMPARE(model->RowFlagged(10), std::optional<bool>(true));
+    QCOMPARE(model->RowFlagged(11), std::optional<bool>(false));
   }
 
   void flaggedOnlyWithoutFlagsIsEmpty() {
     Click(control_id::kFlaggedOnlyCheck);
-    QCOMPARE(dlg_->recordModel()->itemCount(), 0u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 0u);
     Click(control_id::kFirstFlagged);
     Click(control_id::kNextFlagged);
     QCOMPARE(dlg_->flagCursor(), -1);
@@ -91,7 +91,7 @@ class PelmoraLogDlgNavigationTest : public QObject {
     Click(control_id::kFlaggedOnlyCheck);
     Click(control_id::kLastFlagged);
     ExpectSelected(2);
-    QCOMPARE(dlg_->recordModel()->recordAt(2), std::optional<uint32_t>(25));
+    QCOMPARE(dlg_->recordList()->rows()->RecordAt(2), std::optional<uint32_t>(25));
     Click(control_id::kFirstFlagged);
     ExpectSelected(0);
   }
@@ -111,8 +111,8 @@ class PelmoraLogDlgNavigationTest : public QObject {
     Click(control_id::kNextFlagged);
     Click(control_id::kClearFlags);
     QVERIFY(dlg_->flaggedList().Empty());
-    QCOMPARE(dlg_->recordModel()->itemCount(), 30u);
-    QCOMPARE(dlg_->recordModel()->rowFlagged(4), std::optional<bool>(false));
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(dlg_->recordList()->rows()->RowFlagged(4), std::optional<bool>(false));
     QCOMPARE(dlg_->flagCursor(), 0);  // the cursor is not touched
     Click(control_id::kNextFlagged);  // ... but there is nothing left to step to
     QCOMPARE(dlg_->flagCursor(), 0);
@@ -123,25 +123,25 @@ class PelmoraLogDlgNavigationTest : public QObject {
     Click(control_id::kFlaggedOnlyCheck);
     dlg_->recordList()->selectAndFocusRow(1);
     Click(control_id::kClearFlags);
-    RecordListModel* model = dlg_->recordModel();
+    const pelmora::RecordRows* model = dlg_->recordList()->rows();
     // No flagged record is left, so no row and nothing selected that Copy could take.
-    QCOMPARE(model->itemCount(), 0u);
+    QCOMPARE(model->RowCount(), 0u);
     QVERIFY(SelectedRows(*dlg_).empty());
     QVERIFY(dlg_->flaggedOnly());
     Click(control_id::kFlaggedOnlyCheck);
-    QCOMPARE(model->itemCount(), 30u);
+    QCOMPARE(model->RowCount(), 30u);
   }
 
   void aSearchInFlaggedOnlyModeShowsEveryFlaggedRecord() {
     Search(*dlg_, 3, "136");  // {25}
     Click(control_id::kFlaggedOnlyCheck);
-    QCOMPARE(dlg_->recordModel()->itemCount(), 1u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 1u);
     Search(*dlg_, 7, "");  // {4, 10, 25}
-    QCOMPARE(dlg_->recordModel()->itemCount(), 3u);
+    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 3u);
     Click(control_id::kLastFlagged);
     QCOMPARE(dlg_->flagCursor(), 2);
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>({2}));
-    QCOMPARE(dlg_->recordModel()->recordAt(2), std::optional<uint32_t>(25));
+    QCOMPARE(dlg_->recordList()->rows()->RecordAt(2), std::optional<uint32_t>(25));
   }
 
  private:

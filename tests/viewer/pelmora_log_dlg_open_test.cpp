@@ -180,8 +180,8 @@ class PelmoraLogDlgOpenTest : public QObject {
     const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
-    QCOMPARE(dlg->recordModel()->cellText(12, RecordListModel::kDescription),
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(CellText(*dlg->recordList(), 12, int(pelmora::ListColumn::kDescription)),
              QString("Delivered to box"));
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
   }
@@ -195,7 +195,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     const auto dlg = ShowWindow(quoted.toStdString());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QString("a\"b.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 1u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 1u);
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
   }
 
@@ -234,7 +234,7 @@ class PelmoraLogDlgOpenTest : public QObject {
       QVERIFY2(closer.seen(), qPrintable(c.path));
       QVERIFY2(message.contains(c.path) && message.contains(c.reason), qPrintable(message));
       QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
-      QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+      QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
       QVERIFY(pelmora::ReadRecentFileSlots() == recentBefore);
     }
   }
@@ -252,7 +252,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     QTRY_VERIFY(closer.seen());
     QVERIFY(message.contains("gone.pmlog"));
     QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 0u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 0u);
     QVERIFY(pelmora::ReadRecentFileSlots() == recentBefore);
   }
 
@@ -283,14 +283,14 @@ class PelmoraLogDlgOpenTest : public QObject {
     Search(*dlg, 3, "135");
     QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
     QVERIFY(dlg->flaggedOnly());
-    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
     FieldCombo(*dlg)->setCurrentIndex(2);
     ContainingEdit(*dlg)->setText("kept");
 
     dlg->OpenLogFile(secondPath_.toStdString());
     QVERIFY(!dlg->flaggedOnly());
     QVERIFY(!Button(*dlg, control_id::kFlaggedOnlyCheck)->isChecked());
-    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
     QVERIFY(dlg->flaggedList().Empty());
     QCOMPARE(dlg->flagCursor(), -1);
     QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
@@ -332,7 +332,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(filters, QStringList({"Pelmora Log Files (*.pmlog)", "All Files (*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
   }
 
   void cancelledFileOpenChangesNothing() {
@@ -343,7 +343,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     dlg->command(command_id::kFileOpen)->trigger();
     QVERIFY(canceller.seen());
     QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
     QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10}));
   }
 

@@ -58,9 +58,9 @@ class PelmoraLogDlgSearchTest : public QObject {
     Search(*dlg, field, text);
     QCOMPARE(Flags(*dlg), expected);
     QCOMPARE(dlg->flagCursor(), -1);
-    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
     for (const uint32_t row : expected) {
-      QCOMPARE(dlg->recordModel()->rowFlagged(row), std::optional<bool>(true));
+      QCOMPARE(dlg->recordList()->rows()->RowFlagged(row), std::optional<bool>(true));
     }
   }
 
@@ -80,11 +80,11 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     Search(*dlg, 3, "135");
     QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
-    QCOMPARE(dlg->recordModel()->itemCount(), 2u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
     dlg->recordList()->selectAndFocusRow(1);  // record 10
     Search(*dlg, 0, "");                      // every record
     // The flagged-only list grows to every flag, and the selection stays on record 10.
-    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
     QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({10}));
     QCOMPARE(dlg->recordList()->focusRow(), int64_t{10});
   }
@@ -94,7 +94,7 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     dlg->recordList()->selectAndFocusRow(7);
     Search(*dlg, 3, "136");
-    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
     QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({7}));
   }
 
@@ -137,12 +137,12 @@ class PelmoraLogDlgSearchTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("thread") << int(RecordListModel::kThread) << 1 << "1";
-    QTest::newRow("object") << int(RecordListModel::kObject) << 2 << "1004";
-    QTest::newRow("event") << int(RecordListModel::kEvent) << 3 << "135";
-    QTest::newRow("ip") << int(RecordListModel::kIpAddress) << 4 << "10.1.2.3";
-    QTest::newRow("message id") << int(RecordListModel::kMessageId) << 5 << "m4";
-    QTest::newRow("description") << int(RecordListModel::kDescription) << 6 << "Spam from mailer";
+    QTest::newRow("thread") << int(int(pelmora::ListColumn::kThread)) << 1 << "1";
+    QTest::newRow("object") << int(int(pelmora::ListColumn::kObject)) << 2 << "1004";
+    QTest::newRow("event") << int(int(pelmora::ListColumn::kEvent)) << 3 << "135";
+    QTest::newRow("ip") << int(int(pelmora::ListColumn::kIpAddress)) << 4 << "10.1.2.3";
+    QTest::newRow("message id") << int(int(pelmora::ListColumn::kMessageId)) << 5 << "m4";
+    QTest::newRow("description") << int(int(pelmora::ListColumn::kDescription)) << 6 << "Spam from mailer";
   }
 
   void doubleClickFillsTheSearchControls() {
@@ -164,7 +164,7 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     Search(*dlg, 7, "");
     QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
-    DoubleClickCell(*dlg, 2, RecordListModel::kObject);
+    DoubleClickCell(*dlg, 2, int(pelmora::ListColumn::kObject));
     QCOMPARE(FieldCombo(*dlg)->currentIndex(), 2);
     QCOMPARE(ContainingEdit(*dlg)->text(), QString("1025"));
   }
@@ -174,9 +174,9 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     FieldCombo(*dlg)->setCurrentIndex(0);
     ContainingEdit(*dlg)->setText("before");
-    DoubleClickCell(*dlg, 4, RecordListModel::kTime);
-    DoubleClickCell(*dlg, 4, RecordListModel::kFlag);
-    dlg->onCellDoubleClicked(-1, RecordListModel::kEvent);
+    DoubleClickCell(*dlg, 4, int(pelmora::ListColumn::kTime));
+    DoubleClickCell(*dlg, 4, int(pelmora::ListColumn::kFlag));
+    dlg->onCellDoubleClicked(-1, int(pelmora::ListColumn::kEvent));
     dlg->onCellDoubleClicked(4, -1);
     QCOMPARE(FieldCombo(*dlg)->currentIndex(), 0);
     QCOMPARE(ContainingEdit(*dlg)->text(), QString("before"));

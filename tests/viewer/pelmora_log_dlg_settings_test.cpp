@@ -57,7 +57,7 @@ class PelmoraLogDlgSettingsTest : public QObject {
     dlg->OpenLogFile(second.toStdString());
     dlg->command(command_id::kFirstRecentFile + 1)->trigger();
     QCOMPARE(dlg->windowTitle(), QString("first.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 30u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
     QCOMPARE(MenuLabels(*dlg), QStringList({"first.pmlog", "second.pmlog"}));
   }
 
@@ -105,7 +105,7 @@ class PelmoraLogDlgSettingsTest : public QObject {
     QVERIFY(closer.seen());
     QVERIFY(message.contains("No file name given"));
     QCOMPARE(dlg->windowTitle(), QString("C.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordModel()->itemCount(), 1u);
+    QCOMPARE(dlg->recordList()->rows()->RowCount(), 1u);
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)),
              QString::fromStdString(PathOf("B")));
   }

@@ -25,7 +25,8 @@
 #include "logmodel/log_record.h"
 #include "viewer/control_ids.h"
 #include "viewer/pelmora_log_dlg.h"
-#include "viewer/record_list_model.h"
+#include "session/list_columns.h"
+#include "session/record_rows.h"
 #include "viewer/record_list_view.h"
 
 namespace dlg_test {
@@ -97,6 +98,11 @@ inline void UsePrivateEnvironment(const QTemporaryDir& dir) {
   qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath("data").toLocal8Bit());
   qputenv("TZ", "UTC");
   tzset();
+}
+
+// The text a row of the list shows in a column.
+inline QString CellText(const RecordListView& list, uint32_t row, int column) {
+  return QString::fromLocal8Bit(list.rows()->CellText(row, column));
 }
 
 inline QWidget* Control(const CPelmoraLogDlg& dlg, int id) {

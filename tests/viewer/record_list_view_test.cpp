@@ -12,7 +12,9 @@
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
-#include "viewer/record_list_model.h"
+#include "session/list_columns.h"
+#include "session/record_rows.h"
+#include "viewer/column_header_controller.h"
 #include "viewer/record_list_view.h"
 
 using pelmora::RowRange;
@@ -57,19 +59,19 @@ class RecordListViewTest : public QObject {
     log_ = std::make_unique<pelmora::OpenLog>();
     QVERIFY(log_->LoadRecords(file_->path().c_str()));
     flags_ = std::make_unique<pelmora::FlaggedList>();
-    model_ = std::make_unique<RecordListModel>();
-    model_->setSources(log_.get(), flags_.get());
-    model_->setItemCount(log_->RecordCount());
+    rows_ = std::make_unique<pelmora::RecordRows>();
+    rows_->SetSources(log_.get(), flags_.get());
+    rows_->SetRowCount(log_->RecordCount());
     view_ = std::make_unique<RecordListView>();
     view_->resize(500, 300);
-    view_->setModel(model_.get());
+    view_->setRows(rows_.get());
     view_->show();
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
   }
 
   void cleanup() {
     view_.reset();
-    model_.reset();
+    rows_.reset();
     flags_.reset();
     log_.reset();
     file_.reset();
@@ -79,15 +81,17 @@ class RecordListViewTest : public QObject {
     QHeaderView* header = view_->header();
     QCOMPARE(header->count(), 8);
     QCOMPARE(header->sectionSize(0), 20);
-    QCOMPARE(header->sectionSize(7), 1000);
+    QCOMPARE(header->sectionSize(7), view_->columns()->layout().widths[7]);  // from the font
+    QVERIFY(header->sectionSize(7) >= 1000);
     QVERIFY(!header->sectionsMovable());
     QVERIFY(header->isVisible());
     QVERIFY(header->geometry().bottom() < view_->viewport()->geometry().top());
     QCOMPARE(view_->columnAt(25), 1);  // the Time column starts at 20
 
-    view_->horizontalScrollBar()->setValue(100);
-    QCOMPARE(header->offset(), 100);
-    QCOMPARE(view_->columnAt(0), 2);  // 100 pixels in: Thread (95..155)
+    const int pastTime = header->sectionSize(0) + header->sectionSize(1) + 1;
+    view_->horizontalScrollBar()->setValue(pastTime);
+    QCOMPARE(header->offset(), pastTime);
+    QCOMPARE(view_->columnAt(0), 2);  // scrolled past the Time column: Thread is first
   }
 
   // Each painted row costs one address computation in the one-record cache, however many of its
@@ -107,17 +111,6 @@ class RecordListViewTest : public QObject {
     const uint64_t before = log_->CacheLoads();
     view_->viewport()->grab();
     QCOMPARE(log_->CacheLoads() - before, uint64_t{shown.size()});
-  }
-
-  void setItemCountClearsSelectionAndFocus() {
-    view_->selectAndFocusRow(3);
-    view_->selectAndFocusRow(7);
-    QSignalSpy changed(view_.get(), &RecordListView::selectionChanged);
-    model_->setItemCount(0);
-    model_->setItemCount(log_->RecordCount());
-    QCOMPARE(view_->selectedRowCount(), uint64_t{0});
-    QCOMPARE(view_->focusRow(), int64_t{-1});
-    QCOMPARE(changed.count(), 1);
   }
 
   void selectAndFocusKeepsOtherRowsAndIteratesAscending() {
@@ -157,7 +150,7 @@ class RecordListViewTest : public QObject {
   }
 
   void clickBelowTheRowsDeselects() {
-    model_->setItemCount(3);
+    setRowCount(3);
     QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, rowPoint(1));
     QCOMPARE(view_->selectedRowCount(), uint64_t{1});
     QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, rowPoint(5));
@@ -252,15 +245,15 @@ class RecordListViewTest : public QObject {
   }
 
   void doubleClickReportsTheCell() {
-    view_->resize(1700, 300);  // wider than all the columns together (1515 pixels)
+    view_->resize(view_->header()->length() + 200, 300);  // wider than all the columns
     QSignalSpy spy(view_.get(), &RecordListView::cellDoubleClicked);
     const int timeX = view_->header()->sectionViewportPosition(1) + 10;
     const int eventX = view_->header()->sectionViewportPosition(4) + 10;
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(timeX, rowPoint(1).y()));
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(eventX, rowPoint(2).y()));
-    QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(1600, rowPoint(2).y()));
-    QCOMPARE(model_->cellText(2, 4), QString("135"));  // what the window copies into the search
-    model_->setItemCount(2);
+    QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(view_->header()->length() + 100, rowPoint(2).y()));
+    QCOMPARE(rows_->CellText(2, 4), std::string("135"));  // what the window copies into the search
+    setRowCount(2);
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(eventX, rowPoint(5).y()));
     QCOMPARE(spy.count(), 4);
     auto report = [&spy](int i) {
@@ -293,8 +286,8 @@ class RecordListViewTest : public QObject {
     QVERIFY(log.LoadRecords(huge.path().c_str()));
     const uint32_t count = log.RecordCount();
     QCOMPARE(count, 344'148'020u);
-    model_->setSources(&log, flags_.get());
-    model_->setItemCount(count);
+    rows_->SetSources(&log, flags_.get());
+    setRowCount(count);
     view_->selectAndFocusRow(count - 1);
     view_->ensureRowVisible(count - 1);
     QVERIFY(rowFullyVisible(count - 1));
@@ -304,17 +297,17 @@ class RecordListViewTest : public QObject {
     const uint64_t before = log.CacheLoads();
     view_->viewport()->grab();
     QVERIFY(log.CacheLoads() - before <= view_->fullyVisibleRowCount() + 1);
-    QCOMPARE(model_->cellText(count - 1, RecordListModel::kTime).size(), 8);
+    QCOMPARE(rows_->CellText(count - 1, int(pelmora::ListColumn::kTime)).size(), std::size_t{8});
     view_->ensureRowVisible(0);
     QCOMPARE(view_->verticalScrollBar()->value(), 0);
-    model_->setSources(log_.get(), flags_.get());
-    model_->setItemCount(0);
+    rows_->SetSources(log_.get(), flags_.get());
+    setRowCount(0);
   }
 
   // Beyond the int range the scroll bar is scaled, yet both ends are exact and steps are rows.
   void scaledScrollBarAtFourBillionRows() {
-    model_->setSources(nullptr, nullptr);
-    model_->setItemCount(UINT32_MAX);
+    rows_->SetSources(nullptr, nullptr);
+    setRowCount(UINT32_MAX);
     QScrollBar* bar = view_->verticalScrollBar();
     const uint32_t maxTop = UINT32_MAX - view_->fullyVisibleRowCount();
     view_->ensureRowVisible(UINT32_MAX - 1);
@@ -408,7 +401,13 @@ class RecordListViewTest : public QObject {
   std::unique_ptr<TempLogFile> file_;
   std::unique_ptr<pelmora::OpenLog> log_;
   std::unique_ptr<pelmora::FlaggedList> flags_;
-  std::unique_ptr<RecordListModel> model_;
+  // The row count changes as the session changes it: the source first, then the view follows.
+  void setRowCount(uint32_t count) {
+    rows_->SetRowCount(count);
+    view_->rowsChanged();
+  }
+
+  std::unique_ptr<pelmora::RecordRows> rows_;
   std::unique_ptr<RecordListView> view_;
 };
 
