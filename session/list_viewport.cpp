@@ -123,8 +123,8 @@ RowSpan ListViewport::RowsBetween(int top, int bottom) const {
     return {};
   }
   const int64_t first = int64_t{top_} + std::max(top, 0) / rowHeight_;
-  const int64_t last = std::min<int64_t>(int64_t{top_} + std::max(bottom, 0) / rowHeight_,
-                                         int64_t{count_} - 1);
+  const int64_t last =
+      std::min<int64_t>(int64_t{top_} + std::max(bottom, 0) / rowHeight_, int64_t{count_} - 1);
   return {first, last};
 }
 

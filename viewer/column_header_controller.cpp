@@ -15,9 +15,7 @@ constexpr int kStoreDelayMs = 400;
 }  // namespace
 
 ColumnHeaderController::ColumnHeaderController(RecordListView* list)
-    : QObject(list),
-      list_(list),
-      chooser_([list](std::string_view text) {
+    : QObject(list), list_(list), chooser_([list](std::string_view text) {
         return list->fontMetrics().horizontalAdvance(
             QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
       }) {

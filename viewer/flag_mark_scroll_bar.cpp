@@ -33,7 +33,8 @@ void FlagMarkScrollBar::paintEvent(QPaintEvent* event) {
   // The highlight colour keeps the marks visible in light and dark palettes alike.
   QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
   colour.setAlpha(190);
-  for (const pelmora::MarkStripe& mark : pelmora::MarkStripes(runs, track.width(), track.height())) {
+  for (const pelmora::MarkStripe& mark :
+       pelmora::MarkStripes(runs, track.width(), track.height())) {
     painter.fillRect(track.left() + mark.left, track.top() + mark.top, mark.width, mark.height,
                      colour);
   }

@@ -290,8 +290,8 @@ void RecordListView::paintEvent(QPaintEvent* event) {
 void RecordListView::keyPressEvent(QKeyEvent* event) {
   const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
   if (const std::optional<pelmora::ListKey> key = listKeyOf(*event)) {
-    const pelmora::KeyResult result = selection_->Key(*key, modifiers, topRow(),
-                                                      fullyVisibleRowCount(), viewport_.RowCount());
+    const pelmora::KeyResult result =
+        selection_->Key(*key, modifiers, topRow(), fullyVisibleRowCount(), viewport_.RowCount());
     if (result.handled) {
       afterSelectionChange(result.selectionChanged);
       if (result.rowToShow) {

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <string>
 
-#include "session/flag_tint.h"
 #include "res/pelmora_resources.h"
 #include "session/column_chooser.h"
+#include "session/flag_tint.h"
 #include "session/record_rows.h"
 
 namespace {
@@ -106,7 +106,8 @@ void RecordRowPainter::paintCells(QPainter& painter, uint32_t row, const QRect& 
     if (!rows_.CellText(row, column, text) || text.empty()) {
       continue;
     }
-    const QString cellText = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    const QString cellText =
+        QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
     const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
     // Eliding shapes the text once more; a text too short to overflow even in the widest
     // characters is drawn as it is.

@@ -42,11 +42,7 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
       list->SelectionChangedOutside();
     }
     if (update.rowToShow) {
-      if (update.showAs == ShowRowAs::kTop) {
-        list->SetTopRow(*update.rowToShow);
-      } else {
-        list->EnsureRowVisible(*update.rowToShow);
-      }
+      list->ShowRow(*update.rowToShow, update.showAs);
     }
   }
   if (update.title) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "session/drag_scroll.h"
 #include "session/list_key.h"
 
 namespace pelmora::win {
@@ -65,7 +64,7 @@ void RecordListWindow::OnKeyDown(WPARAM key) {
     return;
   }
   const KeyResult result =
-      selection_->Key(*listKey, modifiers, topRow_, FullyVisibleRowCount(), count_);
+      selection_->Key(*listKey, modifiers, TopRow(), FullyVisibleRowCount(), RowCount());
   if (result.rowToShow) {
     EnsureRowVisible(*result.rowToShow);
   }
@@ -123,25 +122,18 @@ void RecordListWindow::OnMouseMove(LPARAM lParam) {
 }
 
 void RecordListWindow::DragTo(POINT point) {
-  if (count_ == 0) {
-    return;
-  }
   lastDragPoint_ = point;
-  RECT client{};
-  GetClientRect(window_, &client);
-  const int y = point.y - headerHeight_;
-  const int height = client.bottom - headerHeight_;
-  const DragStep step = DragStepAt(y, height);
-  if (step.scrollBy != 0) {
-    SetTopRow(int64_t{topRow_} + step.scrollBy);
-  }
+  const uint32_t top = TopRow();
+  const DragOutcome step = viewport_.DragTo(point.y - headerHeight_);
+  TopRowMoved(top != TopRow());
   if (step.keepScrolling) {
     SetTimer(window_, kAutoScrollTimer, kAutoScrollIntervalMs, nullptr);
   } else {
     KillTimer(window_, kAutoScrollTimer);
   }
-  AfterSelection(selection_->DragTo(
-      DragRowAt(y, height, topRow_, rowHeight_, FullyVisibleRowCount(), count_)));
+  if (RowCount() > 0) {
+    AfterSelection(selection_->DragTo(step.row));
+  }
 }
 
 void RecordListWindow::OnDoubleClick(LPARAM lParam) {
@@ -152,17 +144,14 @@ void RecordListWindow::OnDoubleClick(LPARAM lParam) {
 void RecordListWindow::OnWheel(WPARAM wParam) {
   UINT lines = 3;
   SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wParam);
-  const int notches = wheelRemainder_ / WHEEL_DELTA;
-  wheelRemainder_ -= notches * WHEEL_DELTA;
-  if (notches == 0) {
-    return;
-  }
   if (lines == WHEEL_PAGESCROLL) {
     lines = FullyVisibleRowCount();
   }
-  SetTopRow(int64_t{topRow_} - int64_t{notches} * lines);
-  Notify(LVN_ENDSCROLL, -1, 0);
+  const bool moved = viewport_.Wheel(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<int>(lines));
+  TopRowMoved(moved);
+  if (moved) {
+    Notify(LVN_ENDSCROLL, -1, 0);
+  }
 }
 
 void RecordListWindow::SelectionChangedOutside() {
@@ -208,7 +197,7 @@ LRESULT RecordListWindow::NextItem(int64_t start, UINT flags) const {
   if ((flags & LVNI_SELECTED) != 0) {
     return static_cast<LRESULT>(selection_->Selection().NextAfter(start));
   }
-  return start + 1 < count_ ? static_cast<LRESULT>(start + 1) : -1;
+  return start + 1 < RowCount() ? static_cast<LRESULT>(start + 1) : -1;
 }
 
 }  // namespace pelmora::win

@@ -6,11 +6,9 @@
 #include <array>
 #include <memory>
 
-#include "session/column_layout.h"
 #include "session/flag_tint.h"
 #include "session/list_columns.h"
 #include "session/record_rows.h"
-#include "session/top_row_showing.h"
 #include "winviewer/buffered_paint.h"
 #include "winviewer/record_row_painter.h"
 #include "winviewer/resource_ids.h"
@@ -20,7 +18,7 @@ namespace pelmora::win {
 namespace {
 
 constexpr int kFlagImageSize = RecordRowPainter::kFlagImageSize;
-constexpr int kCellPadding = RecordRowPainter::kCellPadding;
+constexpr UINT kFirstColumnCommand = 1;
 
 COLORREF AsColorRef(Rgb colour) {
   return RGB(colour.red, colour.green, colour.blue);
@@ -91,6 +89,7 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       SendMessageA(header_, WM_SETFONT, wParam, lParam);
+      columns_.emplace([this](std::string_view text) { return TextWidth(text, window_); });
       ApplyColumnLayout();
       Layout();
       return 0;
@@ -162,31 +161,20 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDoubleClick(lParam);
       return 0;
     case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == header_ &&
-          (header->code == HDN_ENDTRACKA || header->code == HDN_ENDTRACKW)) {
-        // Sent before the header takes the new width: stored once it has.
-        PostMessageA(window_, kStoreColumnWidths, 0, 0);
-      }
-      if (header->hwndFrom == header_ &&
-          (header->code == HDN_ITEMCHANGEDA || header->code == HDN_ITEMCHANGEDW ||
-           header->code == HDN_TRACKA || header->code == HDN_TRACKW)) {
-        UpdateScrollBars();
-        InvalidateRect(window_, nullptr, FALSE);
-      }
-      return 0;
+      const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+      return notice->hwndFrom == header_ && OnHeaderNotice(*notice) ? TRUE : 0;
     }
     case kStoreColumnWidths:
       StoreColumnWidths();
       return 0;
     case LVM_GETITEMCOUNT:
-      return count_;
+      return RowCount();
     case LVM_GETSELECTEDCOUNT:
       return static_cast<LRESULT>(selection_->Selection().RowCount());
     case LVM_GETNEXTITEM:
       return NextItem(static_cast<int>(wParam), LOWORD(lParam));
     case LVM_GETTOPINDEX:
-      return topRow_;
+      return TopRow();
     case LVM_GETCOUNTPERPAGE:
       return FullyVisibleRowCount();
     case LVM_ENSUREVISIBLE:
@@ -215,32 +203,114 @@ void RecordListWindow::CreateHeader() {
   }
 }
 
-void RecordListWindow::ApplyColumnLayout() {
-  // The widest address in the list's font: a full IPv4 address is never cut.
+int RecordListWindow::TextWidth(std::string_view text, HWND fontOf) const {
   HDC dc = GetDC(window_);
-  const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-  SIZE address{};
-  const char widest[] = "255.255.255.255";
-  GetTextExtentPoint32A(dc, widest, sizeof(widest) - 1, &address);
+  const auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(fontOf, WM_GETFONT, 0, 0));
+  const HGDIOBJ previous =
+      SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(window_, dc);
-  const ColumnLayout layout = ReadColumnLayout(address.cx + 2 * kCellPadding + 2);
+  return size.cx;
+}
+
+void RecordListWindow::ApplyColumnLayout() {
+  if (!columns_) {
+    return;
+  }
   for (int column = 0; column < kListColumnCount; ++column) {
     HDITEMA item{};
     item.mask = HDI_WIDTH;
-    item.cxy = layout.widths[static_cast<std::size_t>(column)];
+    item.cxy = columns_->ShownWidth(column);
     SendMessageA(header_, HDM_SETITEMA, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&item));
   }
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
-void RecordListWindow::StoreColumnWidths() const {
-  const ColumnLayout stored = ReadColumnLayout(0);
-  for (int column = 0; column < kListColumnCount; ++column) {
-    const int width = ColumnWidth(column);
-    if (width != stored.widths[static_cast<std::size_t>(column)]) {
-      StoreColumnWidth(column, width);
+void RecordListWindow::StoreColumnWidths() {
+  if (columns_) {
+    for (int column = 0; column < kListColumnCount; ++column) {
+      columns_->Resized(column, ColumnWidth(column));
     }
+    columns_->StorePending();
+  }
+}
+
+bool RecordListWindow::OnHeaderNotice(const NMHDR& notice) {
+  const auto* header = reinterpret_cast<const NMHEADERA*>(&notice);
+  switch (notice.code) {
+    case HDN_BEGINTRACKA:
+    case HDN_BEGINTRACKW:
+      // A hidden column's divider stays where it is: the menu brings the column back.
+      return columns_ && columns_->ShownWidth(header->iItem) == 0;
+    case HDN_ENDTRACKA:
+    case HDN_ENDTRACKW:
+      // Sent before the header takes the new width: stored once it has.
+      PostMessageA(window_, kStoreColumnWidths, 0, 0);
+      return false;
+    case HDN_DIVIDERDBLCLICKA:
+    case HDN_DIVIDERDBLCLICKW:
+      FitColumn(header->iItem);
+      return false;
+    case NM_RCLICK:
+      ShowColumnMenu();
+      return true;
+    case HDN_ITEMCHANGEDA:
+    case HDN_ITEMCHANGEDW:
+    case HDN_TRACKA:
+    case HDN_TRACKW:
+      UpdateScrollBars();
+      InvalidateRect(window_, nullptr, FALSE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void RecordListWindow::ShowColumnMenu() {
+  if (!columns_) {
+    return;
+  }
+  HMENU menu = CreatePopupMenu();
+  const auto entries = columns_->MenuEntries();
+  for (int column = 0; column < kListColumnCount; ++column) {
+    const ColumnMenuEntry& entry = entries[static_cast<std::size_t>(column)];
+    const std::string name(entry.name);
+    AppendMenuA(menu,
+                MF_STRING | (entry.shown ? MF_CHECKED : MF_UNCHECKED) |
+                    (entry.enabled ? MF_ENABLED : MF_GRAYED),
+                kFirstColumnCommand + static_cast<UINT>(column), name.c_str());
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const auto chosen =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                       cursor.x, cursor.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen >= kFirstColumnCommand) {
+    const int column = static_cast<int>(chosen - kFirstColumnCommand);
+    SetColumnShown(column, !entries[static_cast<std::size_t>(column)].shown);
+  }
+}
+
+void RecordListWindow::SetColumnShown(int column, bool shown) {
+  if (columns_ && columns_->SetShown(column, shown)) {
+    ApplyColumnLayout();
+  }
+}
+
+void RecordListWindow::FitColumn(int column) {
+  if (!columns_ || rows_ == nullptr || !IsListColumn(column)) {
+    return;
+  }
+  const uint64_t end = uint64_t{TopRow()} + FullyVisibleRowCount() + 1;
+  if (columns_->Fit(column,
+                    TextWidth(kListColumns[static_cast<std::size_t>(column)].heading, header_),
+                    *rows_, TopRow(), static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX)))) {
+    ApplyColumnLayout();
   }
 }
 
@@ -260,8 +330,7 @@ void RecordListWindow::Layout() {
   GetTextMetricsA(dc, &metrics);
   SelectObject(dc, previous);
   ReleaseDC(window_, dc);
-  // Tall enough for the text and for the 16-pixel flag image.
-  rowHeight_ = std::max<int>(metrics.tmHeight + 4, kFlagImageSize + 2);
+  viewport_.SetRowHeight(ListViewport::RowHeightFor(metrics.tmHeight));
 
   RECT client{};
   GetClientRect(window_, &client);
@@ -272,26 +341,19 @@ void RecordListWindow::Layout() {
   UpdateScrollBars();
 }
 
-uint32_t RecordListWindow::FullyVisibleRowCount() const {
-  RECT client{};
-  GetClientRect(window_, &client);
-  const int height = client.bottom - headerHeight_;
-  return static_cast<uint32_t>(std::max(height / rowHeight_, 1));
-}
-
 void RecordListWindow::UpdateScrollBars() {
-  const uint32_t page = FullyVisibleRowCount();
-  scroll_.SetMaxTopRow(count_ > page ? count_ - page : 0);
-  topRow_ = std::min(topRow_, scroll_.MaxTopRow());
+  RECT area{};
+  GetClientRect(window_, &area);
+  viewport_.SetAreaHeight(area.bottom - headerHeight_);
   // The bar's positions are the mapping's units; a page is what one page of rows covers.
   SCROLLINFO vertical{};
   vertical.cbSize = sizeof(vertical);
   vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  const int pageStep = scroll_.PageStep(page);
+  const int pageStep = viewport_.BarPage();
   vertical.nMin = 0;
-  vertical.nMax = scroll_.Maximum() + pageStep - 1;
+  vertical.nMax = viewport_.Mapping().Maximum() + pageStep - 1;
   vertical.nPage = static_cast<UINT>(pageStep);
-  vertical.nPos = scroll_.ValueForRow(topRow_);
+  vertical.nPos = viewport_.BarValue();
   SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
   marks_.Draw(window_);
 
@@ -316,7 +378,7 @@ void RecordListWindow::UpdateScrollBars() {
 }
 
 void RecordListWindow::RowsChanged() {
-  count_ = rows_ != nullptr ? rows_->RowCount() : 0;
+  viewport_.SetRowCount(rows_ != nullptr ? rows_->RowCount() : 0);
   if (dragging_) {
     dragging_ = false;
     selection_->Release();
@@ -344,48 +406,47 @@ void RecordListWindow::FlagsChanged() {
   RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
-void RecordListWindow::SetTopRow(int64_t row) {
-  const auto top = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, scroll_.MaxTopRow()));
-  if (top == topRow_) {
-    return;
+void RecordListWindow::TopRowMoved(bool moved) {
+  if (moved) {
+    SetScrollPos(window_, SB_VERT, viewport_.BarValue(), TRUE);
+    marks_.Draw(window_);
+    InvalidateRect(window_, nullptr, FALSE);
   }
-  topRow_ = top;
-  SetScrollPos(window_, SB_VERT, scroll_.ValueForRow(topRow_), TRUE);
-  marks_.Draw(window_);
-  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void RecordListWindow::SetTopRow(int64_t row) {
+  TopRowMoved(viewport_.SetTopRow(row));
+}
+
+void RecordListWindow::ShowRow(uint32_t row, ShowRowAs how) {
+  TopRowMoved(viewport_.ShowRow(row, how));
 }
 
 void RecordListWindow::EnsureRowVisible(uint32_t row) {
-  if (row >= count_) {
-    return;
-  }
-  if (const uint32_t top = TopRowShowing(row, topRow_, FullyVisibleRowCount()); top != topRow_) {
-    SetTopRow(top);
-  }
+  TopRowMoved(viewport_.ShowRowMinimally(row));
 }
 
 void RecordListWindow::OnVerticalScroll(int request) {
   // Steps are taken in rows, not in bar units, which may cover many rows on a long log.
-  const int64_t page = FullyVisibleRowCount();
-  int64_t target = topRow_;
+  bool moved = false;
   switch (request) {
     case SB_LINEUP:
-      target -= 1;
+      moved = viewport_.Scroll(ScrollAction::kLineUp);
       break;
     case SB_LINEDOWN:
-      target += 1;
+      moved = viewport_.Scroll(ScrollAction::kLineDown);
       break;
     case SB_PAGEUP:
-      target -= page;
+      moved = viewport_.Scroll(ScrollAction::kPageUp);
       break;
     case SB_PAGEDOWN:
-      target += page;
+      moved = viewport_.Scroll(ScrollAction::kPageDown);
       break;
     case SB_TOP:
-      target = 0;
+      moved = viewport_.Scroll(ScrollAction::kToTop);
       break;
     case SB_BOTTOM:
-      target = scroll_.MaxTopRow();
+      moved = viewport_.Scroll(ScrollAction::kToBottom);
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
@@ -394,13 +455,13 @@ void RecordListWindow::OnVerticalScroll(int request) {
       info.cbSize = sizeof(info);
       info.fMask = SIF_TRACKPOS;
       GetScrollInfo(window_, SB_VERT, &info);
-      target = scroll_.RowForValue(info.nTrackPos);
+      moved = viewport_.ScrollToBarValue(info.nTrackPos);
       break;
     }
     default:
       return;
   }
-  SetTopRow(target);
+  TopRowMoved(moved);
   Notify(LVN_ENDSCROLL, -1, 0);
 }
 
@@ -446,11 +507,7 @@ void RecordListWindow::ScrollHorizontallyTo(int offset) {
 }
 
 int64_t RecordListWindow::RowAt(int y) const {
-  if (y < headerHeight_) {
-    return -1;
-  }
-  const int64_t row = int64_t{topRow_} + (y - headerHeight_) / rowHeight_;
-  return row < count_ ? row : -1;
+  return viewport_.RowAt(y - headerHeight_);
 }
 
 int RecordListWindow::ColumnAt(int x) const {
@@ -474,13 +531,15 @@ void RecordListWindow::Paint(HDC target, const RECT& dirty) {
   const BufferedPaint buffer(target, area);
   HDC dc = buffer.dc();
   FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
-  if (count_ == 0 || rows_ == nullptr) {
+  const RowSpan span =
+      viewport_.RowsBetween(area.top - headerHeight_, area.bottom - 1 - headerHeight_);
+  if (rows_ == nullptr || span.last < span.first) {
     return;
   }
   const HGDIOBJ previousFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   RecordRowPainter::Look look;
-  look.rowHeight = rowHeight_;
+  look.rowHeight = RowHeight();
   look.horizontalOffset = horizontalOffset_;
   for (int column = 0; column < kListColumnCount; ++column) {
     look.columnWidths[static_cast<std::size_t>(column)] = ColumnWidth(column);
@@ -490,14 +549,10 @@ void RecordListWindow::Paint(HDC target, const RECT& dirty) {
   look.flagTint =
       AsColorRef(FlagTint(AsRgb(GetSysColor(COLOR_WINDOW)), AsRgb(GetSysColor(COLOR_HIGHLIGHT))));
   RecordRowPainter painter(dc, *rows_, look);
-  const int64_t first = int64_t{topRow_} + (area.top - headerHeight_) / rowHeight_;
-  const int64_t last = std::min<int64_t>(
-      int64_t{topRow_} + (area.bottom - 1 - headerHeight_) / rowHeight_, int64_t{count_} - 1);
-  for (int64_t row = first; row <= last; ++row) {
+  for (int64_t row = span.first; row <= span.last; ++row) {
     const auto r = static_cast<uint32_t>(row);
-    const int top = headerHeight_ + static_cast<int>(row - topRow_) * rowHeight_;
-    painter.PaintRow(r, top, client, selection_->Selection().Contains(r),
-                     selection_->FocusRow() == row);
+    painter.PaintRow(r, headerHeight_ + viewport_.RowTop(r), client,
+                     selection_->Selection().Contains(r), selection_->FocusRow() == row);
   }
   SelectObject(dc, previousFont);
 }

@@ -5,11 +5,13 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "session/column_chooser.h"
+#include "session/list_viewport.h"
 #include "session/row_selection.h"
-#include "session/scroll_mapping.h"
 #include "session/selection_controller.h"
 #include "winviewer/scroll_bar_marks.h"
 
@@ -34,7 +36,9 @@ namespace pelmora::win {
 // LVN_ENDSCROLL after the user scrolled (scroll bar or wheel), and NM_CHAR for a character that
 // starts a search text.
 //
-// Flagged rows are tinted, and the vertical scroll bar marks where flags lie.
+// Which rows are in view and how they scroll is the session's ListViewport; the columns (widths
+// from the font, hide, show, fit, remember) its ColumnChooser, offered on the header's
+// right-click menu. Flagged rows are tinted, and the vertical scroll bar marks where flags lie.
 class RecordListWindow {
  public:
   // Registers the window class named in the dialog template; once per process.
@@ -53,7 +57,7 @@ class RecordListWindow {
   // The row source's row count or the selection changed (a new log, mode, search or Clear):
   // the scroll range follows and the visible rows are painted again.
   void RowsChanged();
-  uint32_t RowCount() const { return count_; }
+  uint32_t RowCount() const { return viewport_.RowCount(); }
   // Paints every visible cell again.
   void RepaintRows();
   // Where the scroll-bar marks come from (the session's FlagMarkRuns, or none).
@@ -69,17 +73,23 @@ class RecordListWindow {
   // The row of the notice being sent, whole: a notice carries it as an int, clamped at 2^31 - 1.
   int64_t NotifiedRow() const { return notifiedRow_; }
 
-  // Scrolls so that the row is fully visible.
+  // Brings the row into view as the session's answer says (a few rows of context, or at the top).
+  void ShowRow(uint32_t row, ShowRowAs how);
+  // Scrolls as little as puts the row fully in view, as the keys do.
   void EnsureRowVisible(uint32_t row);
-  uint32_t TopRow() const { return topRow_; }
+  uint32_t TopRow() const { return viewport_.TopRow(); }
   void SetTopRow(int64_t row);
-  uint32_t FullyVisibleRowCount() const;
-  int RowHeight() const { return rowHeight_; }
+  uint32_t FullyVisibleRowCount() const { return viewport_.FullyVisibleRows(); }
+  int RowHeight() const { return viewport_.RowHeight(); }
   int HeaderHeight() const { return headerHeight_; }
   // Row and column under a client point, -1 each where there is none.
   int64_t RowAt(int y) const;
   int ColumnAt(int x) const;
   int ColumnWidth(int column) const;
+  // Shows or hides a column, as the header's menu does (the last shown one stays).
+  void SetColumnShown(int column, bool shown);
+  // Fits a column to its heading and the rows in view, as a double-click on its divider does.
+  void FitColumn(int column);
 
  private:
   explicit RecordListWindow(HWND window);
@@ -90,12 +100,19 @@ class RecordListWindow {
 
   void CreateHeader();
   void ApplyColumnLayout();
-  void StoreColumnWidths() const;
+  void StoreColumnWidths();
+  // Answers a notice of the header: true where the header must not go on (a hidden column's
+  // divider dragged).
+  bool OnHeaderNotice(const NMHDR& notice);
+  void ShowColumnMenu();
+  int TextWidth(std::string_view text, HWND fontOf) const;
   void Layout();
   void UpdateScrollBars();
   void OnVerticalScroll(int request);
   void OnHorizontalScroll(int request);
   void ScrollHorizontallyTo(int offset);
+  // After the viewport moved its top row: the bar follows and the rows repaint.
+  void TopRowMoved(bool moved);
   void Paint(HDC dc, const RECT& dirty);
 
   void OnKeyDown(WPARAM key);
@@ -123,14 +140,11 @@ class RecordListWindow {
   const RecordRows* rows_ = nullptr;
   SelectionController* selection_ = nullptr;
   SelectionController idleSelection_;  // stands in until the sources are set
-  uint32_t count_ = 0;
+  ListViewport viewport_;
+  std::optional<ColumnChooser> columns_;  // made once the font is known
 
-  ScrollMapping scroll_;
-  uint32_t topRow_ = 0;
   int horizontalOffset_ = 0;
-  int rowHeight_ = 18;
   int headerHeight_ = 0;
-  int wheelRemainder_ = 0;
 
   bool dragging_ = false;
   POINT lastDragPoint_{};

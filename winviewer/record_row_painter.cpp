@@ -1,5 +1,6 @@
 #include "winviewer/record_row_painter.h"
 
+#include "session/column_chooser.h"
 #include "session/record_rows.h"
 
 namespace pelmora::win {

@@ -24,8 +24,6 @@ class RecordRowPainter {
  public:
   // The side of the flag image, which a row must be tall enough to hold.
   static constexpr int kFlagImageSize = 16;
-  // The room left on each side of a cell's text.
-  static constexpr int kCellPadding = 6;
 
   struct Look {
     int rowHeight = 18;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "session/shown_flag_marks.h"
+
 namespace pelmora::win {
 
 void ScrollBarMarks::SetSource(Source source) {
@@ -45,21 +47,17 @@ void ScrollBarMarks::Draw(HWND window) {
   if (runs.empty() || !track) {
     return;
   }
-  // A narrow stripe in the middle of the track, so the thumb stays visible on both sides of it
-  // even where flags lie close together, in the highlight colour of light and dark schemes alike.
-  const int width = track->right - track->left;
-  const int stripe = std::max(3, width / 3);
-  const int inset = (width - stripe) / 2;
   HDC dc = GetWindowDC(window);
   if (dc == nullptr) {
     return;
   }
+  // The highlight colour shows in light and dark schemes alike.
   const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
-  for (const MarkRun& run : runs) {
-    // A lone pixel row is hard to see: every mark is at least two pixels high.
-    const int top = track->top + run.first;
-    const RECT mark{track->left + inset, top, track->left + inset + stripe,
-                    std::min<LONG>(top + std::max(2, run.count), track->bottom)};
+  for (const MarkStripe& stripe :
+       MarkStripes(runs, track->right - track->left, track->bottom - track->top)) {
+    const RECT mark{track->left + stripe.left, track->top + stripe.top,
+                    track->left + stripe.left + stripe.width,
+                    track->top + stripe.top + stripe.height};
     FillRect(dc, &mark, brush);
   }
   ReleaseDC(window, dc);

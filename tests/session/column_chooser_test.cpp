@@ -88,7 +88,7 @@ TEST(ColumnChooserTest, FittingTakesTheWidestTextInViewAndTheHeading) {
   EXPECT_EQ(chooser.Layout().widths[kDescription], 66 + 2 * kCellPadding + 8);
   EXPECT_EQ(ColumnChooser(Monospaced(6)).Layout().widths[kDescription], 86);  // stored at once
   chooser.SetShown(kThread, false);
-  EXPECT_FALSE(chooser.Fit(kThread, 30, rows, 0, 2));  // a hidden column is not fitted
+  EXPECT_FALSE(chooser.Fit(kThread, 30, rows, 0, 2));       // a hidden column is not fitted
   EXPECT_FALSE(chooser.Fit(kDescription, 66, rows, 5, 9));  // rows beyond the log: the heading
 }
 

@@ -17,7 +17,7 @@ ListViewport TenRowView(uint32_t count) {
 }
 
 TEST(ListViewportTest, RowHeightFitsTheFontAndTheFlagImage) {
-  EXPECT_EQ(ListViewport::RowHeightFor(8), 18);  // the 16-pixel flag image decides
+  EXPECT_EQ(ListViewport::RowHeightFor(8), 18);   // the 16-pixel flag image decides
   EXPECT_EQ(ListViewport::RowHeightFor(28), 32);  // at 144 DPI the font does
 }
 

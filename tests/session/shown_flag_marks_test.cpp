@@ -39,9 +39,9 @@ TEST(MarkStripesTest, ANarrowStripeInTheMiddleAtLeastTwoPixelsHigh) {
   ASSERT_EQ(stripes.size(), 3u);
   EXPECT_EQ(stripes[0].left, 5);
   EXPECT_EQ(stripes[0].width, 5);
-  EXPECT_EQ(stripes[0].height, 2);   // a lone pixel row made visible
+  EXPECT_EQ(stripes[0].height, 2);  // a lone pixel row made visible
   EXPECT_EQ(stripes[1].height, 5);
-  EXPECT_EQ(stripes[2].height, 1);   // the last pixel row: held inside the track
+  EXPECT_EQ(stripes[2].height, 1);                      // the last pixel row: held inside the track
   EXPECT_EQ(MarkStripes({{0, 1}}, 6, 50)[0].width, 3);  // a thin bar still shows three pixels
   EXPECT_EQ(MarkStripes({{0, 1}}, 2, 50)[0].width, 2);  // ... unless it is thinner than that
   EXPECT_TRUE(MarkStripes({{50, 1}}, 15, 50).empty());  // beyond the track

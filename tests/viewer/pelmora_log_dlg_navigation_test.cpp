@@ -28,13 +28,16 @@ class PelmoraLogDlgNavigationTest : public QObject {
     QVERIFY(dlg_->flaggedOnly());
     const pelmora::RecordRows* model = dlg_->recordList()->rows();
     QCOMPARE(model->RowCount(), 3u);
-    QCOMPARE(QString::fromStdString(model->CellText(0, int(pelmora::ListColumn::kObject))), QString("1004"));
-    QCOMPARE(QString::fromStdString(model->CellText(2, int(pelmora::ListColumn::kObject))), QString("1025"));
+    QCOMPARE(QString::fromStdString(model->CellText(0, int(pelmora::ListColumn::kObject))),
+             QString("1004"));
+    QCOMPARE(QString::fromStdString(model->CellText(2, int(pelmora::ListColumn::kObject))),
+             QString("1025"));
     QCOMPARE(model->RowFlagged(1), std::optional<bool>(true));
 
     Click(control_id::kFlaggedOnlyCheck);
     QCOMPARE(model->RowCount(), 30u);
-    QCOMPARE(QString::fromStdString(model->CellText(4, int(pelmora::ListColumn::kObject))), QString("1004"));
+    QCOMPARE(QString::fromStdString(model->CellText(4, int(pelmora::ListColumn::kObject))),
+             QString("1004"));
     QCOMPARE(model->RowFlagged(10), std::optional<bool>(true));
     QCOMPARE(model->RowFlagged(11), std::optional<bool>(false));
   }

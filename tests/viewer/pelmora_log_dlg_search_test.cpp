@@ -142,7 +142,8 @@ class PelmoraLogDlgSearchTest : public QObject {
     QTest::newRow("event") << int(int(pelmora::ListColumn::kEvent)) << 3 << "135";
     QTest::newRow("ip") << int(int(pelmora::ListColumn::kIpAddress)) << 4 << "10.1.2.3";
     QTest::newRow("message id") << int(int(pelmora::ListColumn::kMessageId)) << 5 << "m4";
-    QTest::newRow("description") << int(int(pelmora::ListColumn::kDescription)) << 6 << "Spam from mailer";
+    QTest::newRow("description") << int(int(pelmora::ListColumn::kDescription)) << 6
+                                 << "Spam from mailer";
   }
 
   void doubleClickFillsTheSearchControls() {

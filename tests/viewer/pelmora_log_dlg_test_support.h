@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "logmodel/log_record.h"
-#include "viewer/control_ids.h"
-#include "viewer/pelmora_log_dlg.h"
 #include "session/list_columns.h"
 #include "session/record_rows.h"
+#include "viewer/control_ids.h"
+#include "viewer/pelmora_log_dlg.h"
 #include "viewer/record_list_view.h"
 
 namespace dlg_test {

@@ -251,7 +251,8 @@ class RecordListViewTest : public QObject {
     const int eventX = view_->header()->sectionViewportPosition(4) + 10;
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(timeX, rowPoint(1).y()));
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(eventX, rowPoint(2).y()));
-    QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(view_->header()->length() + 100, rowPoint(2).y()));
+    QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {},
+                       QPoint(view_->header()->length() + 100, rowPoint(2).y()));
     QCOMPARE(rows_->CellText(2, 4), std::string("135"));  // what the window copies into the search
     setRowCount(2);
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(eventX, rowPoint(5).y()));

@@ -128,9 +128,8 @@ TEST_F(RecordListWindowTest, AColumnsHeaderNamesEveryColumn) {
                  reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(std::string(text),
               std::string(kListColumns[static_cast<std::size_t>(column)].heading));
-    if (column != static_cast<int>(ListColumn::kIpAddress)) {
-      EXPECT_EQ(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
-    }
+    // The design widths, or more where the font needs them.
+    EXPECT_GE(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
   }
 }
 
@@ -167,6 +166,35 @@ TEST_F(RecordListWindowTest, AColumnWidthTheUserSetIsKeptForTheNextWindow) {
   Pump();
   Start();
   EXPECT_EQ(ListWindow().ColumnWidth(static_cast<int>(ListColumn::kMessageId)), 222);
+}
+
+TEST_F(RecordListWindowTest, TheHeaderHidesFitsAndRemembersColumns) {
+  Start();
+  const int thread = static_cast<int>(ListColumn::kThread);
+  const int description = static_cast<int>(ListColumn::kDescription);
+  ListWindow().SetColumnShown(thread, false);
+  EXPECT_EQ(ListWindow().ColumnWidth(thread), 0);
+  // A hidden column's divider does not move: the header asks first and is told no.
+  NMHEADERA notice{};
+  notice.hdr = {ListWindow().Header(), 0, HDN_BEGINTRACKA};
+  notice.iItem = thread;
+  EXPECT_EQ(SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice)), TRUE);
+  notice.iItem = description;
+  EXPECT_EQ(SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice)), FALSE);
+  // A double-click on the Description divider fits it to what is in view: no log, the heading.
+  const int before = ListWindow().ColumnWidth(description);
+  notice.hdr.code = HDN_DIVIDERDBLCLICKA;
+  SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  const int fitted = ListWindow().ColumnWidth(description);
+  EXPECT_LT(fitted, before);
+  EXPECT_GT(fitted, 0);
+  SendMessageA(Window(), WM_CLOSE, 0, 0);
+  Pump();
+  Start();
+  EXPECT_EQ(ListWindow().ColumnWidth(thread), 0);
+  EXPECT_EQ(ListWindow().ColumnWidth(description), fitted);
+  ListWindow().SetColumnShown(thread, true);
+  EXPECT_GT(ListWindow().ColumnWidth(thread), 0);
 }
 
 }  // namespace
