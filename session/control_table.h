@@ -32,6 +32,8 @@ struct DialogRect {
 inline constexpr DialogRect kWindowClientDu{0, 0, 606, 314};
 inline constexpr DialogRect kMinimumClientDu{0, 0, 456, 100};
 
+// The field box is wide enough for its longest name ("UbeBlock Reject/Delete") with the arrow.
+//
 // One control of the main window: its number (the same in every front end and in the Windows
 // resource script), its text with the '&' before its mnemonic and its place. A box without a text
 // of its own takes the mnemonic of the label before it (`label`, placed at `labelRect`).
@@ -47,11 +49,11 @@ struct ControlSpec {
 // right along the first row, then the second row, then the list below. Alt with a mnemonic
 // reaches each one from anywhere in the window (the menus take F, E, V and H).
 inline constexpr std::array<ControlSpec, 10> kControlsInTabOrder = {{
-    {control::kFieldCombo, "", "F&lag :", {43, 7, 66, 14}, {7, 7, 30, 14}},
-    {control::kContainingEdit, "", "Co&ntaining", {158, 7, 180, 14}, {113, 7, 42, 14}},
+    {control::kFieldCombo, "", "F&lag :", {43, 7, 104, 14}, {7, 7, 30, 14}},
+    {control::kContainingEdit, "", "Co&ntaining", {196, 7, 142, 14}, {151, 7, 42, 14}},
     {control::kFlagButton, "Fla&g", "", {343, 7, 50, 14}, {}},
     {control::kClearFlags, "&Clear Flags", "", {399, 7, 50, 14}, {}},
-    {control::kFlaggedOnlyCheck, "&Show Flagged Items Only", "", {158, 25, 97, 10}, {}},
+    {control::kFlaggedOnlyCheck, "&Show Flagged Items Only", "", {151, 25, 104, 10}, {}},
     {control::kFirstFlagged, "|<", "", {272, 23, 20, 14}, {}},
     {control::kPreviousFlagged, "<", "", {294, 23, 20, 14}, {}},
     {control::kNextFlagged, ">", "", {316, 23, 20, 14}, {}},

@@ -54,11 +54,11 @@ namespace {
 constexpr QSize kClientSizeDu(606, 314);
 constexpr QRect kListDu(7, 45, 592, 262);
 constexpr QRect kFlagLabelDu(7, 7, 30, 14);
-constexpr QRect kFieldComboDu(43, 7, 66, 14);
-constexpr QRect kContainingLabelDu(113, 7, 42, 14);
-constexpr QRect kContainingEditDu(158, 7, 180, 14);
+constexpr QRect kFieldComboDu(43, 7, 104, 14);
+constexpr QRect kContainingLabelDu(151, 7, 42, 14);
+constexpr QRect kContainingEditDu(196, 7, 142, 14);
 constexpr QRect kFlagButtonDu(343, 7, 50, 14);
-constexpr QRect kFlaggedOnlyDu(158, 25, 97, 10);
+constexpr QRect kFlaggedOnlyDu(151, 25, 104, 10);
 constexpr QRect kFirstFlaggedDu(272, 23, 20, 14);
 constexpr QRect kPreviousFlaggedDu(294, 23, 20, 14);
 constexpr QRect kNextFlaggedDu(316, 23, 20, 14);

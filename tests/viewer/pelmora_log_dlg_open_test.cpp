@@ -142,11 +142,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(Control(*dlg, control_id::kFlagButton)->geometry(), units.toPixels(343, 7, 50, 14));
     QCOMPARE(Control(*dlg, control_id::kLastFlagged)->geometry(), units.toPixels(339, 23, 20, 14));
     QCOMPARE(Control(*dlg, control_id::kContainingEdit)->geometry(),
-             units.toPixels(158, 7, 180, 14));
+             units.toPixels(196, 7, 142, 14));
     // The check box may grow to fit its text, but never under the navigation buttons.
     const QWidget* check = Control(*dlg, control_id::kFlaggedOnlyCheck);
-    QCOMPARE(check->pos(), units.toPixels(158, 25, 97, 10).topLeft());
-    QVERIFY(check->width() >= units.toPixels(158, 25, 97, 10).width());
+    QCOMPARE(check->pos(), units.toPixels(151, 25, 104, 10).topLeft());
+    QVERIFY(check->width() >= units.toPixels(151, 25, 104, 10).width());
     QVERIFY(check->geometry().right() < Control(*dlg, control_id::kFirstFlagged)->x());
     // The template is 606 x 314 units below the menu bar; the list keeps its left and top.
     const QWidget* list = Control(*dlg, control_id::kRecordList);
