@@ -130,6 +130,38 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
   return stop ? *stop : Accept(std::move(result));
 }
 
+// --unflag FIELD TEXT, --keep FIELD TEXT and --invert (and --flag FIELD TEXT where `flagOption`)
+// at argv[i], added to the steps in their place: nothing when argv[i] is none of them, a parse to
+// stop with when it is one but its FIELD or TEXT is missing or wrong.
+std::optional<CommandLineParse> TakeFlagStep(std::string_view arg, int argc,
+                                             const char* const* argv, int& i, bool flagOption,
+                                             std::vector<FlagStep>& steps, bool& taken) {
+  taken = true;
+  if (arg == "--invert") {
+    steps.push_back({FlagOperation::kInvert, 0, {}});
+    return std::nullopt;
+  }
+  FlagOperation operation = FlagOperation::kFlag;
+  if (arg == "--unflag") {
+    operation = FlagOperation::kUnflag;
+  } else if (arg == "--keep") {
+    operation = FlagOperation::kKeep;
+  } else if (arg != "--flag" || !flagOption) {
+    taken = false;
+    return std::nullopt;
+  }
+  if (i + 2 >= argc) {
+    return Reject(std::string(arg) + " takes a FIELD and a TEXT");
+  }
+  const int field = ParseSearchField(argv[i + 1]);
+  if (field < 0) {
+    return Reject("unknown FIELD " + Quoted(argv[i + 1]));
+  }
+  steps.push_back({operation, field, argv[i + 2]});
+  i += 2;
+  return std::nullopt;
+}
+
 // flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count]: every TEXT is taken literally, so
 // options are recognised only where a FILE or a FIELD could stand.
 CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
@@ -154,6 +186,18 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
     if (LooksLikeOption(arg)) {
       if (arg == "--help") {
         return AcceptHelp();
+      }
+      bool taken = false;
+      if (const std::optional<CommandLineParse> stop =
+              TakeFlagStep(arg, argc, argv, i, false, result.searches, taken)) {
+        return *stop;
+      }
+      if (taken) {
+        if (outputChosen) {
+          return Reject("flag operations must come before --indices or --count, found " +
+                        Quoted(arg));
+        }
+        continue;
       }
       const OptionParts option = SplitOption(arg);
       if (option.name == "--threads") {
@@ -191,7 +235,7 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
     if (i + 1 >= argc) {
       return Reject("missing TEXT after FIELD " + Quoted(arg));
     }
-    result.searches.push_back({field, argv[++i]});
+    result.searches.push_back({FlagOperation::kFlag, field, argv[++i]});
   }
   if (result.searches.empty()) {
     return Reject("missing FIELD TEXT");
@@ -209,17 +253,15 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
       argc, argv, result,
       [&](const OptionParts& option, std::string_view arg,
           int& i) -> std::optional<CommandLineParse> {
-        if (option.name == "--flag" && !option.value) {
-          if (i + 2 >= argc) {
-            return Reject("--flag takes a FIELD and a TEXT");
+        if (!option.value) {
+          bool taken = false;
+          if (std::optional<CommandLineParse> stop =
+                  TakeFlagStep(arg, argc, argv, i, true, result.searches, taken)) {
+            return stop;
           }
-          const int field = ParseSearchField(argv[i + 1]);
-          if (field < 0) {
-            return Reject("unknown FIELD " + Quoted(argv[i + 1]));
+          if (taken) {
+            return std::nullopt;
           }
-          result.searches.push_back({field, argv[i + 2]});
-          i += 2;
-          return std::nullopt;
         }
         if (option.name == "--force" && !option.value) {
           result.force = true;
@@ -263,8 +305,8 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
-// follow FILE [FIELD TEXT ...] [--from-start]: like flag, every TEXT is literal; the option stands
-// where a FILE or a FIELD could.
+// follow FILE [FIELD TEXT ...] [--unflag|--keep FIELD TEXT | --invert ...] [--from-start]: like
+// flag, every TEXT is literal; the options stand where a FILE or a FIELD could.
 CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
   CommandLine result;
   result.command = Command::kFollow;
@@ -282,6 +324,14 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
     if (LooksLikeOption(arg)) {
       if (arg == "--help") {
         return AcceptHelp();
+      }
+      bool taken = false;
+      if (const std::optional<CommandLineParse> stop =
+              TakeFlagStep(arg, argc, argv, i, false, result.searches, taken)) {
+        return *stop;
+      }
+      if (taken) {
+        continue;
       }
       if (arg != "--from-start") {
         return Reject("unknown option " + Quoted(arg));
@@ -301,7 +351,7 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
     if (i + 1 >= argc) {
       return Reject("missing TEXT after FIELD " + Quoted(arg));
     }
-    result.searches.push_back({field, argv[++i]});
+    result.searches.push_back({FlagOperation::kFlag, field, argv[++i]});
   }
   if (!havePath) {
     return Reject("missing FILE");

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logmodel/flag_operation.h"
+
 namespace pelmora {
 
 // What `pmlog` was asked to do, read from its arguments.
@@ -12,10 +14,9 @@ struct CommandLine {
   enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport, kFollow };
   enum class FlagOutput { kRecords, kIndices, kCount };
 
-  struct SearchPair {
-    int field = 0;  // 0..7, the index of the field combo's entry
-    std::string text;
-  };
+  // One flag operation with its search: field 0..7 (the index of the field combo's entry) and
+  // the text; Flag for the FIELD TEXT pairs, Unflag, Keep and Invert for their options.
+  using SearchPair = FlagStep;
 
   Command command = Command::kHelp;
   std::string path;
@@ -24,8 +25,8 @@ struct CommandLine {
   uint64_t first = 0;
   uint64_t count = UINT64_MAX;
 
-  // flag: the searches in the order given and what to print about the result.
-  // follow: the searches of which a record must pass any (none: every record passes).
+  // flag, export, follow: the flag operations in the order given (follow without any: every
+  // record passes); flag: what to print about the result.
   std::vector<SearchPair> searches;
   FlagOutput flagOutput = FlagOutput::kRecords;
   // flag: how many threads search (0: every hardware thread).
@@ -52,16 +53,20 @@ struct CommandLineParse {
 inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
-    "       pmlog flag FILE FIELD TEXT [FIELD TEXT ...] [--indices | --count] [--threads N]\n"
-    "       pmlog export FILE [--flag FIELD TEXT ...] --format csv|csv-spreadsheet|text|jsonl\n"
-    "                   [--output PATH [--force]]\n"
-    "       pmlog follow FILE [FIELD TEXT ...] [--from-start]\n"
+    "       pmlog flag FILE FIELD TEXT [FIELD TEXT | OPERATION ...] [--indices | --count]\n"
+    "                 [--threads N]\n"
+    "       pmlog export FILE [--flag FIELD TEXT | OPERATION ...]\n"
+    "                   --format csv|csv-spreadsheet|text|jsonl [--output PATH [--force]]\n"
+    "       pmlog follow FILE [FIELD TEXT | OPERATION ...] [--from-start]\n"
     "       pmlog --help | --version\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
     "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"
+    "OPERATION  --unflag FIELD TEXT takes the flag from the records that match, --keep FIELD\n"
+    "       TEXT from the flagged ones that do not, --invert flags exactly the unflagged\n"
+    "       records; searches and operations apply in the order given.\n"
     "       TEXT is taken literally, even when it starts with '-'. --threads N searches\n"
     "       with N threads (default: one per hardware thread).\n"
     "export writes the records that the --flag searches flag (every record without one) as\n"
@@ -72,7 +77,7 @@ inline constexpr std::string_view kUsageText =
     "       csv-spreadsheet puts a ' before a text field that begins with = + - @ tab or CR,\n"
     "       so that no spreadsheet runs it.\n"
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
-    "       as a dump line, only those that match any FIELD/TEXT search when given; follows\n"
+    "       as a dump line, only those that the searches and operations flag when given; follows\n"
     "       the name when the file is replaced; ends on Ctrl+C, SIGTERM or SIGHUP.\n"
     "Text   dump, flag, follow and export text show a control character in a record as a\n"
     "       symbol (UTF-8 locales: U+2400 on, other locales: ^M etc.), so each record is one\n"

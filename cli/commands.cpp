@@ -100,19 +100,13 @@ bool StillHoldsEveryRecord(const OpenLog& log) {
   return WriteCopyText(log, source, writer);
 }
 
-// The flag searches in order, each merged into the list as one more press of "Flag" would.
+// The flag searches and operations in order, each as one more press of its button would do.
 FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
-  FlaggedList flagged;
   if (log.RecordCount() == 0) {
-    return flagged;  // "Flag" does nothing while no record is loaded
+    return {};  // "Flag" does nothing while no record is loaded
   }
-  for (const CommandLine::SearchPair& search : commandLine.searches) {
-    const FlagQuery query = MakeFlagQuery(search.field, search.text);
-    if (std::optional<FlaggedList> matches = FlagSearchSet(log, query, {}, commandLine.threads)) {
-      flagged.MergeList(std::move(*matches));
-    }
-  }
-  return flagged;
+  // Without a progress report nothing cancels the searches.
+  return ApplyFlagSteps(log, commandLine.searches, {}, commandLine.threads).value_or(FlaggedList{});
 }
 
 // False when the log was cut while it was searched or read (see WriteCopyText).

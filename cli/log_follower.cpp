@@ -140,8 +140,14 @@ void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
     }
     return;
   }
-  // A record passes when any search flags it.
-  const std::vector<uint32_t> passing = FlagAnyOf(records, size, queries_);
+  // A record passes when the searches and operations leave it flagged; with searches alone,
+  // when any of them flags it.
+  const bool onlySearches =
+      std::all_of(commandLine_.searches.begin(), commandLine_.searches.end(),
+                  [](const FlagStep& step) { return step.operation == FlagOperation::kFlag; });
+  const std::vector<uint32_t> passing =
+      onlySearches ? FlagAnyOf(records, size, queries_)
+                   : FlaggedByStepsAmong(records, size, commandLine_.searches);
   for (const uint32_t i : passing) {
     if (writer_.Failed()) {
       break;

@@ -203,6 +203,44 @@ FlagGroup FlagGroup::Union(const FlagGroup& a, const FlagGroup& b) {
   return FromBitmap(a.key_, words.data());
 }
 
+FlagGroup FlagGroup::Difference(const FlagGroup& a, const FlagGroup& b) {
+  Bitmap mine{};
+  Bitmap theirs{};
+  a.ToBitmap(mine.data());
+  b.ToBitmap(theirs.data());
+  for (uint32_t w = 0; w < kBitmapWords; ++w) {
+    mine[w] &= ~theirs[w];
+  }
+  return FromBitmap(a.key_, mine.data());
+}
+
+FlagGroup FlagGroup::Intersection(const FlagGroup& a, const FlagGroup& b) {
+  Bitmap mine{};
+  Bitmap theirs{};
+  a.ToBitmap(mine.data());
+  b.ToBitmap(theirs.data());
+  for (uint32_t w = 0; w < kBitmapWords; ++w) {
+    mine[w] &= theirs[w];
+  }
+  return FromBitmap(a.key_, mine.data());
+}
+
+FlagGroup FlagGroup::Complement(uint32_t key, const FlagGroup* a, uint32_t limit) {
+  Bitmap words{};
+  if (a != nullptr) {
+    a->ToBitmap(words.data());
+  }
+  limit = std::min(limit, kGroupSize);
+  for (uint32_t w = 0; w < kBitmapWords; ++w) {
+    const uint32_t first = w * 64;
+    const uint64_t inRange = first >= limit        ? 0
+                             : limit - first >= 64 ? ~uint64_t{0}
+                                                   : (uint64_t{1} << (limit - first)) - 1;
+    words[w] = ~words[w] & inRange;
+  }
+  return FromBitmap(key, words.data());
+}
+
 bool FlagGroup::Contains(uint32_t low) const {
   switch (kind_) {
     case Kind::kArray:

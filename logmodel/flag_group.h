@@ -22,6 +22,12 @@ class FlagGroup {
   static FlagGroup FromRange(uint32_t key, uint32_t firstLow, uint32_t lastLow);
   // The union of two groups of the same key.
   static FlagGroup Union(const FlagGroup& a, const FlagGroup& b);
+  // The indices of `a` that `b` (of the same key) does not hold; it may be empty.
+  static FlagGroup Difference(const FlagGroup& a, const FlagGroup& b);
+  // The indices both groups (of the same key) hold; it may be empty.
+  static FlagGroup Intersection(const FlagGroup& a, const FlagGroup& b);
+  // The lower halves [0, limit) of `key` that `a` does not hold (`a` may be null: all of them).
+  static FlagGroup Complement(uint32_t key, const FlagGroup* a, uint32_t limit);
 
   uint32_t Key() const { return key_; }
   Kind GetKind() const { return kind_; }

@@ -129,6 +129,62 @@ void FlaggedList::MergeList(const FlaggedList& other) {
   Recount();
 }
 
+void FlaggedList::Subtract(const FlaggedList& other) {
+  std::vector<FlagGroup> kept;
+  auto theirs = other.groups_.begin();
+  for (FlagGroup& group : groups_) {
+    while (theirs != other.groups_.end() && theirs->Key() < group.Key()) {
+      ++theirs;
+    }
+    if (theirs == other.groups_.end() || theirs->Key() != group.Key()) {
+      kept.push_back(std::move(group));
+    } else if (FlagGroup rest = FlagGroup::Difference(group, *theirs); rest.Cardinality() > 0) {
+      kept.push_back(std::move(rest));
+    }
+  }
+  groups_ = std::move(kept);
+  Recount();
+}
+
+void FlaggedList::Intersect(const FlaggedList& other) {
+  std::vector<FlagGroup> kept;
+  auto theirs = other.groups_.begin();
+  for (const FlagGroup& group : groups_) {
+    while (theirs != other.groups_.end() && theirs->Key() < group.Key()) {
+      ++theirs;
+    }
+    if (theirs != other.groups_.end() && theirs->Key() == group.Key()) {
+      if (FlagGroup both = FlagGroup::Intersection(group, *theirs); both.Cardinality() > 0) {
+        kept.push_back(std::move(both));
+      }
+    }
+  }
+  groups_ = std::move(kept);
+  Recount();
+}
+
+void FlaggedList::Invert(uint32_t recordCount) {
+  std::vector<FlagGroup> inverted;
+  auto mine = groups_.begin();
+  const uint64_t keys =
+      (uint64_t{recordCount} + (1u << FlagGroup::kIndexBits) - 1) >> FlagGroup::kIndexBits;
+  for (uint64_t key = 0; key < keys; ++key) {
+    while (mine != groups_.end() && mine->Key() < key) {
+      ++mine;
+    }
+    const FlagGroup* held = mine != groups_.end() && mine->Key() == key ? &*mine : nullptr;
+    const uint64_t limit = uint64_t{recordCount} - (key << FlagGroup::kIndexBits);
+    FlagGroup rest =
+        FlagGroup::Complement(static_cast<uint32_t>(key), held,
+                              static_cast<uint32_t>(std::min<uint64_t>(limit, 1u << 16)));
+    if (rest.Cardinality() > 0) {
+      inverted.push_back(std::move(rest));
+    }
+  }
+  groups_ = std::move(inverted);
+  Recount();
+}
+
 void FlaggedList::MergeList(FlaggedList&& other) {
   if (Empty()) {
     std::swap(*this, other);

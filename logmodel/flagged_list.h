@@ -31,6 +31,12 @@ class FlaggedList {
   void AppendAscending(const std::vector<uint32_t>& ascendingNew);
   // Flags records [first, end).
   void AddRange(uint32_t first, uint64_t end);
+  // Takes the flags of `other` away (Unflag), keeps only the flags `other` also holds (Keep), or
+  // flags exactly the records [0, recordCount) that were not flagged (Invert); each in time
+  // linear in the groups, at most one bitmap of 8 KiB at a time.
+  void Subtract(const FlaggedList& other);
+  void Intersect(const FlaggedList& other);
+  void Invert(uint32_t recordCount);
 
   bool Contains(uint32_t recordIndex) const;
   void Clear();

@@ -118,6 +118,39 @@ TEST(CommandLineTest, FollowTakesOptionalSearchesAndFromStartWhereAFieldCouldSta
   EXPECT_TRUE(parse.commandLine.fromStart);
 }
 
+TEST(CommandLineTest, FlagOperationsKeepTheirOrderInFlagExportAndFollow) {
+  using Op = FlagOperation;
+  const std::vector<FlagStep> expected = {{Op::kFlag, 3, "135"},
+                                          {Op::kUnflag, 4, "10.1"},
+                                          {Op::kInvert, 0, ""},
+                                          {Op::kKeep, 6, "--count"}};  // a TEXT, taken literally
+  CommandLineParse parse = Parse({"flag", "f", "3", "135", "--unflag", "IP Address", "10.1",
+                                  "--invert", "--keep", "6", "--count", "--count"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.searches, expected);
+  EXPECT_EQ(parse.commandLine.flagOutput, CommandLine::FlagOutput::kCount);
+
+  parse = Parse({"export", "f", "--flag", "3", "135", "--format", "csv", "--unflag", "4", "10.1",
+                 "--invert", "--keep", "6", "--count"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.searches, expected);
+
+  parse = Parse({"follow", "f", "3", "135", "--unflag", "4", "10.1", "--invert", "--from-start",
+                 "--keep", "6", "--count"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.searches, expected);
+  EXPECT_TRUE(parse.commandLine.fromStart);
+
+  EXPECT_TRUE(Parse({"flag", "f", "--invert", "--count"}).ok);  // every unflagged record
+  EXPECT_EQ(Parse({"flag", "f", "3", "1", "--unflag", "4"}).error,
+            "--unflag takes a FIELD and a TEXT");
+  EXPECT_EQ(Parse({"export", "f", "--keep", "IP", "1", "--format", "csv"}).error,
+            "unknown FIELD 'IP'");
+  EXPECT_EQ(Parse({"flag", "f", "3", "1", "--count", "--invert"}).error,
+            "flag operations must come before --indices or --count, found '--invert'");
+  EXPECT_EQ(Parse({"follow", "f", "--flag", "3", "1"}).error, "unknown option '--flag'");
+}
+
 // Commands that take one FILE among options share one walk over the arguments: what each
 // accepts, and the rejections they share.
 TEST(CommandLineTest, ExportAndInfoTakeFileAndOptionsInAnyOrder) {

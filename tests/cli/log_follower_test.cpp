@@ -122,12 +122,30 @@ TEST_F(LogFollowerTest, AppendedRecordsArePrintedOnceInOrder) {
 }
 
 TEST_F(LogFollowerTest, SearchesKeepTheRecordsThatPassAnyAndFromStartPrintsTheOldOnes) {
-  commandLine_.searches = {{6, "SPAM"}};
+  commandLine_.searches = {{FlagOperation::kFlag, 6, "SPAM"}};
   commandLine_.fromStart = true;
   const std::vector<LogRecord> more = Records(4, 20);
   std::vector<LogRecord> all = Records(0, 4);
   all.insert(all.end(), more.begin(), more.end());
   const std::string expected = ExpectedLines(all, true, log_.TimeBase());
+  Follow([&] { file_.AppendRecords(more); }, expected);
+  EXPECT_EQ(ReadFile(outPath_), expected);
+}
+
+TEST_F(LogFollowerTest, OperationsApplyInOrderToEachAppendedRecord) {
+  // Spam (every third record) but not message m12, then inverted: what is printed is every
+  // record except the spam records other than m12.
+  commandLine_.searches = {{FlagOperation::kFlag, 6, "SPAM"},
+                           {FlagOperation::kUnflag, 5, "m12"},
+                           {FlagOperation::kInvert, 0, ""}};
+  const std::vector<LogRecord> more = Records(4, 20);
+  std::string expected;
+  for (const LogRecord& record : more) {
+    const bool spam = record.time % 3 == 0;
+    if (!spam || record.time == 12) {
+      AppendExportLine(expected, record, log_.TimeBase());
+    }
+  }
   Follow([&] { file_.AppendRecords(more); }, expected);
   EXPECT_EQ(ReadFile(outPath_), expected);
 }

@@ -94,6 +94,22 @@ TEST_F(PmlogTest, FlagAccumulatesThePairsAndTakesDashTextsAsText) {
   ExpectOutput({"flag", path(), "Description", "nothing like it", "--indices"}, "");
 }
 
+TEST_F(PmlogTest, UnflagKeepAndInvertApplyInTheirOrder) {
+  // Event 135 is records 0 and 3; record 3 (not 0) has the 10.1 address and the id abc.
+  ExpectOutput({"flag", path(), "Event Id", "135", "--unflag", "IP Address", "10.1"},
+               ExportOf({0}));
+  ExpectOutput({"flag", path(), "Event Id", "135", "--keep", "MessageId", "abc", "--indices"},
+               "3\n");
+  ExpectOutput({"flag", path(), "Event Id", "135", "--invert", "--indices"}, "1\n2\n");
+  ExpectOutput({"flag", path(), "--invert", "--count"}, "4\n");
+  // Unflag before any flag takes nothing away; the flag after it still flags.
+  ExpectOutput({"flag", path(), "--unflag", "IP Address", "10.1", "Event Id", "135", "--indices"},
+               "0\n3\n");
+  ExpectOutput({"export", path(), "--flag", "Event Id", "135", "--unflag", "IP Address", "10.1",
+                "--format", "text"},
+               ExportOf({0}));
+}
+
 TEST_F(PmlogTest, NumberTextReadInPartIsSearchedWithAWarning) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"flag", path(), "Event Id", "135abc"},

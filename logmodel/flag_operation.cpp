@@ -1,0 +1,67 @@
+#include "logmodel/flag_operation.h"
+
+#include "logmodel/flag_query.h"
+#include "logmodel/open_log.h"
+
+namespace pelmora {
+
+void ApplyFlagOperation(FlaggedList& flags, FlagOperation operation, const FlaggedList& matches,
+                        uint32_t recordCount) {
+  switch (operation) {
+    case FlagOperation::kFlag:
+      flags.MergeList(matches);
+      break;
+    case FlagOperation::kUnflag:
+      flags.Subtract(matches);
+      break;
+    case FlagOperation::kKeep:
+      flags.Intersect(matches);
+      break;
+    case FlagOperation::kInvert:
+      flags.Invert(recordCount);
+      break;
+  }
+}
+
+std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<FlagStep>& steps,
+                                          const SearchProgress& progress, unsigned threads) {
+  FlaggedList flags;
+  const FlaggedList none;
+  for (const FlagStep& step : steps) {
+    if (step.operation == FlagOperation::kInvert) {
+      ApplyFlagOperation(flags, step.operation, none, log.RecordCount());
+      continue;
+    }
+    // Unflag and Keep change nothing without flags: their search is skipped.
+    if (flags.Empty() && step.operation != FlagOperation::kFlag) {
+      continue;
+    }
+    std::optional<FlaggedList> matches =
+        FlagSearchSet(log, MakeFlagQuery(step.field, step.text), progress, threads);
+    if (!matches) {
+      return std::nullopt;
+    }
+    ApplyFlagOperation(flags, step.operation, *matches, log.RecordCount());
+  }
+  return flags;
+}
+
+std::vector<uint32_t> FlaggedByStepsAmong(const LogRecord* records, uint32_t count,
+                                          const std::vector<FlagStep>& steps) {
+  std::vector<FlagQuery> queries;
+  queries.reserve(steps.size());
+  for (const FlagStep& step : steps) {
+    queries.push_back(MakeFlagQuery(step.field, step.text));
+  }
+  std::vector<uint32_t> flagged;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (FlaggedBySteps(steps, false, [&](std::size_t step) {
+          return RecordMatches(records[i], queries[step]);
+        })) {
+      flagged.push_back(i);
+    }
+  }
+  return flagged;
+}
+
+}  // namespace pelmora
