@@ -155,6 +155,9 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize(wParam);
       return TRUE;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return TRUE;
     case WM_TIMER:
       if (wParam == kPlacementTimer) {
         KillTimer(window_, kPlacementTimer);

@@ -69,6 +69,7 @@ class CPelmoraLogDlg {
   void OnCommand(int id, int notification);
   LRESULT OnNotify(const NMHDR& header);
   void OnSize(WPARAM sizeType);
+  void OnGetMinMaxInfo(MINMAXINFO& limits) const;
   void Close();
 
   void OnFileOpen();

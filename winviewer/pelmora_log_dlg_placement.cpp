@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "session/control_table.h"
 #include "session/saved_placement.h"
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/resource_ids.h"
@@ -103,6 +104,23 @@ void CPelmoraLogDlg::OnSize(WPARAM sizeType) {
   }
   SaveWindowPlacement();
   LayoutStatusBar();
+}
+
+void CPelmoraLogDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+  // The least client area is in dialog units, so that it grows with the font and the DPI as the
+  // controls do; the menu bar, the status bar and the frame come on top of it.
+  RECT least{0, 0, kMinimumClientDu.width, kMinimumClientDu.height};
+  if (!MapDialogRect(window_, &least)) {
+    return;
+  }
+  least.bottom += status_ != nullptr ? status_->Height() : 0;
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE));
+  if (!AdjustWindowRectEx(&least, style, GetMenu(window_) != nullptr, exStyle)) {
+    return;
+  }
+  limits.ptMinTrackSize.x = std::max<LONG>(limits.ptMinTrackSize.x, least.right - least.left);
+  limits.ptMinTrackSize.y = std::max<LONG>(limits.ptMinTrackSize.y, least.bottom - least.top);
 }
 
 void CPelmoraLogDlg::LayoutStatusBar() {
