@@ -13,6 +13,7 @@
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
 #include "session/status_text.h"
+#include "session/window_texts.h"
 #include "winviewer/about_box.h"
 #include "winviewer/help_launcher.h"
 #include "winviewer/live_log_driver.h"
@@ -38,23 +39,6 @@ std::string WindowText(HWND window) {
   const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
   text.resize(static_cast<std::size_t>(std::max(copied, 0)));
   return text;
-}
-
-// A menu shows a single '&' as a mnemonic marker; file names mean it literally.
-std::string MenuLabel(const std::string& label) {
-  std::string escaped;
-  for (const char c : label) {
-    escaped += c;
-    if (c == '&') {
-      escaped += '&';
-    }
-  }
-  return escaped;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
 }  // namespace
@@ -387,7 +371,7 @@ void CPelmoraLogDlg::OnFileOpen() {
   if (windowSession_.Busy()) {
     return;
   }
-  if (const std::optional<std::string> path = AskForLogFile(window_, FolderOf(Session().Path()))) {
+  if (const std::optional<std::string> path = AskForLogFile(window_, OpenDialogFolder(Session()))) {
     OpenLogFile(*path);
   }
 }
@@ -412,7 +396,7 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   // The entries stand right after the separator that follows "Open ..." and "Export...".
   UINT position = 3;
   for (const RecentFileEntry& entry : RecentFileEntries()) {
-    const std::string label = MenuLabel(entry.label);
+    const std::string label = LiteralMenuText(entry.label);
     InsertMenuA(file, position++, MF_BYPOSITION | MF_STRING,
                 static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + entry.slot), label.c_str());
   }
@@ -427,7 +411,7 @@ void CPelmoraLogDlg::OnFlag() {
   const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, "Flagging matching records...", Session().Log().RecordCount(),
+    ProgressWindow progress(window_, LongCommand::kFlag, Session().Log().RecordCount(),
                             progressDelayMs_);
     update = windowSession_.Flag(field, text,
                                  [&progress](uint64_t tested) { return progress.Update(tested); });

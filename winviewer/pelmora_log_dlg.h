@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "session/window_session.h"
+#include "session/window_texts.h"
 
 namespace pelmora::win {
 
@@ -115,7 +116,7 @@ class CPelmoraLogDlg {
   std::unique_ptr<LiveLogDriver> live_;
   std::string lastGoTo_;
   bool initialised_ = false;
-  DWORD progressDelayMs_ = 500;
+  DWORD progressDelayMs_ = static_cast<DWORD>(kProgressDelay.count());
   uint64_t copyLimit_;
   std::function<void(const std::string&)> messageSink_;
   std::vector<std::string> pendingMessages_;
