@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "session/command_table.h"
+#include "session/list_key.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
@@ -210,12 +212,13 @@ void CPelmoraLogDlg::OnInitDialog() {
   RebuildRecentMenu();
   LayoutStatusBar();
 
-  if (HMENU system = GetSystemMenu(window_, FALSE); system != nullptr) {
-    char about[128] = "";
-    if (LoadStringA(GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof(about)) > 0) {
-      AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(system, MF_STRING, IDM_ABOUTBOX, about);
-    }
+  // About on the system menu too, labelled as on the Help menu.
+  const HMENU system = GetSystemMenu(window_, FALSE);
+  if (const CommandSpec* about = FindCommand(command::kHelpAbout);
+      system != nullptr && about != nullptr) {
+    const std::string label(about->label);
+    AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(system, MF_STRING, IDM_ABOUTBOX, label.c_str());
   }
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   icon_ =
@@ -297,11 +300,11 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
       ShowAboutBox(window_);
       break;
     case ID_VIEW_FOLLOW:
-      live_->SetFollow(!live_->Following());
+      ApplyUpdate(windowSession_.SetFollow(!Session().Follow().On()));
       break;
     case ID_VIEW_RELOAD:
       if (RecordListWindow* list = List(); list != nullptr) {
-        live_->Reload(list->TopRow());
+        ApplyUpdate(windowSession_.Reload(list->TopRow(), {}));
       }
       break;
     case IDC_FLAG:
@@ -353,11 +356,12 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
     OnListSelectionChanged(reinterpret_cast<const NMITEMACTIVATE&>(header));
   } else if (header.code == LVN_ENDSCROLL) {
     if (const RecordListWindow* list = List(); list != nullptr) {
-      live_->AfterUserScroll(int64_t{list->TopRow()} + list->FullyVisibleRowCount() - 1);
+      ApplyUpdate(
+          windowSession_.UserScrolled(int64_t{list->TopRow()} + list->FullyVisibleRowCount() - 1));
     }
   } else if (header.code == LVN_KEYDOWN) {
     if (const UINT listKey = reinterpret_cast<const NMLVKEYDOWN&>(header).flags; listKey > 0) {
-      live_->AfterKey(static_cast<int>(listKey - 1));
+      ApplyUpdate(windowSession_.KeyInList(static_cast<ListKey>(listKey - 1)));
     }
   }
   return 0;

@@ -45,10 +45,8 @@ class CPelmoraLogDlg {
 
   HWND Handle() const { return window_; }
   LogSession& Session() { return windowSession_.Session(); }
-  WindowSession& Commands() { return windowSession_; }
   RecordListWindow* List() const;
   StatusBar* Status() const { return status_.get(); }
-  LiveLogDriver* Live() const { return live_.get(); }
 
   // The one way every file is opened: the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
