@@ -6,15 +6,15 @@
 
 namespace pelmora::win {
 
-ClipboardResult PlaceTextOnClipboard(std::string_view text) {
+ClipboardFailure PlaceTextOnClipboard(std::string_view text) {
   if (!OpenClipboard(nullptr)) {
-    return ClipboardResult::kCannotOpen;
+    return ClipboardFailure::kCannotOpen;
   }
   if (!EmptyClipboard()) {
     CloseClipboard();
-    return ClipboardResult::kCannotEmpty;
+    return ClipboardFailure::kCannotEmpty;
   }
-  ClipboardResult result = ClipboardResult::kNoMemory;
+  ClipboardFailure result = ClipboardFailure::kNoMemory;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   if (block != nullptr) {
     void* bytes = GlobalLock(block);
@@ -23,30 +23,15 @@ ClipboardResult PlaceTextOnClipboard(std::string_view text) {
       static_cast<char*>(bytes)[text.size()] = '\0';
       GlobalUnlock(block);
       if (SetClipboardData(CF_TEXT, block) != nullptr) {
-        result = ClipboardResult::kPlaced;  // the clipboard owns the block from here on
+        result = ClipboardFailure::kNone;  // the clipboard owns the block from here on
       }
     }
-    if (result != ClipboardResult::kPlaced) {
+    if (result != ClipboardFailure::kNone) {
       GlobalFree(block);
     }
   }
   CloseClipboard();
   return result;
-}
-
-const char* ClipboardFailureMessage(ClipboardResult result) {
-  switch (result) {
-    case ClipboardResult::kPlaced:
-      return "";
-    case ClipboardResult::kCannotOpen:
-      return "Cannot open the Clipboard";
-    case ClipboardResult::kCannotEmpty:
-      return "Cannot empty the Clipboard";
-    case ClipboardResult::kNoMemory:
-      return "There is not enough memory to copy the selected rows. Select fewer rows and copy "
-             "again.";
-  }
-  return "";
 }
 
 }  // namespace pelmora::win

@@ -1,40 +1,18 @@
 #include "winviewer/help_launcher.h"
 
+#include "session/user_guide.h"
 #include "shell/document_launch.h"
 #include "shell/log_file_type.h"
 
 namespace pelmora::win {
 
-namespace {
-
-std::string WithoutExtension(const std::string& path) {
-  const std::string::size_type dot = path.rfind('.');
-  const std::string::size_type separator = path.find_last_of("\\/");
-  const bool extensionInName =
-      dot != std::string::npos && (separator == std::string::npos || dot > separator);
-  return extensionInName ? path.substr(0, dot) : path;
-}
-
-}  // namespace
-
 std::string HelpFilePath() {
-  const std::string executable = RunningExecutablePath();
-  const std::string::size_type separator = executable.find_last_of("\\/");
-  if (separator == std::string::npos) {
-    return {};
-  }
-  const std::string guide =
-      executable.substr(0, separator) + "\\..\\share\\doc\\pelmoralog\\index.html";
-  const DWORD attributes = GetFileAttributesA(guide.c_str());
+  const std::string guide = UserGuidePath(RunningExecutablePath());
+  const DWORD attributes =
+      guide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(guide.c_str());
   const bool isFile =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   return isFile ? guide : std::string();
-}
-
-std::string ApplicationName() {
-  const std::string executable = WithoutExtension(RunningExecutablePath());
-  const std::string::size_type separator = executable.find_last_of("\\/");
-  return separator == std::string::npos ? executable : executable.substr(separator + 1);
 }
 
 void ShowAppMessage(HWND owner, const char* text) {
@@ -45,10 +23,10 @@ void ShowAppMessage(HWND owner, const char* text) {
 void LaunchHelp(HWND owner) {
   const std::string helpFile = HelpFilePath();
   const DocumentLaunch launch = helpFile.empty()
-                                    ? DocumentLaunch{false, "The user guide is not installed."}
+                                    ? DocumentLaunch{false, std::string(kUserGuideMissing)}
                                     : OpenWithDesktop(helpFile);
   if (!launch.launched) {
-    ShowAppMessage(owner, ("Failed to launch help.\n\n" + launch.reason).c_str());
+    ShowAppMessage(owner, HelpLaunchFailureText(launch.reason).c_str());
   }
 }
 

@@ -20,7 +20,4 @@ inline constexpr char kAppCaption[] = "PelmoraLog";
 // The application's own message box: OK, the exclamation icon, kAppCaption as caption.
 void ShowAppMessage(HWND owner, const char* text);
 
-// The executable's file name without folder and extension ("pelmoralog").
-std::string ApplicationName();
-
 }  // namespace pelmora::win

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "session/list_key.h"
 #include "session/window_session.h"
 
 namespace pelmora::win {
@@ -51,26 +50,6 @@ void LiveLogDriver::OnTimer(UINT_PTR timer) {
 
 void LiveLogDriver::Refresh() {
   apply_(session_.LiveLook());
-}
-
-void LiveLogDriver::Reload(uint32_t topRow) {
-  apply_(session_.Reload(topRow, {}));
-}
-
-void LiveLogDriver::SetFollow(bool on) {
-  apply_(session_.SetFollow(on));
-}
-
-bool LiveLogDriver::Following() const {
-  return session_.Session().Follow().On();
-}
-
-void LiveLogDriver::AfterUserScroll(int64_t lastVisibleRow) {
-  apply_(session_.UserScrolled(lastVisibleRow));
-}
-
-void LiveLogDriver::AfterKey(int listKey) {
-  apply_(session_.KeyInList(static_cast<ListKey>(listKey)));
 }
 
 }  // namespace pelmora::win

@@ -15,9 +15,8 @@ namespace pelmora::win {
 // The timer and notification adapter for a log that another process writes: the window's
 // message loop waits on the session's change notification; a notification starts the session's
 // gathering delay (during which the loop stops waiting on it), and the look timer runs at the
-// session's interval for file systems that never notify. Each look, Reload, Follow and the
-// user's scrolling and keys go to the session, and its answer to the window. Every rule is the
-// session's; this only translates.
+// session's interval for file systems that never notify. Each look goes to the session, and its
+// answer to the window. Every rule is the session's; this only translates.
 class LiveLogDriver {
  public:
   // The timers it sets on `window`; the window passes its WM_TIMER with these ids on.
@@ -41,13 +40,6 @@ class LiveLogDriver {
   void OnTimer(UINT_PTR timer);
   // Looks at the file now.
   void Refresh();
-  // Opens the path again with the rules re-applied (F5); `topRow` is the view's first row.
-  void Reload(uint32_t topRow);
-  void SetFollow(bool on);
-  bool Following() const;
-  // What the user did in the list, for the Follow rule.
-  void AfterUserScroll(int64_t lastVisibleRow);
-  void AfterKey(int listKey);
 
  private:
   WindowSession& session_;

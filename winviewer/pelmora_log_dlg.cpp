@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "session/command_table.h"
+#include "session/list_key.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/saved_placement.h"
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
 #include "session/status_text.h"
+#include "session/window_texts.h"
 #include "winviewer/about_box.h"
 #include "winviewer/help_launcher.h"
 #include "winviewer/live_log_driver.h"
@@ -38,23 +41,6 @@ std::string WindowText(HWND window) {
   const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
   text.resize(static_cast<std::size_t>(std::max(copied, 0)));
   return text;
-}
-
-// A menu shows a single '&' as a mnemonic marker; file names mean it literally.
-std::string MenuLabel(const std::string& label) {
-  std::string escaped;
-  for (const char c : label) {
-    escaped += c;
-    if (c == '&') {
-      escaped += '&';
-    }
-  }
-  return escaped;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
 }  // namespace
@@ -155,6 +141,9 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize(wParam);
       return TRUE;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return TRUE;
     case WM_TIMER:
       if (wParam == kPlacementTimer) {
         KillTimer(window_, kPlacementTimer);
@@ -223,12 +212,13 @@ void CPelmoraLogDlg::OnInitDialog() {
   RebuildRecentMenu();
   LayoutStatusBar();
 
-  if (HMENU system = GetSystemMenu(window_, FALSE); system != nullptr) {
-    char about[128] = "";
-    if (LoadStringA(GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof(about)) > 0) {
-      AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(system, MF_STRING, IDM_ABOUTBOX, about);
-    }
+  // About on the system menu too, labelled as on the Help menu.
+  const HMENU system = GetSystemMenu(window_, FALSE);
+  if (const CommandSpec* about = FindCommand(command::kHelpAbout);
+      system != nullptr && about != nullptr) {
+    const std::string label(about->label);
+    AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(system, MF_STRING, IDM_ABOUTBOX, label.c_str());
   }
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   icon_ =
@@ -310,11 +300,11 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
       ShowAboutBox(window_);
       break;
     case ID_VIEW_FOLLOW:
-      live_->SetFollow(!live_->Following());
+      ApplyUpdate(windowSession_.SetFollow(!Session().Follow().On()));
       break;
     case ID_VIEW_RELOAD:
       if (RecordListWindow* list = List(); list != nullptr) {
-        live_->Reload(list->TopRow());
+        ApplyUpdate(windowSession_.Reload(list->TopRow(), {}));
       }
       break;
     case IDC_FLAG:
@@ -366,11 +356,12 @@ LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
     OnListSelectionChanged(reinterpret_cast<const NMITEMACTIVATE&>(header));
   } else if (header.code == LVN_ENDSCROLL) {
     if (const RecordListWindow* list = List(); list != nullptr) {
-      live_->AfterUserScroll(int64_t{list->TopRow()} + list->FullyVisibleRowCount() - 1);
+      ApplyUpdate(
+          windowSession_.UserScrolled(int64_t{list->TopRow()} + list->FullyVisibleRowCount() - 1));
     }
   } else if (header.code == LVN_KEYDOWN) {
     if (const UINT listKey = reinterpret_cast<const NMLVKEYDOWN&>(header).flags; listKey > 0) {
-      live_->AfterKey(static_cast<int>(listKey - 1));
+      ApplyUpdate(windowSession_.KeyInList(static_cast<ListKey>(listKey - 1)));
     }
   }
   return 0;
@@ -384,7 +375,7 @@ void CPelmoraLogDlg::OnFileOpen() {
   if (windowSession_.Busy()) {
     return;
   }
-  if (const std::optional<std::string> path = AskForLogFile(window_, FolderOf(Session().Path()))) {
+  if (const std::optional<std::string> path = AskForLogFile(window_, OpenDialogFolder(Session()))) {
     OpenLogFile(*path);
   }
 }
@@ -409,7 +400,7 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   // The entries stand right after the separator that follows "Open ..." and "Export...".
   UINT position = 3;
   for (const RecentFileEntry& entry : RecentFileEntries()) {
-    const std::string label = MenuLabel(entry.label);
+    const std::string label = LiteralMenuText(entry.label);
     InsertMenuA(file, position++, MF_BYPOSITION | MF_STRING,
                 static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + entry.slot), label.c_str());
   }
@@ -424,7 +415,7 @@ void CPelmoraLogDlg::OnFlag() {
   const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, "Flagging matching records...", Session().Log().RecordCount(),
+    ProgressWindow progress(window_, LongCommand::kFlag, Session().Log().RecordCount(),
                             progressDelayMs_);
     update = windowSession_.Flag(field, text,
                                  [&progress](uint64_t tested) { return progress.Update(tested); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "session/window_session.h"
+#include "session/window_texts.h"
 
 namespace pelmora::win {
 
@@ -44,10 +45,8 @@ class CPelmoraLogDlg {
 
   HWND Handle() const { return window_; }
   LogSession& Session() { return windowSession_.Session(); }
-  WindowSession& Commands() { return windowSession_; }
   RecordListWindow* List() const;
   StatusBar* Status() const { return status_.get(); }
-  LiveLogDriver* Live() const { return live_.get(); }
 
   // The one way every file is opened: the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
@@ -69,6 +68,7 @@ class CPelmoraLogDlg {
   void OnCommand(int id, int notification);
   LRESULT OnNotify(const NMHDR& header);
   void OnSize(WPARAM sizeType);
+  void OnGetMinMaxInfo(MINMAXINFO& limits) const;
   void Close();
 
   void OnFileOpen();
@@ -114,7 +114,7 @@ class CPelmoraLogDlg {
   std::unique_ptr<LiveLogDriver> live_;
   std::string lastGoTo_;
   bool initialised_ = false;
-  DWORD progressDelayMs_ = 500;
+  DWORD progressDelayMs_ = static_cast<DWORD>(kProgressDelay.count());
   uint64_t copyLimit_;
   std::function<void(const std::string&)> messageSink_;
   std::vector<std::string> pendingMessages_;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "session/copy_feedback.h"
 #include "session/session_commands.h"
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
@@ -81,8 +80,7 @@ void CPelmoraLogDlg::OnGoTo() {
   lastGoTo_ = *target;
   WindowUpdate update;
   {
-    // A log whose times go backwards is read from the start: that may take a while.
-    ProgressWindow progress(window_, "Looking for the time...", Session().Log().RecordCount(),
+    ProgressWindow progress(window_, LongCommand::kGoTo, Session().Log().RecordCount(),
                             progressDelayMs_);
     update = windowSession_.GoTo(
         *target, [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
@@ -104,8 +102,8 @@ void CPelmoraLogDlg::OnExport() {
   }
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, "Exporting...", ExportChoiceSize(Session(), request->choice),
-                            progressDelayMs_);
+    ProgressWindow progress(window_, LongCommand::kExport,
+                            ExportChoiceSize(Session(), request->choice), progressDelayMs_);
     update = windowSession_.Export(
         request->choice, request->format, request->path,
         [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
@@ -125,9 +123,8 @@ void CPelmoraLogDlg::OnCopy(bool fromKey) {
   const WaitCursor waitCursor;
   WindowUpdate update;
   {
-    const uint64_t selected = Session().Selection().Selection().RowCount();
-    ProgressWindow progress(window_, "Copying the selected rows...", selected,
-                            CopyShowsProgressAtOnce(selected) ? 0 : progressDelayMs_);
+    ProgressWindow progress(window_, LongCommand::kCopy,
+                            Session().Selection().Selection().RowCount(), progressDelayMs_);
     update = windowSession_.Copy(copyLimit_,
                                  [&progress](uint64_t done) { return progress.Update(done); });
   }

@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "session/control_table.h"
 #include "session/saved_placement.h"
+#include "session/window_layout.h"
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
@@ -56,17 +58,15 @@ void CPelmoraLogDlg::RestoreWindowPlacement() {
 }
 
 void CPelmoraLogDlg::CentreOnDisplay() {
-  // First start: centred in the work area of the window's display.
   RECT frame{};
   GetWindowRect(window_, &frame);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
-               work.top + (work.bottom - work.top - height) / 2, 0, 0,
+  const WindowRect place = CentredIn({work.left, work.top, work.right, work.bottom},
+                                     frame.right - frame.left, frame.bottom - frame.top);
+  SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -105,6 +105,23 @@ void CPelmoraLogDlg::OnSize(WPARAM sizeType) {
   LayoutStatusBar();
 }
 
+void CPelmoraLogDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+  // The least client area is in dialog units, so that it grows with the font and the DPI as the
+  // controls do; the menu bar, the status bar and the frame come on top of it.
+  RECT least{0, 0, kMinimumClientDu.width, kMinimumClientDu.height};
+  if (!MapDialogRect(window_, &least)) {
+    return;
+  }
+  least.bottom += status_ != nullptr ? status_->Height() : 0;
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE));
+  if (!AdjustWindowRectEx(&least, style, GetMenu(window_) != nullptr, exStyle)) {
+    return;
+  }
+  limits.ptMinTrackSize.x = std::max<LONG>(limits.ptMinTrackSize.x, least.right - least.left);
+  limits.ptMinTrackSize.y = std::max<LONG>(limits.ptMinTrackSize.y, least.bottom - least.top);
+}
+
 void CPelmoraLogDlg::LayoutStatusBar() {
   if (status_ != nullptr) {
     status_->Resize();
@@ -117,24 +134,15 @@ void CPelmoraLogDlg::StretchList() {
   if (list == nullptr) {
     return;
   }
-  // Keep the top-left corner; the gaps to the window's right and bottom edges equal the one to
-  // its left edge.
-  RECT frame{};
   RECT current{};
-  GetWindowRect(window_, &frame);
   GetWindowRect(list, &current);
-  const int margin = current.left - frame.left;
-  POINT topLeft{current.left, current.top};
-  POINT bottomRight{std::max(frame.right - margin, current.left), 0};
-  ScreenToClient(window_, &topLeft);
-  ScreenToClient(window_, &bottomRight);
-  // Above the status bar, with the gap the list has to the client area's left edge.
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&current), 2);
   RECT client{};
   GetClientRect(window_, &client);
-  const int statusHeight = status_ != nullptr ? status_->Height() : 0;
-  bottomRight.y = std::max<LONG>(client.bottom - statusHeight - topLeft.x, topLeft.y);
-  MoveWindow(list, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
-             TRUE);
+  const WindowRect place =
+      StretchedList({current.left, current.top, current.right, current.bottom}, client.right,
+                    client.bottom, status_ != nullptr ? status_->Height() : 0);
+  MoveWindow(list, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 }  // namespace pelmora::win

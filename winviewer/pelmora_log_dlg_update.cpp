@@ -61,9 +61,9 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
   }
   std::string message = update.message.value_or(std::string());
   if (update.clipboardText) {
-    if (const char* failure = ClipboardFailureMessage(PlaceTextOnClipboard(*update.clipboardText));
-        failure != nullptr && *failure != '\0') {
-      message = failure;
+    if (const ClipboardFailure failure = PlaceTextOnClipboard(*update.clipboardText);
+        failure != ClipboardFailure::kNone) {
+      message = ClipboardFailureText(failure);
     }
   }
   if (update.result) {

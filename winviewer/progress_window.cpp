@@ -16,11 +16,12 @@ HWND g_current = nullptr;
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(HWND owner, std::string label, uint64_t total, DWORD showAfterMs)
+ProgressWindow::ProgressWindow(HWND owner, LongCommand command, uint64_t total, DWORD usualDelayMs)
     : owner_(owner),
-      label_(std::move(label)),
+      label_(ProgressLabel(command)),
       total_(total),
-      showAfterMs_(showAfterMs),
+      showAfterMs_(static_cast<DWORD>(
+          ProgressDelay(command, total, std::chrono::milliseconds{usualDelayMs}).count())),
       started_(GetTickCount()),
       lastPump_(started_) {
   if (showAfterMs_ == 0) {

@@ -5,23 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include "session/window_texts.h"
+
 namespace pelmora::win {
 
-// Progress of a long search or copy that runs on the window's thread. Nothing appears for a short
-// one; once `showAfter` has passed, a small window with a bar and Cancel appears over the owner,
-// which is disabled meanwhile, and the messages of both keep flowing while the work goes on.
+// Progress of a long command that runs on the window's thread, over `total` items. Nothing appears
+// for a short one; once the session's delay for it has passed (from `usualDelayMs`), a small
+// window with the session's label, a bar and Cancel appears over the owner, which is disabled
+// meanwhile, and the messages of both keep flowing while the work goes on.
 class ProgressWindow {
  public:
-  ProgressWindow(HWND owner, std::string label, uint64_t total, DWORD showAfterMs);
+  ProgressWindow(HWND owner, LongCommand command, uint64_t total, DWORD usualDelayMs);
   ~ProgressWindow();
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 
   // Reports `done` of the total; false once the user has cancelled.
   bool Update(uint64_t done);
-
-  bool Cancelled() const { return cancelled_; }
-  HWND Handle() const { return window_; }
 
   // The progress window shown now, if any (for tests that press its Cancel).
   static HWND Current();

@@ -5,7 +5,6 @@
 // the same as the Qt window's (viewer/control_ids.h): tools and tests find controls by them.
 
 #define IDD_ABOUTBOX 100
-#define IDS_ABOUTBOX 101
 #define IDD_PELMORALOG_DIALOG 102
 #define IDD_PROGRESS 103
 #define IDI_PELMORALOG 104

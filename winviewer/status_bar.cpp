@@ -10,14 +10,13 @@
 
 #include "session/log_session.h"
 #include "session/number_text.h"
+#include "session/status_bar_parts.h"
 #include "session/status_line.h"
 #include "winviewer/resource_ids.h"
 
 namespace pelmora::win {
 
 namespace {
-
-constexpr int kPartPadding = 16;  // room for the part's border and the gap between parts
 
 // What the session puts between the parts of a status text: a middle dot between blanks.
 constexpr std::string_view kSessionSeparator = " \xC2\xB7 ";
@@ -63,7 +62,6 @@ void StatusBar::LayoutParts() {
   if (bar_ == nullptr) {
     return;
   }
-  // The focus and counts parts as wide as their texts; the result takes the rest.
   HDC dc = GetDC(bar_);
   const HGDIOBJ previous =
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(bar_, WM_GETFONT, 0, 0)));
@@ -71,7 +69,7 @@ void StatusBar::LayoutParts() {
     const std::wstring text = Widened(utf8);
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return text.empty() ? 0 : static_cast<int>(size.cx) + kPartPadding;
+    return static_cast<int>(size.cx);
   };
   const int focus = widthOf(focusUtf8_);
   const int counts = widthOf(countsUtf8_);
@@ -79,9 +77,8 @@ void StatusBar::LayoutParts() {
   ReleaseDC(bar_, dc);
   RECT client{};
   GetClientRect(bar_, &client);
-  const int grip = GetSystemMetrics(SM_CXVSCROLL);
-  const int end = std::max<int>(client.right - grip, 0);
-  const std::array<int, 3> edges{std::max(end - counts - focus, 0), std::max(end - counts, 0), -1};
+  const std::array<int, 3> edges =
+      StatusPartEdges(client.right, GetSystemMetrics(SM_CXVSCROLL), focus, counts);
   SendMessageA(bar_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 

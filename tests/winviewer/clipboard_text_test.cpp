@@ -1,4 +1,4 @@
-// The clipboard copy: CF_TEXT, NUL-terminated, and the messages of its failures.
+// The clipboard copy: CF_TEXT, NUL-terminated, and what becomes of a clipboard it cannot open.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,9 +25,9 @@ std::string ReadClipboard() {
 TEST(ClipboardTextTest, TextIsPlacedAsCfTextAndReadBackByteForByte) {
   const std::string text =
       "Time,Thread\r\n12:00:00,  7\r\n\xE4\xF6";  // code-page bytes pass unchanged
-  ASSERT_EQ(PlaceTextOnClipboard(text), ClipboardResult::kPlaced);
+  ASSERT_EQ(PlaceTextOnClipboard(text), ClipboardFailure::kNone);
   EXPECT_EQ(ReadClipboard(), text);
-  ASSERT_EQ(PlaceTextOnClipboard("second"), ClipboardResult::kPlaced);
+  ASSERT_EQ(PlaceTextOnClipboard("second"), ClipboardFailure::kNone);
   EXPECT_EQ(ReadClipboard(), "second");
 }
 
@@ -36,14 +36,11 @@ TEST(ClipboardTextTest, AClipboardHeldByAnotherWindowCannotBeOpened) {
       CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(holder, nullptr);
   ASSERT_TRUE(OpenClipboard(holder));
-  const ClipboardResult result = PlaceTextOnClipboard("x");
+  const ClipboardFailure result = PlaceTextOnClipboard("x");
   CloseClipboard();
   DestroyWindow(holder);
-  EXPECT_EQ(result, ClipboardResult::kCannotOpen);
-  EXPECT_STREQ(ClipboardFailureMessage(result), "Cannot open the Clipboard");
-  EXPECT_STREQ(ClipboardFailureMessage(ClipboardResult::kCannotEmpty),
-               "Cannot empty the Clipboard");
-  EXPECT_STREQ(ClipboardFailureMessage(ClipboardResult::kPlaced), "");
+  EXPECT_EQ(result, ClipboardFailure::kCannotOpen);
+  EXPECT_EQ(ClipboardFailureText(result), "Cannot open the Clipboard");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,52 @@ TEST_F(MainWindowTest, ResizingStoresThePlacementThatTheNextWindowRestores) {
   EXPECT_EQ(status.top - list.bottom, list.left - origin.x);
   EXPECT_EQ(status.bottom, origin.y + client.bottom);
   EXPECT_EQ(status.right - status.left, client.right);
+}
+
+// The least size follows the dialog's font: the controls are laid out in dialog units too.
+TEST_F(MainWindowTest, SizingBelowTheLeastSizeIsHeldThereWithEveryButtonInside) {
+  Start(file_.path());
+  RECT least{0, 0, kMinimumClientDu.width, kMinimumClientDu.height};
+  ASSERT_TRUE(MapDialogRect(Window(), &least));
+  RECT status{};
+  GetWindowRect(Item(IDC_STATUS_BAR), &status);
+  const int statusHeight = status.bottom - status.top;
+  ASSERT_GT(statusHeight, 0);
+  const auto sizeTo = [this](int width, int height) {
+    SetWindowPos(Window(), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    RECT frame{};
+    GetWindowRect(Window(), &frame);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+  };
+  // Asked smaller both ways: exactly the least client area above the status bar. (The sizes
+  // asked below stay inside the null display of the tests, which bounds the largest size.)
+  const SIZE leastFrame = sizeTo(10, 10);
+  RECT client{};
+  GetClientRect(Window(), &client);
+  EXPECT_EQ(client.right, least.right);
+  EXPECT_EQ(client.bottom, least.bottom + statusHeight);
+  for (const SIZE asked : {SIZE{100, 80}, SIZE{300, 700}, SIZE{1000, 60}, SIZE{10, 10}}) {
+    const SIZE frame = sizeTo(asked.cx, asked.cy);
+    EXPECT_EQ(frame.cx, std::max(asked.cx, leastFrame.cx)) << asked.cx;
+    EXPECT_EQ(frame.cy, std::max(asked.cy, leastFrame.cy)) << asked.cy;
+    GetClientRect(Window(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(Window(), &origin);
+    GetWindowRect(Item(IDC_STATUS_BAR), &status);
+    for (const int id : {IDC_CLEAR_FLAGS, IDC_LAST_FLAGGED, IDC_FLAG, IDC_RECORD_LIST}) {
+      RECT control{};
+      GetWindowRect(Item(id), &control);
+      EXPECT_GE(control.left, origin.x) << id;
+      EXPECT_LE(control.right, origin.x + client.right) << id << " asked " << asked.cx;
+      EXPECT_LE(control.bottom, status.top) << id << " asked " << asked.cy;
+    }
+    // The list keeps room for rows.
+    RECT list{};
+    GetWindowRect(List(), &list);
+    EXPECT_GT(list.bottom - list.top, 2 * statusHeight) << asked.cy;
+  }
 }
 
 TEST_F(MainWindowTest, AMoveAloneIsStoredAndMaximisedComesBackOverTheNormalRectangle) {
