@@ -7,7 +7,7 @@
 # taken and its title read). It prints one line per step and a summary, and exits 1 when either
 # reader crashed or the window stopped answering.
 #
-#   tools/live-log-trial.sh BUILD_DIR [VIEWER]   SECONDS (300), CYCLE (10), RATE (2000),
+#   tools/live-log-trial.sh BUILD_DIR [VIEWER]   RUN_SECONDS (300), CYCLE (10), RATE (2000),
 #                                                DISPLAY (must be set), OUT (a folder for the
 #                                                screenshots and logs; default a temporary one)
 # VIEWER is the command that opens a log in a window (default BUILD_DIR/app/pelmoralog); for the
@@ -16,7 +16,7 @@ set -uo pipefail
 
 build=${1:?usage: tools/live-log-trial.sh BUILD_DIR [VIEWER]}
 viewer=${2:-$build/app/pelmoralog}
-seconds=${SECONDS_TOTAL:-${SECONDS_RUN:-300}}
+seconds=${RUN_SECONDS:-300}
 cycle=${CYCLE:-10}
 rate=${RATE:-2000}
 out=${OUT:-$(mktemp -d)}
