@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "session/control_table.h"
 #include "session/window_session.h"
 #include "viewer/dialog_layout.h"
 
@@ -120,8 +121,10 @@ class CPelmoraLogDlg : public QDialog {
   void rowChosenByHand();
   void showMessage(const QString& text);
   void startSearchText(const QString& text);
-  template <typename Widget>
-  Widget* addControl(int controlId, QRect duRect, const QString& text = {});
+  // Makes the control of the table entry at its place, with its label (the list is made before).
+  QWidget* addControl(const pelmora::ControlSpec& spec);
+  // What a click on the push button with this number does.
+  std::function<void()> buttonHandlerOf(int controlId);
 
   std::string startPath_;
   DialogUnits units_;

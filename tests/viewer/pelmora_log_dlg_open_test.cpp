@@ -138,7 +138,7 @@ class PelmoraLogDlgOpenTest : public QObject {
   void controlsArePlacedInDialogUnits() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    const DialogUnits& units = dlg->dialogUnits();
+    const DialogUnits units(dlg->font());
     QCOMPARE(Control(*dlg, control_id::kFlagButton)->geometry(), units.toPixels(343, 7, 50, 14));
     QCOMPARE(Control(*dlg, control_id::kLastFlagged)->geometry(), units.toPixels(339, 23, 20, 14));
     QCOMPARE(Control(*dlg, control_id::kContainingEdit)->geometry(),
@@ -157,23 +157,39 @@ class PelmoraLogDlgOpenTest : public QObject {
   void listKeepsEqualMarginsWhenResized() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    for (const QSize size : {QSize(900, 700), QSize(1300, 500), QSize(30, 20)}) {
+    for (const QSize size : {QSize(900, 700), QSize(1300, 500), dlg->minimumSize()}) {
       dlg->resize(size);
       QTRY_COMPARE(dlg->size(), size);
       const QWidget* list = Control(*dlg, control_id::kRecordList);
       const QWidget* client = list->parentWidget();
       const int left = list->x();
-      if (client->width() > 2 * left) {
-        QCOMPARE(client->width() - (list->x() + list->width()), left);
-      } else {
-        QCOMPARE(list->width(), 0);  // no minimum size: the list simply vanishes
-      }
-      if (client->height() > list->y() + left) {
-        QCOMPARE(client->height() - (list->y() + list->height()), left);
-      } else {
-        QCOMPARE(list->height(), 0);
-      }
+      QCOMPARE(client->width() - (list->x() + list->width()), left);
+      QCOMPARE(client->height() - (list->y() + list->height()), left);
+      QVERIFY(list->height() > 0);
     }
+  }
+
+  // Narrower or lower than its least client size the window does not go, so every control stays
+  // inside it, down to the last ones of each row.
+  void windowKeepsItsLeastSize() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    const DialogUnits units(dlg->font());
+    const QWidget* list = Control(*dlg, control_id::kRecordList);
+    const QWidget* client = list->parentWidget();
+    dlg->resize(QSize(30, 20));
+    QTRY_COMPARE(dlg->size(), dlg->minimumSize());
+    QCOMPARE(client->size(), units.toPixels(QSize(pelmora::kMinimumClientDu.width,
+                                                  pelmora::kMinimumClientDu.height)));
+    for (const int id : {control_id::kClearFlags, control_id::kLastFlagged, control_id::kFlagButton,
+                         control_id::kContainingEdit}) {
+      const QWidget* control = Control(*dlg, id);
+      QVERIFY2(client->rect().contains(control->geometry()), qPrintable(QString::number(id)));
+      QVERIFY(control->isVisible());
+    }
+    // A smaller size asked for later is refused as well.
+    dlg->resize(dlg->minimumSize() - QSize(1, 1));
+    QCOMPARE(dlg->size(), dlg->minimumSize());
   }
 
   void startPathWithABlankOpensThePath() {

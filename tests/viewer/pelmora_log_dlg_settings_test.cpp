@@ -14,7 +14,15 @@ class PelmoraLogDlgSettingsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(logs_.isValid()); }
+  void initTestCase() {
+    QVERIFY(logs_.isValid());
+    // The window is never smaller than its least size, which with the usual font is as wide as
+    // the test screen (800 pixels); with a small font the rectangles below leave the screen room
+    // around the window, as a real desktop does.
+    QFont small = QApplication::font();
+    small.setPixelSize(4);
+    QApplication::setFont(small);
+  }
 
   // Every test starts like a fresh installation.
   void init() {
