@@ -662,9 +662,9 @@ void CPelmoraLogDlg::onExport() {
   const pelmora::ExportChoice choice = dialog.choice();
   ProgressGate progress(this, QStringLiteral("Exporting..."),
                         pelmora::ExportChoiceSize(session(), choice), progressDelay_);
-  applyUpdate(
-      window_.Export(choice, dialog.format(), dialog.path(),
-                     [&progress](uint64_t done, uint64_t) { return progress.update(done); }));
+  applyUpdate(window_.Export(
+      choice, dialog.format(), dialog.path(),
+      [&progress](uint64_t done, uint64_t) { return progress.update(done); }, dialog.readOnly()));
 }
 
 // --- Drag and drop ---------------------------------------------------------------------------

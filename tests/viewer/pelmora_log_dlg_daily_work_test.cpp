@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -167,6 +168,38 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     QVERIFY(lines[1].startsWith("4,\"1970-01-01T00:00:04\",\"00:00:04\","));
     QVERIFY(lines[3].startsWith("25,"));
     QVERIFY(dlg_->statusPanel()->resultText().startsWith("Exported 3 records to " + target));
+  }
+
+  // A read-only file is asked for as such, and Yes replaces it.
+  void exportAsksBeforeReplacingAReadOnlyFile() {
+    const QString target = QDir(environment_.path()).filePath("kept.csv");
+    {
+      QFile old(target);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QString question;
+    std::unique_ptr<ModalCloser> answer;
+    ModalCloser closer([&](QWidget* modal) {
+      modal->findChild<QRadioButton*>("exportAll")->setChecked(true);
+      modal->findChild<QLineEdit*>("exportPath")->setText(target);
+      answer = std::make_unique<ModalCloser>([&question](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        QVERIFY(message);
+        question = message->text();
+        message->button(QMessageBox::Yes)->click();
+      });
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    QTest::keyClick(dlg_->recordList(), Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(closer.seen());
+    QTRY_VERIFY(answer && answer->seen());
+    QCOMPARE(question, target + " is read-only.\nDo you want to replace it?");
+    QFile file(target);
+    QTRY_VERIFY(file.size() > 3);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().split('\n').size(), 32);  // header, thirty records, the last CR LF
   }
 
   void aDroppedLogOpens() {
