@@ -177,7 +177,7 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
     case pelmora::command::kFileExport:
       return [this] { onExport(); };
     case pelmora::command::kExit:
-      return [this] { onExit(); };
+      return [this] { close(); };
     case pelmora::command::kEditCopy:
       return [this] { onCopy(); };
     case pelmora::command::kEditSelectAll:
@@ -187,9 +187,9 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
     case pelmora::command::kGoTo:
       return [this] { onGoTo(); };
     case pelmora::command::kNextFlaggedAfterFocus:
-      return [this] { onNextFlaggedAfterFocus(); };
+      return [this] { applyUpdate(window_.StepFromFocus(true)); };
     case pelmora::command::kPreviousFlaggedBeforeFocus:
-      return [this] { onPreviousFlaggedBeforeFocus(); };
+      return [this] { applyUpdate(window_.StepFromFocus(false)); };
     case pelmora::command::kViewFollow:
       return [this] { applyUpdate(window_.SetFollow(followAction_->isChecked())); };
     case pelmora::command::kViewReload:
@@ -242,7 +242,7 @@ void CPelmoraLogDlg::buildMenus() {
   connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
   // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
   auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-  connect(close, &QShortcut::activated, this, &CPelmoraLogDlg::onExit);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -377,22 +377,6 @@ QWidget* CPelmoraLogDlg::control(int controlId) const {
   return nullptr;
 }
 
-QAction* CPelmoraLogDlg::command(int commandId) const {
-  for (QAction* menuAction : menuBar_->actions()) {
-    const QMenu* menu = menuAction->menu();
-    for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
-      if (action->property(kCommandIdProperty).toInt() == commandId) {
-        return action;
-      }
-    }
-  }
-  return nullptr;
-}
-
-bool CPelmoraLogDlg::flaggedOnly() const {
-  return session().Mode() == pelmora::RowMode::kFlaggedOnly;
-}
-
 // --- Applying the session's answers --------------------------------------------------------
 
 void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
@@ -517,10 +501,6 @@ void CPelmoraLogDlg::onRecentFile(int slot) {
   OpenLogFile(pelmora::RecentFilePath(slot));
 }
 
-void CPelmoraLogDlg::onExit() {
-  close();
-}
-
 void CPelmoraLogDlg::RebuildRecentMenu() {
   const QList<QAction*> actions = fileMenu_->actions();
   const auto first = std::find(actions.begin(), actions.end(), recentSeparator_);
@@ -567,36 +547,8 @@ void CPelmoraLogDlg::onFlaggedOnlyClicked() {
   applyUpdate(window_.SetFlaggedOnly(flaggedOnlyCheck_->isChecked()));
 }
 
-void CPelmoraLogDlg::onFirstFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kFirst));
-}
-
-void CPelmoraLogDlg::onPreviousFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kPrevious));
-}
-
-void CPelmoraLogDlg::onNextFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kNext));
-}
-
-void CPelmoraLogDlg::onLastFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kLast));
-}
-
-void CPelmoraLogDlg::onNextFlaggedAfterFocus() {
-  applyUpdate(window_.StepFromFocus(true));
-}
-
-void CPelmoraLogDlg::onPreviousFlaggedBeforeFocus() {
-  applyUpdate(window_.StepFromFocus(false));
-}
-
 void CPelmoraLogDlg::rowChosenByHand() {
   applyUpdate(window_.RowsChosenByHand());
-}
-
-void CPelmoraLogDlg::onClearFlags() {
-  applyUpdate(window_.ClearFlags());
 }
 
 void CPelmoraLogDlg::refreshStatus() {

@@ -46,49 +46,9 @@ class CPelmoraLogDlg : public QDialog {
   // The one way every file is opened: from the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
 
-  // Command and control handlers.
-  void onFileOpen();
-  void onFlag();
-  void onFlaggedOnlyClicked();
-  void onFirstFlagged();
-  void onPreviousFlagged();
-  void onNextFlagged();
-  void onLastFlagged();
-  void onClearFlags();
-  void onCopy();
-  void onRecentFile(int slot);
-  void onExit();
-  void onExport();
-  void onSelectAll();
-  void onFind();
-  void onGoTo();
-  void onNextFlaggedAfterFocus();
-  void onPreviousFlaggedBeforeFocus();
-  // Runs Go to for `target` as the Go To dialog does once accepted.
-  void goTo(const QString& target);
+  // The system menu's command with this number (About is 16 to 31: the low four bits are the
+  // system's own).
   void onSysCommand(int commandId);
-  void onCellDoubleClicked(int64_t row, int column);
-
-  // The control with this id (the "controlId" property), or null.
-  QWidget* control(int controlId) const;
-  // The menu command with this id (the "commandId" property), or null.
-  QAction* command(int commandId) const;
-  QMenu* fileMenu() const { return fileMenu_; }
-  RecordListView* recordList() const { return list_; }
-  RecordListModel* recordModel() const { return model_; }
-  StatusBarPanel* statusPanel() const { return status_; }
-  ColumnHeaderController* columnHeader() const { return columns_; }
-  // Keeps the list in step with a log another process writes (Follow, Reload, its status).
-  LiveLogDriver* liveLog() const { return live_; }
-  const pelmora::LogSession& session() const { return window_.Session(); }
-  const pelmora::OpenLog& openLog() const { return session().Log(); }
-  const pelmora::FlaggedList& flaggedList() const { return session().Flags(); }
-  int64_t flagCursor() const { return session().FlagCursor(); }
-
-  // Shows everything a command's answer says the window must now show.
-  void applyUpdate(const pelmora::WindowUpdate& update);
-  bool flaggedOnly() const;
-  const DialogUnits& dialogUnits() const { return units_; }
 
   // What the About command opens (the application supplies its About box).
   void setAboutHandler(std::function<void()> handler) { aboutHandler_ = std::move(handler); }
@@ -107,6 +67,25 @@ class CPelmoraLogDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Command and control handlers.
+  void onFileOpen();
+  void onFlag();
+  void onFlaggedOnlyClicked();
+  void onCopy();
+  void onRecentFile(int slot);
+  void onExport();
+  void onSelectAll();
+  void onFind();
+  void onGoTo();
+  // Runs Go to for `target` as the Go To dialog does once accepted.
+  void goTo(const QString& target);
+  void onCellDoubleClicked(int64_t row, int column);
+  // The control with this id (the "controlId" property), or null.
+  QWidget* control(int controlId) const;
+  const pelmora::LogSession& session() const { return window_.Session(); }
+  // Shows everything a command's answer says the window must now show.
+  void applyUpdate(const pelmora::WindowUpdate& update);
+
   void buildMenus();
   // What the menu command with this number does.
   std::function<void()> handlerOf(int commandId);
