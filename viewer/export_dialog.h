@@ -29,7 +29,6 @@ class ExportDialog : public QDialog {
   const std::string& path() const { return target_.path; }
   // Whether the export may replace a read-only file there, as the user answered.
   pelmora::ReadOnlyTarget readOnly() const { return pelmora::ReadOnlyAnswer(target_); }
-  QString typedPath() const;
 
   void accept() override;
 

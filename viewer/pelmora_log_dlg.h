@@ -39,10 +39,6 @@ class CPelmoraLogDlg : public QDialog {
   explicit CPelmoraLogDlg(std::string startPath, QWidget* parent = nullptr);
   ~CPelmoraLogDlg() override;
 
-  // Builds the window's content; runs once, before the window is first shown.
-  void initDialog();
-  bool initialised() const { return initialised_; }
-
   // The one way every file is opened: from the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
 
@@ -67,6 +63,8 @@ class CPelmoraLogDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Builds the window's content; runs once, before the window is first shown.
+  void initDialog();
   // Command and control handlers.
   void onFileOpen();
   void onFlag();
