@@ -9,11 +9,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,6 +37,25 @@
 #include "viewer/record_list_view.h"
 
 namespace {
+
+// The window is driven as its tests drive it: controls and commands by their id properties.
+QWidget* Control(const CPelmoraLogDlg& window, int id) {
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->property(kControlIdProperty).toInt() == id) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+QAction* Command(const CPelmoraLogDlg& window, int id) {
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->property(kCommandIdProperty).toInt() == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -116,11 +137,13 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&window)) {
     return 1;
   }
-  qobject_cast<QComboBox*>(window.control(control_id::kFieldCombo))->setCurrentIndex(6);
-  auto* containing = qobject_cast<QLineEdit*>(window.control(control_id::kContainingEdit));
+  qobject_cast<QComboBox*>(Control(window, control_id::kFieldCombo))->setCurrentIndex(6);
+  auto* containing = qobject_cast<QLineEdit*>(Control(window, control_id::kContainingEdit));
   containing->setText(QStringLiteral("spam"));
   QTest::keyClick(containing, Qt::Key_Return);
-  window.command(command_id::kViewFollow)->trigger();
+  QAction* follow = Command(window, command_id::kViewFollow);
+  follow->trigger();
+  const auto* list = qobject_cast<const RecordListView*>(Control(window, control_id::kRecordList));
 
   // What a user would otherwise run on the log, in the same run: tail -f, which copies every byte.
   QProcess tail;
@@ -149,7 +172,6 @@ int main(int argc, char** argv) {
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     const auto inFile = static_cast<double>(QFileInfo(path).size() / pelmora::kRecordSize);
-    const RecordListView* list = window.recordList();
     const double shown = static_cast<double>(list->topRow()) + list->fullyVisibleRowCount();
     samples.push_back({now, std::max(0.0, inFile - shown) / rate, MemoryMb("VmRSS")});
   });
@@ -176,11 +198,11 @@ int main(int argc, char** argv) {
   };
   const double rssAt10s = samples.size() > 100 ? samples[100].rssMb : rssAtStart;
   std::printf("writer: %d records/s for %d s (%.1f s wall)\n", rate, seconds, wallAtWriterEnd);
-  std::printf("rows at the end: %u (file %lld records), flagged %u, follow %s\n",
-              window.recordList()->topRow() + window.recordList()->fullyVisibleRowCount(),
+  std::printf("rows at the end: %u (file %lld records), status bar \"%s\", follow %s\n",
+              list->topRow() + list->fullyVisibleRowCount(),
               QFileInfo(path).size() / static_cast<long long>(pelmora::kRecordSize),
-              window.session().Flags().Count(),
-              window.command(command_id::kViewFollow)->isChecked() ? "on" : "off");
+              qPrintable(window.findChild<QLabel*>(QStringLiteral("statusCounts"))->text()),
+              follow->isChecked() ? "on" : "off");
   std::printf(
       "lag of the last row on screen behind the file: median %.3f s, p99 %.3f s, max %.3f s\n",
       at(0.5), at(0.99), at(1.0));

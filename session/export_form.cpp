@@ -1,5 +1,7 @@
 #include "session/export_form.h"
 
+#include "session/absolute_path.h"
+#include "session/export_start_folder.h"
 #include "session/log_session.h"
 #include "session/number_text.h"
 #include "session/suggested_export_choice.h"
@@ -22,12 +24,14 @@ ExportForm MakeExportForm(const LogSession& session) {
                        "&Selected rows (" + GroupedNumber(selected) + ")",
                        "&All records (" + GroupedNumber(all) + ")"};
   form.initialChoice = SuggestedExportChoice(flagged, selected);
-  form.suggestedPath =
+  // The name offered is the log's with the choice's ending, in the folder the export starts in.
+  const std::string suggested =
       SuggestedExportPath(session, form.initialChoice, kExportFormats.front().format);
-  const std::size_t separator = FindLastPathSeparator(form.suggestedPath);
-  if (separator != std::string::npos) {
-    form.folder = form.suggestedPath.substr(0, separator == 0 ? 1 : separator);
-  }
+  const std::size_t separator = FindLastPathSeparator(suggested);
+  const std::string name =
+      separator == std::string::npos ? suggested : suggested.substr(separator + 1);
+  form.folder = ExportStartFolder(session);
+  form.suggestedPath = form.folder.empty() ? name : AbsolutePathIn(form.folder, name);
   return form;
 }
 

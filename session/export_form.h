@@ -22,7 +22,7 @@ struct ExportForm {
   std::array<std::string, 3> choiceLabels;
   ExportChoice initialChoice = ExportChoice::kFlaggedRecords;
   std::string suggestedPath;
-  std::string folder;  // where a relative file name is taken (see CheckExportTarget)
+  std::string folder;  // where the dialog starts (ExportStartFolder), and a relative name is taken
 };
 ExportForm MakeExportForm(const LogSession& session);
 

@@ -7,6 +7,7 @@
 #include "logmodel/file_identity.h"
 #include "session/absolute_path.h"
 #include "session/log_session.h"
+#include "session/read_only_file.h"
 
 namespace pelmora {
 
@@ -38,11 +39,17 @@ ExportTarget CheckExportTarget(const LogSession& session, std::string_view typed
     return target;
   }
   target.replaces = true;
+  target.readOnly = IsReadOnlyFile(target.path);
   return target;
 }
 
 std::string ReplaceQuestion(const ExportTarget& target) {
-  return target.path + " already exists.\nDo you want to replace it?";
+  return target.path + (target.readOnly ? " is read-only." : " already exists.") +
+         "\nDo you want to replace it?";
+}
+
+ReadOnlyTarget ReadOnlyAnswer(const ExportTarget& agreed) {
+  return agreed.replaces && agreed.readOnly ? ReadOnlyTarget::kReplace : ReadOnlyTarget::kRefuse;
 }
 
 }  // namespace pelmora

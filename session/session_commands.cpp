@@ -84,7 +84,7 @@ uint64_t ExportChoiceSize(const LogSession& session, ExportChoice choice) {
 
 SessionExportResult ExportFromSession(const LogSession& session, ExportChoice choice,
                                       ExportFormat format, const std::string& path,
-                                      const ScanProgress& progress) {
+                                      const ScanProgress& progress, ReadOnlyTarget readOnly) {
   const auto started = std::chrono::steady_clock::now();
   SessionExportResult exported;
   FlaggedRecordsSource flagged(session.Flags());
@@ -96,7 +96,7 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
   } else if (choice == ExportChoice::kAllRecords) {
     source = &all;
   }
-  exported.result = ExportRecordsToFile(session.Log(), *source, format, path, progress);
+  exported.result = ExportRecordsToFile(session.Log(), *source, format, path, progress, readOnly);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   exported.message =
       ExportResultText(exported.result, path, seconds.count(), LocaleDigitGrouping());

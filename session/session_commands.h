@@ -44,7 +44,8 @@ struct SessionExportResult {
 };
 SessionExportResult ExportFromSession(const LogSession& session, ExportChoice choice,
                                       ExportFormat format, const std::string& path,
-                                      const ScanProgress& progress);
+                                      const ScanProgress& progress,
+                                      ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
 
 // The folder File > Open starts in: the open log's folder, or nothing (the dialog's own choice).
 std::string OpenDialogFolder(const LogSession& session);

@@ -6,6 +6,7 @@
 #include "logmodel/log_file_shape.h"
 #include "session/busy_scope.h"
 #include "session/copy_feedback.h"
+#include "session/export_start_folder.h"
 #include "session/live_status.h"
 #include "session/number_text.h"
 #include "session/status_text.h"
@@ -305,7 +306,8 @@ WindowUpdate WindowSession::Copy(uint64_t maxBytes, const CopyProgress& progress
 }
 
 WindowUpdate WindowSession::Export(ExportChoice choice, ExportFormat format,
-                                   const std::string& path, const ScanProgress& progress) {
+                                   const std::string& path, const ScanProgress& progress,
+                                   ReadOnlyTarget readOnly) {
   const LongCommand command(busy_, session_.Selection());
   if (!command.Entered()) {
     return WindowUpdate::Refused();
@@ -319,10 +321,13 @@ WindowUpdate WindowSession::Export(ExportChoice choice, ExportFormat format,
     update.message = std::move(empty);
     return update;
   }
-  const SessionExportResult exported = ExportFromSession(session_, choice, format, path, progress);
+  const SessionExportResult exported =
+      ExportFromSession(session_, choice, format, path, progress, readOnly);
   update.result = exported.message;
   if (exported.result.outcome == ExportOutcome::kFailed) {
     update.message = exported.message;
+  } else if (exported.result.outcome == ExportOutcome::kDone) {
+    RememberExportFolder(path);
   }
   return update;
 }

@@ -53,8 +53,11 @@ class WindowSession {
   WindowUpdate CellDoubleClicked(int64_t row, int column) const;
   // The copy text of the selected rows, at most `maxBytes` long, for the clipboard.
   WindowUpdate Copy(uint64_t maxBytes, const CopyProgress& progress);
+  // Writes the chosen records to `path`; a read-only file there is replaced only with kReplace
+  // (see ReadOnlyAnswer). The folder of a file written is where the next export starts.
   WindowUpdate Export(ExportChoice choice, ExportFormat format, const std::string& path,
-                      const ScanProgress& progress);
+                      const ScanProgress& progress,
+                      ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
   // F5: the same path again; `topRow` is the first row the view shows now.
   WindowUpdate Reload(uint32_t topRow, const SearchProgress& progress);
   // A look at the open log's file (a change notification or the once-a-second timer).

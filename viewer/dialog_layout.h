@@ -13,9 +13,6 @@ class DialogUnits {
   explicit DialogUnits(const QFont& font);
   DialogUnits(int averageCharWidth, int charHeight);
 
-  int averageCharWidth() const { return baseX_; }
-  int charHeight() const { return baseY_; }
-
   int toPixelsX(int du) const;
   int toPixelsY(int du) const;
   // Maps the corners, so adjacent rectangles in dialog units stay adjacent in pixels.

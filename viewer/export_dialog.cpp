@@ -89,10 +89,6 @@ pelmora::ExportFormat ExportDialog::format() const {
   return pelmora::ExportFormatAt(format_->currentIndex());
 }
 
-QString ExportDialog::typedPath() const {
-  return path_->text();
-}
-
 void ExportDialog::accept() {
   const std::string typed(
       pelmora::TrimmedExportPath(QFile::encodeName(path_->text()).toStdString()));

@@ -27,7 +27,8 @@ class ExportDialog : public QDialog {
   pelmora::ExportFormat format() const;
   // The file to write once accepted: absolute.
   const std::string& path() const { return target_.path; }
-  QString typedPath() const;
+  // Whether the export may replace a read-only file there, as the user answered.
+  pelmora::ReadOnlyTarget readOnly() const { return pelmora::ReadOnlyAnswer(target_); }
 
   void accept() override;
 

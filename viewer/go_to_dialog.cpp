@@ -41,10 +41,6 @@ void GoToDialog::accept() {
   QDialog::accept();
 }
 
-QString GoToDialog::problemText() const {
-  return problem_->text();
-}
-
 QString GoToDialog::target() const {
   return edit_->text();
 }

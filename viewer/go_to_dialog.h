@@ -20,7 +20,6 @@ class GoToDialog : public QDialog {
 
   QString target() const;
   void setTarget(const QString& text);
-  QString problemText() const;
 
   void accept() override;
 

@@ -71,14 +71,6 @@ void LiveLogDriver::reload() {
   emit updateReady(window_.Reload(list_->topRow(), {}));
 }
 
-void LiveLogDriver::setFollow(bool on) {
-  emit updateReady(window_.SetFollow(on));
-}
-
-bool LiveLogDriver::following() const {
-  return window_.Session().Follow().On();
-}
-
 QString LiveLogDriver::statusText() const {
   const std::string_view text = pelmora::LiveStatusText(window_.Session().Status());
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -30,8 +30,6 @@ class LiveLogDriver : public QObject {
   void refresh();
   // Opens the path again with the rules re-applied (F5).
   void reload();
-  void setFollow(bool on);
-  bool following() const;
   QString statusText() const;
   // Shows the session's live status in the bar at the foot of the list.
   void showStatus();

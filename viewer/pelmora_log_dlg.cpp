@@ -50,21 +50,6 @@
 
 namespace {
 
-// The window's design, in dialog units.
-constexpr QSize kClientSizeDu(606, 314);
-constexpr QRect kListDu(7, 45, 592, 262);
-constexpr QRect kFlagLabelDu(7, 7, 30, 14);
-constexpr QRect kFieldComboDu(43, 7, 104, 14);
-constexpr QRect kContainingLabelDu(151, 7, 42, 14);
-constexpr QRect kContainingEditDu(196, 7, 142, 14);
-constexpr QRect kFlagButtonDu(343, 7, 50, 14);
-constexpr QRect kFlaggedOnlyDu(151, 25, 104, 10);
-constexpr QRect kFirstFlaggedDu(272, 23, 20, 14);
-constexpr QRect kPreviousFlaggedDu(294, 23, 20, 14);
-constexpr QRect kNextFlaggedDu(316, 23, 20, 14);
-constexpr QRect kLastFlaggedDu(339, 23, 20, 14);
-constexpr QRect kClearFlagsDu(399, 7, 50, 14);
-
 // Beyond this the clipboard text (and the copies the desktop makes of it) would strain memory.
 constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
@@ -105,8 +90,13 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
   client_ = new QWidget(this);
   // A log dropped on the window from the file manager opens.
   setAcceptDrops(true);
-  resize(units_.toPixels(kClientSizeDu) +
-         QSize(0, menuBar_->sizeHint().height() + status_->sizeHint().height()));
+  // The menu bar and the status bar stand above and below the client area of the design.
+  const QSize bars(0, menuBar_->sizeHint().height() + status_->sizeHint().height());
+  const auto pixels = [this](const pelmora::DialogRect& du) {
+    return units_.toPixels(QSize(du.width, du.height));
+  };
+  setMinimumSize(pixels(pelmora::kMinimumClientDu) + bars);
+  resize(pixels(pelmora::kWindowClientDu) + bars);
 }
 
 CPelmoraLogDlg::~CPelmoraLogDlg() = default;
@@ -186,7 +176,7 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
     case pelmora::command::kFileExport:
       return [this] { onExport(); };
     case pelmora::command::kExit:
-      return [this] { onExit(); };
+      return [this] { close(); };
     case pelmora::command::kEditCopy:
       return [this] { onCopy(); };
     case pelmora::command::kEditSelectAll:
@@ -196,9 +186,9 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
     case pelmora::command::kGoTo:
       return [this] { onGoTo(); };
     case pelmora::command::kNextFlaggedAfterFocus:
-      return [this] { onNextFlaggedAfterFocus(); };
+      return [this] { applyUpdate(window_.StepFromFocus(true)); };
     case pelmora::command::kPreviousFlaggedBeforeFocus:
-      return [this] { onPreviousFlaggedBeforeFocus(); };
+      return [this] { applyUpdate(window_.StepFromFocus(false)); };
     case pelmora::command::kViewFollow:
       return [this] { applyUpdate(window_.SetFollow(followAction_->isChecked())); };
     case pelmora::command::kViewReload:
@@ -251,7 +241,7 @@ void CPelmoraLogDlg::buildMenus() {
   connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
   // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
   auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-  connect(close, &QShortcut::activated, this, &CPelmoraLogDlg::onExit);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -272,28 +262,76 @@ bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-template <typename Widget>
-Widget* CPelmoraLogDlg::addControl(int controlId, QRect duRect, const QString& text) {
-  auto* widget = new Widget(client_);
-  if constexpr (std::is_base_of_v<QAbstractButton, Widget> || std::is_same_v<Widget, QLabel>) {
-    widget->setText(text);
+QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& spec) {
+  const auto pixels = [this](const pelmora::DialogRect& du) {
+    return units_.toPixels(du.x, du.y, du.width, du.height);
+  };
+  QWidget* widget = nullptr;
+  switch (spec.id) {
+    case control_id::kRecordList:
+      widget = list_;  // made with its model and columns
+      break;
+    case control_id::kFieldCombo:
+      fieldCombo_ = new QComboBox(client_);
+      fieldCombo_->setMaxVisibleItems(static_cast<int>(pelmora::kSearchFieldNames.size()));
+      widget = fieldCombo_;
+      break;
+    case control_id::kContainingEdit:
+      containingEdit_ = new QLineEdit(client_);
+      containingEdit_->installEventFilter(this);
+      widget = containingEdit_;
+      break;
+    case control_id::kFlaggedOnlyCheck:
+      flaggedOnlyCheck_ = new QCheckBox(Latin1(spec.text), client_);
+      connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);
+      widget = flaggedOnlyCheck_;
+      break;
+    default: {
+      auto* button = new QPushButton(Latin1(spec.text), client_);
+      connect(button, &QPushButton::clicked, this, buttonHandlerOf(spec.id));
+      // Enter in the Containing box flags.
+      button->setDefault(spec.id == control_id::kFlagButton);
+      widget = button;
+      break;
+    }
   }
-  if (controlId != 0) {
-    widget->setProperty(kControlIdProperty, controlId);
+  widget->setProperty(kControlIdProperty, spec.id);
+  widget->setGeometry(pixels(spec.rect));
+  if (!spec.label.empty()) {
+    auto* label = new QLabel(Latin1(spec.label), client_);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(pixels(spec.labelRect));
+    label->setBuddy(widget);
   }
-  widget->setGeometry(units_.toPixels(duRect.x(), duRect.y(), duRect.width(), duRect.height()));
   return widget;
+}
+
+std::function<void()> CPelmoraLogDlg::buttonHandlerOf(int controlId) {
+  switch (controlId) {
+    case control_id::kFlagButton:
+      return [this] { onFlag(); };
+    case control_id::kFirstFlagged:
+      return [this] { applyUpdate(window_.Step(pelmora::NavigationStep::kFirst)); };
+    case control_id::kPreviousFlagged:
+      return [this] { applyUpdate(window_.Step(pelmora::NavigationStep::kPrevious)); };
+    case control_id::kNextFlagged:
+      return [this] { applyUpdate(window_.Step(pelmora::NavigationStep::kNext)); };
+    case control_id::kLastFlagged:
+      return [this] { applyUpdate(window_.Step(pelmora::NavigationStep::kLast)); };
+    case control_id::kClearFlags:
+      return [this] { applyUpdate(window_.ClearFlags()); };
+    default:
+      return {};
+  }
 }
 
 void CPelmoraLogDlg::createControls() {
   list_ = new RecordListView(client_);
   list_->setProperty(kControlIdProperty, control_id::kRecordList);
-  list_->setGeometry(units_.toPixels(kListDu.x(), kListDu.y(), kListDu.width(), kListDu.height()));
   list_->setRows(&window_.Session().Rows());
   list_->setSelectionController(&window_.Session().Selection());
   list_->setFlagMarkSource(
       [this](int trackPixels) { return pelmora::ShownFlagMarks(session(), trackPixels); });
-  columns_ = list_->columns();
   connect(list_, &RecordListView::cellDoubleClicked, this, &CPelmoraLogDlg::onCellDoubleClicked);
   connect(list_, &RecordListView::selectionChanged, this, &CPelmoraLogDlg::refreshStatus);
   connect(list_, &RecordListView::focusChosenByHand, this, &CPelmoraLogDlg::rowChosenByHand);
@@ -301,63 +339,22 @@ void CPelmoraLogDlg::createControls() {
   live_ = new LiveLogDriver(window_, list_, this);
   connect(live_, &LiveLogDriver::updateReady, this, &CPelmoraLogDlg::applyUpdate);
 
-  const auto controlEntry = [](int id) {
-    return *std::find_if(pelmora::kControlsInTabOrder.begin(), pelmora::kControlsInTabOrder.end(),
-                         [id](const pelmora::ControlSpec& control) { return control.id == id; });
-  };
-  auto* fieldLabel =
-      addControl<QLabel>(0, kFlagLabelDu, Latin1(controlEntry(control_id::kFieldCombo).label));
-  fieldLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  fieldCombo_ = addControl<QComboBox>(control_id::kFieldCombo, kFieldComboDu);
-  fieldCombo_->setMaxVisibleItems(static_cast<int>(pelmora::kSearchFieldNames.size()));
-  fieldLabel->setBuddy(fieldCombo_);
-  auto* containingLabel = addControl<QLabel>(
-      0, kContainingLabelDu, Latin1(controlEntry(control_id::kContainingEdit).label));
-  containingLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  containingEdit_ = addControl<QLineEdit>(control_id::kContainingEdit, kContainingEditDu);
-  containingLabel->setBuddy(containingEdit_);
-  containingEdit_->installEventFilter(this);
-  auto* flag = addControl<QPushButton>(control_id::kFlagButton, kFlagButtonDu,
-                                       Latin1(controlEntry(control_id::kFlagButton).text));
-  flag->setDefault(true);
-  flaggedOnlyCheck_ =
-      addControl<QCheckBox>(control_id::kFlaggedOnlyCheck, kFlaggedOnlyDu,
-                            Latin1(controlEntry(control_id::kFlaggedOnlyCheck).text));
-  // The desktop's font may need more room for the text than the design gives, and the text's
-  // width is known only once the style has polished the box; so the box takes all the room up to
-  // the navigation buttons (never under them), which nothing else uses.
-  const int room = units_.toPixelsX(kFirstFlaggedDu.x() - 2) - flaggedOnlyCheck_->x();
-  flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room),
-                            flaggedOnlyCheck_->height());
-  auto* first = addControl<QPushButton>(control_id::kFirstFlagged, kFirstFlaggedDu,
-                                        Latin1(controlEntry(control_id::kFirstFlagged).text));
-  auto* previous = addControl<QPushButton>(control_id::kPreviousFlagged, kPreviousFlaggedDu,
-                                           Latin1(controlEntry(control_id::kPreviousFlagged).text));
-  auto* next = addControl<QPushButton>(control_id::kNextFlagged, kNextFlaggedDu,
-                                       Latin1(controlEntry(control_id::kNextFlagged).text));
-  auto* last = addControl<QPushButton>(control_id::kLastFlagged, kLastFlaggedDu,
-                                       Latin1(controlEntry(control_id::kLastFlagged).text));
-  auto* clear = addControl<QPushButton>(control_id::kClearFlags, kClearFlagsDu,
-                                        Latin1(controlEntry(control_id::kClearFlags).text));
-
-  connect(flag, &QPushButton::clicked, this, &CPelmoraLogDlg::onFlag);
-  connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);
-  connect(first, &QPushButton::clicked, this, &CPelmoraLogDlg::onFirstFlagged);
-  connect(previous, &QPushButton::clicked, this, &CPelmoraLogDlg::onPreviousFlagged);
-  connect(next, &QPushButton::clicked, this, &CPelmoraLogDlg::onNextFlagged);
-  connect(last, &QPushButton::clicked, this, &CPelmoraLogDlg::onLastFlagged);
-  connect(clear, &QPushButton::clicked, this, &CPelmoraLogDlg::onClearFlags);
-
-  refreshStatus();
-
   QWidget* previousInTab = nullptr;
-  for (const pelmora::ControlSpec& tabStop : pelmora::kControlsInTabOrder) {
-    QWidget* widget = control(tabStop.id);
-    if (previousInTab != nullptr && widget != nullptr) {
+  for (const pelmora::ControlSpec& spec : pelmora::kControlsInTabOrder) {
+    QWidget* widget = addControl(spec);
+    if (previousInTab != nullptr) {
       setTabOrder(previousInTab, widget);
     }
     previousInTab = widget;
   }
+  // The desktop's font may need more room for the text than the design gives, and the text's
+  // width is known only once the style has polished the box; so the box takes all the room up to
+  // the navigation buttons (never under them), which nothing else uses.
+  const int room =
+      control(control_id::kFirstFlagged)->x() - units_.toPixelsX(2) - flaggedOnlyCheck_->x();
+  flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room),
+                            flaggedOnlyCheck_->height());
+  refreshStatus();
 }
 
 void CPelmoraLogDlg::fillFieldCombo() {
@@ -374,22 +371,6 @@ QWidget* CPelmoraLogDlg::control(int controlId) const {
     }
   }
   return nullptr;
-}
-
-QAction* CPelmoraLogDlg::command(int commandId) const {
-  for (QAction* menuAction : menuBar_->actions()) {
-    const QMenu* menu = menuAction->menu();
-    for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
-      if (action->property(kCommandIdProperty).toInt() == commandId) {
-        return action;
-      }
-    }
-  }
-  return nullptr;
-}
-
-bool CPelmoraLogDlg::flaggedOnly() const {
-  return session().Mode() == pelmora::RowMode::kFlaggedOnly;
 }
 
 // --- Applying the session's answers --------------------------------------------------------
@@ -505,10 +486,6 @@ void CPelmoraLogDlg::onRecentFile(int slot) {
   OpenLogFile(pelmora::RecentFilePath(slot));
 }
 
-void CPelmoraLogDlg::onExit() {
-  close();
-}
-
 void CPelmoraLogDlg::RebuildRecentMenu() {
   const QList<QAction*> actions = fileMenu_->actions();
   const auto first = std::find(actions.begin(), actions.end(), recentSeparator_);
@@ -555,36 +532,8 @@ void CPelmoraLogDlg::onFlaggedOnlyClicked() {
   applyUpdate(window_.SetFlaggedOnly(flaggedOnlyCheck_->isChecked()));
 }
 
-void CPelmoraLogDlg::onFirstFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kFirst));
-}
-
-void CPelmoraLogDlg::onPreviousFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kPrevious));
-}
-
-void CPelmoraLogDlg::onNextFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kNext));
-}
-
-void CPelmoraLogDlg::onLastFlagged() {
-  applyUpdate(window_.Step(pelmora::NavigationStep::kLast));
-}
-
-void CPelmoraLogDlg::onNextFlaggedAfterFocus() {
-  applyUpdate(window_.StepFromFocus(true));
-}
-
-void CPelmoraLogDlg::onPreviousFlaggedBeforeFocus() {
-  applyUpdate(window_.StepFromFocus(false));
-}
-
 void CPelmoraLogDlg::rowChosenByHand() {
   applyUpdate(window_.RowsChosenByHand());
-}
-
-void CPelmoraLogDlg::onClearFlags() {
-  applyUpdate(window_.ClearFlags());
 }
 
 void CPelmoraLogDlg::refreshStatus() {
@@ -650,9 +599,9 @@ void CPelmoraLogDlg::onExport() {
   const pelmora::ExportChoice choice = dialog.choice();
   ProgressGate progress(this, QStringLiteral("Exporting..."),
                         pelmora::ExportChoiceSize(session(), choice), progressDelay_);
-  applyUpdate(
-      window_.Export(choice, dialog.format(), dialog.path(),
-                     [&progress](uint64_t done, uint64_t) { return progress.update(done); }));
+  applyUpdate(window_.Export(
+      choice, dialog.format(), dialog.path(),
+      [&progress](uint64_t done, uint64_t) { return progress.update(done); }, dialog.readOnly()));
 }
 
 // --- Drag and drop ---------------------------------------------------------------------------

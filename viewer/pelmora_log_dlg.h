@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "session/control_table.h"
 #include "session/window_session.h"
 #include "viewer/dialog_layout.h"
 
@@ -18,7 +19,6 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class ColumnHeaderController;
 class LiveLogDriver;
 class PlacementKeeper;
 class RecordListView;
@@ -37,55 +37,12 @@ class CPelmoraLogDlg : public QDialog {
   explicit CPelmoraLogDlg(std::string startPath, QWidget* parent = nullptr);
   ~CPelmoraLogDlg() override;
 
-  // Builds the window's content; runs once, before the window is first shown.
-  void initDialog();
-  bool initialised() const { return initialised_; }
-
   // The one way every file is opened: from the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
 
-  // Command and control handlers.
-  void onFileOpen();
-  void onFlag();
-  void onFlaggedOnlyClicked();
-  void onFirstFlagged();
-  void onPreviousFlagged();
-  void onNextFlagged();
-  void onLastFlagged();
-  void onClearFlags();
-  void onCopy();
-  void onRecentFile(int slot);
-  void onExit();
-  void onExport();
-  void onSelectAll();
-  void onFind();
-  void onGoTo();
-  void onNextFlaggedAfterFocus();
-  void onPreviousFlaggedBeforeFocus();
-  // Runs Go to for `target` as the Go To dialog does once accepted.
-  void goTo(const QString& target);
+  // The system menu's command with this number (About is 16 to 31: the low four bits are the
+  // system's own).
   void onSysCommand(int commandId);
-  void onCellDoubleClicked(int64_t row, int column);
-
-  // The control with this id (the "controlId" property), or null.
-  QWidget* control(int controlId) const;
-  // The menu command with this id (the "commandId" property), or null.
-  QAction* command(int commandId) const;
-  QMenu* fileMenu() const { return fileMenu_; }
-  RecordListView* recordList() const { return list_; }
-  StatusBarPanel* statusPanel() const { return status_; }
-  ColumnHeaderController* columnHeader() const { return columns_; }
-  // Keeps the list in step with a log another process writes (Follow, Reload, its status).
-  LiveLogDriver* liveLog() const { return live_; }
-  const pelmora::LogSession& session() const { return window_.Session(); }
-  const pelmora::OpenLog& openLog() const { return session().Log(); }
-  const pelmora::FlaggedList& flaggedList() const { return session().Flags(); }
-  int64_t flagCursor() const { return session().FlagCursor(); }
-
-  // Shows everything a command's answer says the window must now show.
-  void applyUpdate(const pelmora::WindowUpdate& update);
-  bool flaggedOnly() const;
-  const DialogUnits& dialogUnits() const { return units_; }
 
   // What the About command opens (the application supplies its About box).
   void setAboutHandler(std::function<void()> handler) { aboutHandler_ = std::move(handler); }
@@ -104,6 +61,27 @@ class CPelmoraLogDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Builds the window's content; runs once, before the window is first shown.
+  void initDialog();
+  // Command and control handlers.
+  void onFileOpen();
+  void onFlag();
+  void onFlaggedOnlyClicked();
+  void onCopy();
+  void onRecentFile(int slot);
+  void onExport();
+  void onSelectAll();
+  void onFind();
+  void onGoTo();
+  // Runs Go to for `target` as the Go To dialog does once accepted.
+  void goTo(const QString& target);
+  void onCellDoubleClicked(int64_t row, int column);
+  // The control with this id (the "controlId" property), or null.
+  QWidget* control(int controlId) const;
+  const pelmora::LogSession& session() const { return window_.Session(); }
+  // Shows everything a command's answer says the window must now show.
+  void applyUpdate(const pelmora::WindowUpdate& update);
+
   void buildMenus();
   // What the menu command with this number does.
   std::function<void()> handlerOf(int commandId);
@@ -118,8 +96,10 @@ class CPelmoraLogDlg : public QDialog {
   void rowChosenByHand();
   void showMessage(const QString& text);
   void startSearchText(const QString& text);
-  template <typename Widget>
-  Widget* addControl(int controlId, QRect duRect, const QString& text = {});
+  // Makes the control of the table entry at its place, with its label (the list is made before).
+  QWidget* addControl(const pelmora::ControlSpec& spec);
+  // What a click on the push button with this number does.
+  std::function<void()> buttonHandlerOf(int controlId);
 
   std::string startPath_;
   DialogUnits units_;
@@ -137,7 +117,6 @@ class CPelmoraLogDlg : public QDialog {
   QLineEdit* containingEdit_ = nullptr;
   QCheckBox* flaggedOnlyCheck_ = nullptr;
   StatusBarPanel* status_ = nullptr;
-  ColumnHeaderController* columns_ = nullptr;
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;
   QAction* followAction_ = nullptr;

@@ -64,7 +64,7 @@ void PlacementKeeper::restore() {
   }
   // Maximised only once framed normally: a window manager keeps the rectangle a window had when
   // it was maximised as the one to return to, and one mapped maximised has never had its own.
-  maximiseWhenFramed_ = start.show == pelmora::WindowShow::kMaximised;
+  left_.MaximiseWhenFramed(start.show == pelmora::WindowShow::kMaximised);
 }
 
 void PlacementKeeper::save() {
@@ -72,19 +72,10 @@ void PlacementKeeper::save() {
   if (window_->isMinimized() || restore_.Pending()) {
     return;
   }
-  // Closed before it could be maximised again, it was still left maximised.
-  const pelmora::WindowShow state = maximiseWhenFramed_ ? pelmora::WindowShow::kMaximised : show();
-  // Behind a maximised window the X11 toolkits know only an inside: the last normal frame stored
-  // stays, unless the window was maximised before its newest normal frame could be stored.
-  std::optional<pelmora::WindowRect> normal;
-  if (state == pelmora::WindowShow::kNormal) {
-    normal = frame();
-  } else if (normalUnstored_) {
-    normal = normalFrames_.BehindMaximised(CurrentScreens());
-  }
-  normalUnstored_ = false;
+  const std::vector<pelmora::WindowRect> screens = CurrentScreens();
+  const pelmora::LeftPlacement::ToStore store = left_.Store(show(), frame(), screens);
   [[maybe_unused]] const pelmora::PlacementSaved saved =
-      pelmora::SaveWindowState(state, normal, CurrentScreens(), restore_.Margins());
+      pelmora::SaveWindowState(store.show, store.normal, screens, restore_.Margins());
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -106,8 +97,8 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::WindowStateChange:
         if (window_->isVisible()) {
           // A store still waiting for the window to come to rest was of a normal frame.
-          if (show() == pelmora::WindowShow::kMaximised && settled_.isActive()) {
-            normalUnstored_ = true;
+          if (show() == pelmora::WindowShow::kMaximised) {
+            left_.Maximised(settled_.isActive());
           }
           geometryChanged();
         }
@@ -143,7 +134,7 @@ void PlacementKeeper::geometryChanged() {
     return;  // what the window reports before it is framed is no placement of the user's
   }
   if (show() == pelmora::WindowShow::kNormal) {
-    normalFrames_.Remember(frame());
+    left_.NormalFrame(frame());
   }
   settled_.start();
 }
@@ -155,8 +146,7 @@ void PlacementKeeper::endRestore() {
 }
 
 void PlacementKeeper::maximiseIfLeftSo() {
-  if (maximiseWhenFramed_) {
-    maximiseWhenFramed_ = false;
+  if (left_.TakeMaximise()) {
     window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
   }
 }

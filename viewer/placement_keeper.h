@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "session/frame_restore.h"
-#include "session/normal_frame_memory.h"
+#include "session/left_placement.h"
 #include "session/saved_placement.h"
 
 class QWidget;
@@ -43,9 +43,5 @@ class PlacementKeeper : public QObject {
   // A window manager frames a shown window within moments; without one nothing ever frames it.
   QTimer unframed_;
   QTimer settled_;
-  bool maximiseWhenFramed_ = false;
-  pelmora::NormalFrameMemory normalFrames_;
-  // Whether the window was maximised before its last normal frame was stored (a move, then
-  // maximised at once).
-  bool normalUnstored_ = false;
+  pelmora::LeftPlacement left_;
 };

@@ -124,6 +124,7 @@ bool Accept(HWND window, ExportState& state) {
   state.request.choice = ChosenRecords(window);
   state.request.format = ChosenFormat(window);
   state.request.path = target.path;
+  state.request.readOnly = ReadOnlyAnswer(target);
   return true;
 }
 

@@ -94,9 +94,10 @@ e2e_close_app "$window" "$E2E_APP_PID"
 start_window
 expect_frame "$window" "$moved" "after a move, the next start"
 
-# A resize: the inside becomes 600x400, its frame 600+borders by 400+title and border.
-xdotool windowsize "$window" 600 400
-resized=$(changed_frame "$window" "$moved" "$((600 + left + right)) $((400 + top + bottom))")
+# A resize: the inside becomes 900x450 (no smaller than the window's least size), its frame
+# 900+borders by 450+title and border.
+xdotool windowsize "$window" 900 450
+resized=$(changed_frame "$window" "$moved" "$((900 + left + right)) $((450 + top + bottom))")
 e2e_log "resized: frame $resized"
 e2e_close_app "$window" "$E2E_APP_PID"
 start_window
@@ -104,8 +105,8 @@ expect_frame "$window" "$resized" "after a resize, the next start"
 
 # Moved to the bottom right, maximised, closed, started: maximised again, and made normal it has
 # its rectangle back.
-xdotool windowmove "$window" 900 700
-normal=$(changed_frame "$window" "$resized" "$((600 + left + right)) $((400 + top + bottom))")
+xdotool windowmove "$window" 650 700
+normal=$(changed_frame "$window" "$resized" "$((900 + left + right)) $((450 + top + bottom))")
 e2e_log "moved to the bottom right: frame $normal"
 toggle_maximised "$window"
 expect_maximised "$window" yes "maximised by a double click on the title"
@@ -124,7 +125,7 @@ e2e_start_wm
 start_window
 read -r x y frame_width frame_height <<<"$(settled_frame "$window")"
 e2e_log "on the smaller screen: frame $x $y $frame_width $frame_height"
-[ "$frame_width $frame_height" = "$((600 + left + right)) $((400 + top + bottom))" ] ||
+[ "$frame_width $frame_height" = "$((900 + left + right)) $((450 + top + bottom))" ] ||
   e2e_fail "the window did not keep its size on the smaller screen"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + frame_width)) -le 1280 ] &&
   [ $((y + frame_height)) -le 1024 ] || e2e_fail "the window is not fully on the 1280x1024 screen"

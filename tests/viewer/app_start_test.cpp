@@ -139,7 +139,7 @@ class AppStartTest : public QObject {
       okIsDefault = ok != nullptr && ok->text() == "OK" && ok->isDefault();
       QTest::keyClick(modal, Qt::Key_Return);
     });
-    dlg->command(command_id::kHelpAbout)->trigger();
+    Command(*dlg, command_id::kHelpAbout)->trigger();
     QVERIFY(closer.seen());
     QCOMPARE(title, QString("About PelmoraLog"));
     QVERIFY(texts.contains("PelmoraLog Version 4.1"));

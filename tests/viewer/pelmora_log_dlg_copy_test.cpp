@@ -43,8 +43,8 @@ class PelmoraLogDlgCopyTest : public QObject {
   void cleanup() { dlg_.reset(); }
 
   void copiesRowsInAscendingOrder() {
-    dlg_->recordList()->selectAndFocusRow(2);
-    dlg_->recordList()->selectAndFocusRow(0);
+    List(*dlg_)->selectAndFocusRow(2);
+    List(*dlg_)->selectAndFocusRow(0);
     Copy();
     QCOMPARE(ClipboardBytes(), kHeader + kRecord0 + kRecord2);
   }
@@ -52,8 +52,8 @@ class PelmoraLogDlgCopyTest : public QObject {
   void copiesTheFlaggedRecordsInFlaggedOnlyMode() {
     Search(*dlg_, 7, "");
     QTest::mouseClick(Button(*dlg_, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
-    dlg_->recordList()->selectAndFocusRow(2);
-    dlg_->recordList()->selectAndFocusRow(0);
+    List(*dlg_)->selectAndFocusRow(2);
+    List(*dlg_)->selectAndFocusRow(0);
     Copy();
     QCOMPARE(ClipboardBytes(), kHeader + kRecord4 + kRecord25);
   }
@@ -61,8 +61,8 @@ class PelmoraLogDlgCopyTest : public QObject {
   void rowsWithoutARecordAreSkipped() {
     Search(*dlg_, 7, "");
     QTest::mouseClick(Button(*dlg_, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
-    dlg_->recordList()->selectAndFocusRow(1);
-    dlg_->recordList()->selectAndFocusRow(2);
+    List(*dlg_)->selectAndFocusRow(1);
+    List(*dlg_)->selectAndFocusRow(2);
     QTest::mouseClick(Button(*dlg_, control_id::kClearFlags), Qt::LeftButton);
     Copy();
     QCOMPARE(ClipboardBytes(), kHeader);
@@ -76,9 +76,9 @@ class PelmoraLogDlgCopyTest : public QObject {
   // Ctrl+C in the list is Edit > Copy.
   void ctrlCInTheListCopiesTheSelectedRows() {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    dlg_->recordList()->setFocus();
-    dlg_->recordList()->selectAndFocusRow(4);
-    QTest::keyClick(dlg_->recordList(), Qt::Key_C, Qt::ControlModifier);
+    List(*dlg_)->setFocus();
+    List(*dlg_)->selectAndFocusRow(4);
+    QTest::keyClick(List(*dlg_), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("Time,Thread,Object,Event,IP,MessageId,Description\r\n"
                             "00:00:04,  1,  1004,  135,  10.1.2.3,  m4,  Spam from mailer\r\n"));
@@ -90,8 +90,8 @@ class PelmoraLogDlgCopyTest : public QObject {
                             Record(59, 7, -1, 135, "10.0.0.1", "", "x"),
                             Record(3725, INT_MIN, INT_MAX, -2, "255.255.255.255", "id", "a,b")}));
     dlg_->OpenLogFile(path.toStdString());
-    dlg_->recordList()->selectAndFocusRow(1);
-    dlg_->recordList()->selectAndFocusRow(2);
+    List(*dlg_)->selectAndFocusRow(1);
+    List(*dlg_)->selectAndFocusRow(2);
     Copy();
     QCOMPARE(ClipboardBytes(), kHeader + "00:00:59,  7,  -1,  135,  10.0.0.1,  ,  x\r\n" +
                                    "01:02:05,  -2147483648,  2147483647,  -2,  255.255.255.255,  "
@@ -100,8 +100,8 @@ class PelmoraLogDlgCopyTest : public QObject {
 
   void tooLargeASelectionIsRefusedWithAMessage() {
     dlg_->setCopyLimit(100);
-    QTest::keyClick(dlg_->recordList(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(dlg_->recordList()->selectedRowCount(), 30u);
+    QTest::keyClick(List(*dlg_), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(List(*dlg_)->selectedRowCount(), 30u);
     QString message;
     ModalCloser closer([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
@@ -121,7 +121,7 @@ class PelmoraLogDlgCopyTest : public QObject {
     const QString path = QDir(environment_.path()).filePath("long.pmlog");
     QVERIFY(WriteLog(path, records));
     dlg_->OpenLogFile(path.toStdString());
-    QTest::keyClick(dlg_->recordList(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(List(*dlg_), Qt::Key_A, Qt::ControlModifier);
     dlg_->setProgressDelay(std::chrono::milliseconds(0));
     bool progressShown = false;
     QTimer::singleShot(0, dlg_.get(), [&] {
@@ -142,7 +142,7 @@ class PelmoraLogDlgCopyTest : public QObject {
 
  private:
   void Copy() {
-    QAction* copy = dlg_->command(command_id::kEditCopy);
+    QAction* copy = Command(*dlg_, command_id::kEditCopy);
     QVERIFY(copy);
     copy->trigger();
   }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -49,7 +50,7 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
         {command_id::kViewReload, QKeySequence(Qt::Key_F5)},
     };
     for (const auto& [id, key] : keys) {
-      QAction* action = dlg_->command(id);
+      QAction* action = Command(*dlg_, id);
       QVERIFY2(action, qPrintable(QString::number(id)));
       QCOMPARE(action->shortcut(), key);
       QVERIFY2(action->text().contains('&'), qPrintable(action->text()));
@@ -59,33 +60,33 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
       titles << menu->text();
     }
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
-    QCOMPARE(dlg_->command(command_id::kExit)->text(), QString("E&xit"));
+    QCOMPARE(Command(*dlg_, command_id::kExit)->text(), QString("E&xit"));
   }
 
   void ctrlFPutsTheCursorInTheContainingBox() {
     ContainingEdit(*dlg_)->setText("old text");
-    dlg_->recordList()->setFocus();
-    QTest::keyClick(dlg_->recordList(), Qt::Key_F, Qt::ControlModifier);
+    List(*dlg_)->setFocus();
+    QTest::keyClick(List(*dlg_), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(ContainingEdit(*dlg_)->hasFocus());
     QCOMPARE(ContainingEdit(*dlg_)->selectedText(), QString("old text"));
   }
 
   void ctrlASelectsEveryRowInTheList() {
-    dlg_->recordList()->setFocus();
-    QTest::keyClick(dlg_->recordList(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(dlg_->recordList()->selectedRowCount(), 30u);
-    QCOMPARE(dlg_->statusPanel()->countsText(),
+    List(*dlg_)->setFocus();
+    QTest::keyClick(List(*dlg_), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(List(*dlg_)->selectedRowCount(), 30u);
+    QCOMPARE(Status(*dlg_)->countsText(),
              QString::fromUtf8("30 records \xC2\xB7 0 flagged \xC2\xB7 30 selected"));
   }
 
   void statusBarTellsCountsFocusAndTheSearchResult() {
     Search(*dlg_, 3, "135");  // Event Id 135: records 4 and 10
-    QVERIFY(dlg_->statusPanel()->resultText().startsWith("2 records matched Event Id '135' in "));
+    QVERIFY(Status(*dlg_)->resultText().startsWith("2 records matched Event Id '135' in "));
     Search(*dlg_, 6, "nothing like this");
-    QVERIFY(dlg_->statusPanel()->resultText().startsWith("0 records matched Description 'nothing"));
-    QVERIFY(dlg_->statusPanel()->countsText().contains(QString::fromUtf8("2 flagged")));
-    dlg_->goTo("12");
-    QCOMPARE(dlg_->statusPanel()->focusText(),
+    QVERIFY(Status(*dlg_)->resultText().startsWith("0 records matched Description 'nothing"));
+    QVERIFY(Status(*dlg_)->countsText().contains(QString::fromUtf8("2 flagged")));
+    QVERIFY(GoTo(*dlg_, "12").isEmpty());
+    QCOMPARE(Status(*dlg_)->focusText(),
              QString::fromUtf8("Record 12 \xC2\xB7 1970-01-01 00:00:12"));
   }
 
@@ -94,18 +95,18 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     ModalCloser closer([](QWidget* modal) { modal->close(); });
     dlg_->OpenLogFile(missing.toStdString());
     QTRY_VERIFY(closer.seen());
-    QVERIFY(dlg_->statusPanel()->resultText().startsWith("Cannot open " + missing + ": "));
+    QVERIFY(Status(*dlg_)->resultText().startsWith("Cannot open " + missing + ": "));
   }
 
   void goToARecordOrATime() {
-    dlg_->goTo("00:00:17");
+    QVERIFY(GoTo(*dlg_, "00:00:17").isEmpty());
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{17});
-    QCOMPARE(dlg_->recordList()->focusRow(), 17);
-    dlg_->goTo("#3");
+    QCOMPARE(List(*dlg_)->focusRow(), 17);
+    QVERIFY(GoTo(*dlg_, "#3").isEmpty());
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{3});
-    dlg_->goTo("tomorrow");
+    // A text that names no record or time keeps the dialog open with the reason; nothing moves.
+    QVERIFY(GoTo(*dlg_, "tomorrow").contains("'tomorrow' is no record number"));
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{3});
-    QVERIFY(dlg_->statusPanel()->resultText().contains("'tomorrow' is no record number"));
   }
 
   void ctrlGAsksWhereToGo() {
@@ -115,27 +116,27 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
       QTest::keyClicks(edit, "25");
       QTest::keyClick(edit, Qt::Key_Return);
     });
-    QTest::keyClick(dlg_->recordList(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(List(*dlg_), Qt::Key_G, Qt::ControlModifier);
     QTRY_VERIFY(closer.seen());
     QTRY_COMPARE(SelectedRows(*dlg_), std::vector<int64_t>{25});
   }
 
   void f3StepsFromTheFocusedRow() {
     Search(*dlg_, 7, "");  // flags {4, 10, 25}
-    dlg_->goTo("11");
-    QTest::keyClick(dlg_->recordList(), Qt::Key_F3);
+    QVERIFY(GoTo(*dlg_, "11").isEmpty());
+    QTest::keyClick(List(*dlg_), Qt::Key_F3);
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{25});
-    QTest::keyClick(dlg_->recordList(), Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(List(*dlg_), Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{10});
-    QTest::keyClick(dlg_->recordList(), Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(List(*dlg_), Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{4});
-    QTest::keyClick(dlg_->recordList(), Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(List(*dlg_), Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{4});  // nothing before: stays
   }
 
   void theArrowButtonsContinueFromARowClicked() {
     Search(*dlg_, 7, "");  // flags {4, 10, 25}
-    RecordListView* list = dlg_->recordList();
+    RecordListView* list = List(*dlg_);
     const QRect row12 = list->visualRowRect(12);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row12.center());
     QCOMPARE(SelectedRows(*dlg_), std::vector<int64_t>{12});
@@ -157,7 +158,7 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
       path->setText(target);
       qobject_cast<QDialog*>(modal)->accept();
     });
-    QTest::keyClick(dlg_->recordList(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(List(*dlg_), Qt::Key_E, Qt::ControlModifier);
     QTRY_VERIFY(closer.seen());
     QFile file(target);
     QTRY_VERIFY(file.exists());
@@ -166,7 +167,39 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     QCOMPARE(lines.size(), 5);  // header, three records, nothing after the last CR LF
     QVERIFY(lines[1].startsWith("4,\"1970-01-01T00:00:04\",\"00:00:04\","));
     QVERIFY(lines[3].startsWith("25,"));
-    QVERIFY(dlg_->statusPanel()->resultText().startsWith("Exported 3 records to " + target));
+    QVERIFY(Status(*dlg_)->resultText().startsWith("Exported 3 records to " + target));
+  }
+
+  // A read-only file is asked for as such, and Yes replaces it.
+  void exportAsksBeforeReplacingAReadOnlyFile() {
+    const QString target = QDir(environment_.path()).filePath("kept.csv");
+    {
+      QFile old(target);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QString question;
+    std::unique_ptr<ModalCloser> answer;
+    ModalCloser closer([&](QWidget* modal) {
+      modal->findChild<QRadioButton*>("exportAll")->setChecked(true);
+      modal->findChild<QLineEdit*>("exportPath")->setText(target);
+      answer = std::make_unique<ModalCloser>([&question](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        QVERIFY(message);
+        question = message->text();
+        message->button(QMessageBox::Yes)->click();
+      });
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    QTest::keyClick(List(*dlg_), Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(closer.seen());
+    QTRY_VERIFY(answer && answer->seen());
+    QCOMPARE(question, target + " is read-only.\nDo you want to replace it?");
+    QFile file(target);
+    QTRY_VERIFY(file.size() > 3);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().split('\n').size(), 32);  // header, thirty records, the last CR LF
   }
 
   void aDroppedLogOpens() {
@@ -180,7 +213,7 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dlg_.get(), &drop);
     QTRY_COMPARE(dlg_->windowTitle(), QString("dropped.pmlog PelmoraLog"));
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 2u);
+    QCOMPARE(Model(*dlg_)->itemCount(), 2u);
   }
 
   void fileOpenStartsInTheLogsFolder() {
@@ -191,29 +224,31 @@ class PelmoraLogDlgDailyWorkTest : public QObject {
       }
       qobject_cast<QDialog*>(modal)->reject();
     });
-    dlg_->onFileOpen();
+    Command(*dlg_, command_id::kFileOpen)->trigger();
     QVERIFY(closer.seen());
     QCOMPARE(directory, QFileInfo(samplePath_).absolutePath());
   }
 
   void columnsFitAreHiddenAndRemembered() {
-    QHeaderView* header = dlg_->recordList()->header();
+    QHeaderView* header = List(*dlg_)->header();
     const int ip = int(pelmora::ListColumn::kIpAddress);
     QVERIFY(header->sectionSize(ip) >=
-            dlg_->recordList()->fontMetrics().horizontalAdvance("255.255.255.255"));
-    dlg_->columnHeader()->fitColumn(int(pelmora::ListColumn::kDescription));
+            List(*dlg_)->fontMetrics().horizontalAdvance("255.255.255.255"));
+    dlg_->findChild<ColumnHeaderController*>()->fitColumn(int(pelmora::ListColumn::kDescription));
     const int fitted = header->sectionSize(int(pelmora::ListColumn::kDescription));
     QVERIFY2(fitted < 400, qPrintable(QString::number(fitted)));  // the texts are short
-    QVERIFY(fitted >= dlg_->recordList()->fontMetrics().horizontalAdvance("Spam from mailer"));
-    dlg_->columnHeader()->setColumnShown(int(pelmora::ListColumn::kObject), false);
+    QVERIFY(fitted >= List(*dlg_)->fontMetrics().horizontalAdvance("Spam from mailer"));
+    dlg_->findChild<ColumnHeaderController*>()->setColumnShown(int(pelmora::ListColumn::kObject),
+                                                               false);
     QVERIFY(header->isSectionHidden(int(pelmora::ListColumn::kObject)));
 
     dlg_.reset();  // the widths are stored as the window goes
     dlg_ = ShowWindow(samplePath_.toStdString());
-    header = dlg_->recordList()->header();
+    header = List(*dlg_)->header();
     QCOMPARE(header->sectionSize(int(pelmora::ListColumn::kDescription)), fitted);
     QVERIFY(header->isSectionHidden(int(pelmora::ListColumn::kObject)));
-    dlg_->columnHeader()->setColumnShown(int(pelmora::ListColumn::kObject), true);
+    dlg_->findChild<ColumnHeaderController*>()->setColumnShown(int(pelmora::ListColumn::kObject),
+                                                               true);
     QVERIFY(!header->isSectionHidden(int(pelmora::ListColumn::kObject)));
   }
 

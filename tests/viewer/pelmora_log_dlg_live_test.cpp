@@ -38,7 +38,7 @@ bool AppendRecords(const QString& path, const std::vector<pelmora::LogRecord>& r
 }
 
 uint32_t LastVisibleRow(const CPelmoraLogDlg& dlg) {
-  return dlg.recordList()->topRow() + dlg.recordList()->fullyVisibleRowCount() - 1;
+  return List(dlg)->topRow() + List(dlg)->fullyVisibleRowCount() - 1;
 }
 
 }  // namespace
@@ -67,75 +67,77 @@ class PelmoraLogDlgLiveTest : public QObject {
   void appendedRecordsAppearFlaggedWithoutAnyAction() {
     QVERIFY(AppendRecords(path_, MoreRecords(30, 20)));
     // Nothing is pressed: the change notification (or the look once a second) brings them.
-    QTRY_COMPARE_WITH_TIMEOUT(dlg_->recordList()->rows()->RowCount(), 50u, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Model(*dlg_)->itemCount(), 50u, 5000);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 25, 32, 36, 40, 44, 48}));
-    QVERIFY2(dlg_->statusPanel()->countsText().startsWith(
-                 QString::fromUtf8("50 records \xC2\xB7 8 flagged")),
-             qPrintable(dlg_->statusPanel()->countsText()));
+    QVERIFY2(
+        Status(*dlg_)->countsText().startsWith(QString::fromUtf8("50 records \xC2\xB7 8 flagged")),
+        qPrintable(Status(*dlg_)->countsText()));
   }
 
   void flaggedOnlyRowsGrowWithTheLiveFlags() {
     Button(*dlg_, control_id::kFlaggedOnlyCheck)->click();
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 3u);
+    QCOMPARE(Model(*dlg_)->itemCount(), 3u);
     QVERIFY(AppendRecords(path_, MoreRecords(30, 5)));
-    dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 4u);  // 32 joined 4, 10 and 25
+    LiveLog(*dlg_)->refresh();
+    QCOMPARE(Model(*dlg_)->itemCount(), 4u);  // 32 joined 4, 10 and 25
   }
 
   void followKeepsTheLastRowInViewUntilTheUserScrollsUp() {
-    QAction* follow = dlg_->command(command_id::kViewFollow);
+    QAction* follow = Command(*dlg_, command_id::kViewFollow);
     follow->trigger();
     QVERIFY(follow->isChecked());
     QVERIFY(AppendRecords(path_, MoreRecords(30, 400)));
-    dlg_->liveLog()->refresh();
+    LiveLog(*dlg_)->refresh();
     QCOMPARE(LastVisibleRow(*dlg_), 429u);
-    dlg_->recordList()->verticalScrollBar()->setValue(0);
+    List(*dlg_)->verticalScrollBar()->setValue(0);
     QVERIFY(!follow->isChecked());
     QVERIFY(AppendRecords(path_, MoreRecords(430, 10)));
-    dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordList()->topRow(), 0u);  // the user's place is kept
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 440u);
+    LiveLog(*dlg_)->refresh();
+    QCOMPARE(List(*dlg_)->topRow(), 0u);  // the user's place is kept
+    QCOMPARE(Model(*dlg_)->itemCount(), 440u);
   }
 
   void endOnTheLastRowTurnsFollowOn() {
-    dlg_->recordList()->setFocus();
-    QTest::keyClick(dlg_->recordList(), Qt::Key_End);
-    QTRY_VERIFY(dlg_->command(command_id::kViewFollow)->isChecked());
+    List(*dlg_)->setFocus();
+    QTest::keyClick(List(*dlg_), Qt::Key_End);
+    QTRY_VERIFY(Command(*dlg_, command_id::kViewFollow)->isChecked());
   }
 
   void aCutFileIsReportedAndReloadReappliesTheSearches() {
     QVERIFY(QFile::resize(path_, 20 * static_cast<qint64>(sizeof(pelmora::LogRecord))));
-    dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 20u);
+    LiveLog(*dlg_)->refresh();
+    QCOMPARE(Model(*dlg_)->itemCount(), 20u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10}));  // 25 lay past the new end
-    QVERIFY2(dlg_->statusPanel()->resultText().startsWith("The log file was cut short"),
-             qPrintable(dlg_->statusPanel()->resultText()));
+    QVERIFY2(Status(*dlg_)->resultText().startsWith("The log file was cut short"),
+             qPrintable(Status(*dlg_)->resultText()));
     QVERIFY(AppendRecords(path_, MoreRecords(20, 8)));
-    dlg_->command(command_id::kViewReload)->trigger();
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 28u);
+    Command(*dlg_, command_id::kViewReload)->trigger();
+    QCOMPARE(Model(*dlg_)->itemCount(), 28u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({4, 10, 20, 24}));
-    QVERIFY(dlg_->liveLog()->statusText().isEmpty());
+    QVERIFY(LiveLog(*dlg_)->statusText().isEmpty());
     // The word about the cut went too: the bar says what F5 did.
-    QCOMPARE(dlg_->statusPanel()->resultText(), QString("Reloaded: 28 records."));
+    QCOMPARE(Status(*dlg_)->resultText(), QString("Reloaded: 28 records."));
   }
 
   // F5 puts the row that was at the top back at the top, without a trip to the end of the list
   // and back (which the user saw as a flash of the last page).
   void reloadKeepsTheTopRowInOneMove() {
     QVERIFY(AppendRecords(path_, MoreRecords(30, 470)));
-    dlg_->liveLog()->refresh();
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 500u);
-    dlg_->liveLog()->setFollow(false);
-    dlg_->recordList()->setTopRow(120);
-    QCOMPARE(dlg_->recordList()->topRow(), 120u);
+    LiveLog(*dlg_)->refresh();
+    QCOMPARE(Model(*dlg_)->itemCount(), 500u);
+    if (QAction* follow = Command(*dlg_, command_id::kViewFollow); follow->isChecked()) {
+      follow->trigger();  // View > Follow off
+    }
+    List(*dlg_)->setTopRow(120);
+    QCOMPARE(List(*dlg_)->topRow(), 120u);
     QVERIFY(QFile::resize(path_, 400 * static_cast<qint64>(sizeof(pelmora::LogRecord))));
-    dlg_->liveLog()->refresh();
-    QScrollBar* bar = dlg_->recordList()->verticalScrollBar();
+    LiveLog(*dlg_)->refresh();
+    QScrollBar* bar = List(*dlg_)->verticalScrollBar();
     const int valueAtTop = bar->value();
     QSignalSpy moves(bar, &QScrollBar::valueChanged);
     QTest::keyClick(dlg_.get(), Qt::Key_F5);
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 400u);
-    QCOMPARE(dlg_->recordList()->topRow(), 120u);
+    QCOMPARE(Model(*dlg_)->itemCount(), 400u);
+    QCOMPARE(List(*dlg_)->topRow(), 120u);
     for (const QList<QVariant>& move : moves) {
       QVERIFY2(move.at(0).toInt() <= valueAtTop, qPrintable(QString::number(move.at(0).toInt())));
     }
@@ -145,11 +147,11 @@ class PelmoraLogDlgLiveTest : public QObject {
     const QString next = QDir(environment_.path()).filePath("next.pmlog");
     QVERIFY(WriteLog(next, MoreRecords(0, 9)));
     QVERIFY(std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0);
-    dlg_->liveLog()->refresh();
-    QVERIFY(dlg_->statusPanel()->resultText().startsWith("The log file was replaced"));
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 30u);  // the old content stays until Reload
+    LiveLog(*dlg_)->refresh();
+    QVERIFY(Status(*dlg_)->resultText().startsWith("The log file was replaced"));
+    QCOMPARE(Model(*dlg_)->itemCount(), 30u);  // the old content stays until Reload
     QTest::keyClick(dlg_.get(), Qt::Key_F5);
-    QCOMPARE(dlg_->recordList()->rows()->RowCount(), 9u);
+    QCOMPARE(Model(*dlg_)->itemCount(), 9u);
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({0, 4, 8}));
   }
 

@@ -81,18 +81,18 @@ class PelmoraLogDlgOpenTest : public QObject {
     }
     // Every menu and command carries a mnemonic, so the menus work from the keyboard alone.
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
-    QCOMPARE(dlg->command(command_id::kFileOpen)->text(), QString("&Open ..."));
-    QCOMPARE(dlg->command(command_id::kEditCopy)->text(), QString("&Copy"));
-    QCOMPARE(dlg->command(command_id::kHelpAbout)->text(), QString("&About PelmoraLog..."));
+    QCOMPARE(Command(*dlg, command_id::kFileOpen)->text(), QString("&Open ..."));
+    QCOMPARE(Command(*dlg, command_id::kEditCopy)->text(), QString("&Copy"));
+    QCOMPARE(Command(*dlg, command_id::kHelpAbout)->text(), QString("&About PelmoraLog..."));
     // A fresh installation: "Open ...", "Export...", the separators around the (empty) recent
     // files, "Exit".
-    QCOMPARE(dlg->fileMenu()->actions().size(), 5);
-    QCOMPARE(dlg->fileMenu()->actions()[1], dlg->command(command_id::kFileExport));
-    QVERIFY(dlg->fileMenu()->actions()[2]->isSeparator());
-    QVERIFY(dlg->fileMenu()->actions()[3]->isSeparator());
-    QCOMPARE(dlg->fileMenu()->actions()[4], dlg->command(command_id::kExit));
-    QCOMPARE(dlg->command(command_id::kExit)->text(), QString("E&xit"));
-    QCOMPARE(dlg->command(command_id::kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(FileMenu(*dlg)->actions().size(), 5);
+    QCOMPARE(FileMenu(*dlg)->actions()[1], Command(*dlg, command_id::kFileExport));
+    QVERIFY(FileMenu(*dlg)->actions()[2]->isSeparator());
+    QVERIFY(FileMenu(*dlg)->actions()[3]->isSeparator());
+    QCOMPARE(FileMenu(*dlg)->actions()[4], Command(*dlg, command_id::kExit));
+    QCOMPARE(Command(*dlg, command_id::kExit)->text(), QString("E&xit"));
+    QCOMPARE(Command(*dlg, command_id::kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
   }
 
   // Tab follows the layout, as the session's control table lists it; the list has the focus.
@@ -121,15 +121,15 @@ class PelmoraLogDlgOpenTest : public QObject {
     const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
     auto* check = qobject_cast<QCheckBox*>(Button(*dlg, control_id::kFlaggedOnlyCheck));
-    QTest::keyClick(dlg->recordList(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(List(*dlg), Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(check->isChecked());
-    QTest::keyClick(dlg->recordList(), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(List(*dlg), Qt::Key_L, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), Control(*dlg, control_id::kFieldCombo));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
     QWidget* containing = Control(*dlg, control_id::kContainingEdit);
     QCOMPARE(QApplication::focusWidget(), containing);
     QVERIFY(qobject_cast<QLineEdit*>(containing)->text().isEmpty());
-    QAction* follow = dlg->command(command_id::kViewFollow);
+    QAction* follow = Command(*dlg, command_id::kViewFollow);
     QVERIFY(!follow->isChecked());
     QTest::keyClick(containing, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(follow->isChecked());
@@ -138,7 +138,7 @@ class PelmoraLogDlgOpenTest : public QObject {
   void controlsArePlacedInDialogUnits() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    const DialogUnits& units = dlg->dialogUnits();
+    const DialogUnits units(dlg->font());
     QCOMPARE(Control(*dlg, control_id::kFlagButton)->geometry(), units.toPixels(343, 7, 50, 14));
     QCOMPARE(Control(*dlg, control_id::kLastFlagged)->geometry(), units.toPixels(339, 23, 20, 14));
     QCOMPARE(Control(*dlg, control_id::kContainingEdit)->geometry(),
@@ -157,31 +157,47 @@ class PelmoraLogDlgOpenTest : public QObject {
   void listKeepsEqualMarginsWhenResized() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    for (const QSize size : {QSize(900, 700), QSize(1300, 500), QSize(30, 20)}) {
+    for (const QSize size : {QSize(900, 700), QSize(1300, 500), dlg->minimumSize()}) {
       dlg->resize(size);
       QTRY_COMPARE(dlg->size(), size);
       const QWidget* list = Control(*dlg, control_id::kRecordList);
       const QWidget* client = list->parentWidget();
       const int left = list->x();
-      if (client->width() > 2 * left) {
-        QCOMPARE(client->width() - (list->x() + list->width()), left);
-      } else {
-        QCOMPARE(list->width(), 0);  // no minimum size: the list simply vanishes
-      }
-      if (client->height() > list->y() + left) {
-        QCOMPARE(client->height() - (list->y() + list->height()), left);
-      } else {
-        QCOMPARE(list->height(), 0);
-      }
+      QCOMPARE(client->width() - (list->x() + list->width()), left);
+      QCOMPARE(client->height() - (list->y() + list->height()), left);
+      QVERIFY(list->height() > 0);
     }
+  }
+
+  // Narrower or lower than its least client size the window does not go, so every control stays
+  // inside it, down to the last ones of each row.
+  void windowKeepsItsLeastSize() {
+    const auto dlg = ShowWindow("");
+    QVERIFY(dlg);
+    const DialogUnits units(dlg->font());
+    const QWidget* list = Control(*dlg, control_id::kRecordList);
+    const QWidget* client = list->parentWidget();
+    dlg->resize(QSize(30, 20));
+    QTRY_COMPARE(dlg->size(), dlg->minimumSize());
+    QCOMPARE(client->size(), units.toPixels(QSize(pelmora::kMinimumClientDu.width,
+                                                  pelmora::kMinimumClientDu.height)));
+    for (const int id : {control_id::kClearFlags, control_id::kLastFlagged, control_id::kFlagButton,
+                         control_id::kContainingEdit}) {
+      const QWidget* control = Control(*dlg, id);
+      QVERIFY2(client->rect().contains(control->geometry()), qPrintable(QString::number(id)));
+      QVERIFY(control->isVisible());
+    }
+    // A smaller size asked for later is refused as well.
+    dlg->resize(dlg->minimumSize() - QSize(1, 1));
+    QCOMPARE(dlg->size(), dlg->minimumSize());
   }
 
   void startPathWithABlankOpensThePath() {
     const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
-    QCOMPARE(CellText(*dlg->recordList(), 12, int(pelmora::ListColumn::kDescription)),
+    QCOMPARE(Model(*dlg)->itemCount(), 30u);
+    QCOMPARE(Model(*dlg)->cellText(12, int(pelmora::ListColumn::kDescription)),
              QString("Delivered to box"));
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), samplePath_);
   }
@@ -195,7 +211,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     const auto dlg = ShowWindow(quoted.toStdString());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QString("a\"b.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 1u);
+    QCOMPARE(Model(*dlg)->itemCount(), 1u);
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
   }
 
@@ -234,7 +250,7 @@ class PelmoraLogDlgOpenTest : public QObject {
       QVERIFY2(closer.seen(), qPrintable(c.path));
       QVERIFY2(message.contains(c.path) && message.contains(c.reason), qPrintable(message));
       QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
-      QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
+      QCOMPARE(Model(*dlg)->itemCount(), 2u);
       QVERIFY(pelmora::ReadRecentFileSlots() == recentBefore);
     }
   }
@@ -252,7 +268,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     QTRY_VERIFY(closer.seen());
     QVERIFY(message.contains("gone.pmlog"));
     QCOMPARE(dlg->windowTitle(), QString("PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 0u);
+    QCOMPARE(Model(*dlg)->itemCount(), 0u);
     QVERIFY(pelmora::ReadRecentFileSlots() == recentBefore);
   }
 
@@ -282,17 +298,16 @@ class PelmoraLogDlgOpenTest : public QObject {
     QVERIFY(dlg);
     Search(*dlg, 3, "135");
     QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
-    QVERIFY(dlg->flaggedOnly());
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
+    QVERIFY(FlaggedOnlyChecked(*dlg));
+    QCOMPARE(Model(*dlg)->itemCount(), 2u);
     FieldCombo(*dlg)->setCurrentIndex(2);
     ContainingEdit(*dlg)->setText("kept");
 
     dlg->OpenLogFile(secondPath_.toStdString());
-    QVERIFY(!dlg->flaggedOnly());
+    QVERIFY(!FlaggedOnlyChecked(*dlg));
     QVERIFY(!Button(*dlg, control_id::kFlaggedOnlyCheck)->isChecked());
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
-    QVERIFY(dlg->flaggedList().Empty());
-    QCOMPARE(dlg->flagCursor(), -1);
+    QCOMPARE(Model(*dlg)->itemCount(), 2u);
+    QVERIFY(Flags(*dlg).empty());
     QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
     // The search controls keep what they show.
     QCOMPARE(FieldCombo(*dlg)->currentIndex(), 2);
@@ -327,12 +342,12 @@ class PelmoraLogDlgOpenTest : public QObject {
         QFAIL("the file dialog did not accept the typed file name");
       }
     });
-    dlg->command(command_id::kFileOpen)->trigger();
+    Command(*dlg, command_id::kFileOpen)->trigger();
     QVERIFY(chooser.seen());
     QCOMPARE(filters, QStringList({"Pelmora Log Files (*.pmlog)", "All Files (*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
+    QCOMPARE(Model(*dlg)->itemCount(), 2u);
   }
 
   void cancelledFileOpenChangesNothing() {
@@ -340,10 +355,10 @@ class PelmoraLogDlgOpenTest : public QObject {
     QVERIFY(dlg);
     Search(*dlg, 3, "135");
     ModalCloser canceller([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    dlg->command(command_id::kFileOpen)->trigger();
+    Command(*dlg, command_id::kFileOpen)->trigger();
     QVERIFY(canceller.seen());
     QCOMPARE(dlg->windowTitle(), QString("a b.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(Model(*dlg)->itemCount(), 30u);
     QCOMPARE(Flags(*dlg), std::vector<uint32_t>({4, 10}));
   }
 
@@ -364,7 +379,7 @@ class PelmoraLogDlgOpenTest : public QObject {
   void exitEndsTheWindow() {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
-    dlg->command(command_id::kExit)->trigger();
+    Command(*dlg, command_id::kExit)->trigger();
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
   }

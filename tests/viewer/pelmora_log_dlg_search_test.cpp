@@ -57,10 +57,9 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     Search(*dlg, field, text);
     QCOMPARE(Flags(*dlg), expected);
-    QCOMPARE(dlg->flagCursor(), -1);
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(Model(*dlg)->itemCount(), 30u);
     for (const uint32_t row : expected) {
-      QCOMPARE(dlg->recordList()->rows()->RowFlagged(row), std::optional<bool>(true));
+      QCOMPARE(Model(*dlg)->rowFlagged(row), std::optional<bool>(true));
     }
   }
 
@@ -80,21 +79,21 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     Search(*dlg, 3, "135");
     QTest::mouseClick(Button(*dlg, control_id::kFlaggedOnlyCheck), Qt::LeftButton);
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 2u);
-    dlg->recordList()->selectAndFocusRow(1);  // record 10
-    Search(*dlg, 0, "");                      // every record
+    QCOMPARE(Model(*dlg)->itemCount(), 2u);
+    List(*dlg)->selectAndFocusRow(1);  // record 10
+    Search(*dlg, 0, "");               // every record
     // The flagged-only list grows to every flag, and the selection stays on record 10.
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(Model(*dlg)->itemCount(), 30u);
     QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({10}));
-    QCOMPARE(dlg->recordList()->focusRow(), int64_t{10});
+    QCOMPARE(List(*dlg)->focusRow(), int64_t{10});
   }
 
   void searchInNormalModeLeavesSelectionAndRowCountAlone() {
     const auto dlg = ShowWindow(samplePath_.toStdString());
     QVERIFY(dlg);
-    dlg->recordList()->selectAndFocusRow(7);
+    List(*dlg)->selectAndFocusRow(7);
     Search(*dlg, 3, "136");
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(Model(*dlg)->itemCount(), 30u);
     QCOMPARE(SelectedRows(*dlg), std::vector<int64_t>({7}));
   }
 
@@ -102,7 +101,7 @@ class PelmoraLogDlgSearchTest : public QObject {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
     Search(*dlg, 0, "");
-    QVERIFY(dlg->flaggedList().Empty());
+    QVERIFY(Flags(*dlg).empty());
   }
 
   void enterOnTheWindowPressesFlag() {
@@ -110,8 +109,8 @@ class PelmoraLogDlgSearchTest : public QObject {
     QVERIFY(dlg);
     FieldCombo(*dlg)->setCurrentIndex(3);
     ContainingEdit(*dlg)->setText("136");
-    dlg->recordList()->setFocus();
-    QTest::keyClick(dlg->recordList(), Qt::Key_Return);
+    List(*dlg)->setFocus();
+    QTest::keyClick(List(*dlg), Qt::Key_Return);
     QCOMPARE(Flags(*dlg), std::vector<uint32_t>({25}));
   }
 
@@ -137,12 +136,12 @@ class PelmoraLogDlgSearchTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("thread") << int(int(pelmora::ListColumn::kThread)) << 1 << "1";
-    QTest::newRow("object") << int(int(pelmora::ListColumn::kObject)) << 2 << "1004";
-    QTest::newRow("event") << int(int(pelmora::ListColumn::kEvent)) << 3 << "135";
-    QTest::newRow("ip") << int(int(pelmora::ListColumn::kIpAddress)) << 4 << "10.1.2.3";
-    QTest::newRow("message id") << int(int(pelmora::ListColumn::kMessageId)) << 5 << "m4";
-    QTest::newRow("description") << int(int(pelmora::ListColumn::kDescription)) << 6
+    QTest::newRow("thread") << int(pelmora::ListColumn::kThread) << 1 << "1";
+    QTest::newRow("object") << int(pelmora::ListColumn::kObject) << 2 << "1004";
+    QTest::newRow("event") << int(pelmora::ListColumn::kEvent) << 3 << "135";
+    QTest::newRow("ip") << int(pelmora::ListColumn::kIpAddress) << 4 << "10.1.2.3";
+    QTest::newRow("message id") << int(pelmora::ListColumn::kMessageId) << 5 << "m4";
+    QTest::newRow("description") << int(pelmora::ListColumn::kDescription) << 6
                                  << "Spam from mailer";
   }
 
@@ -157,7 +156,7 @@ class PelmoraLogDlgSearchTest : public QObject {
     DoubleClickCell(*dlg, 4, column);
     QCOMPARE(FieldCombo(*dlg)->currentIndex(), field);
     QCOMPARE(ContainingEdit(*dlg)->text(), text);
-    QVERIFY(dlg->flaggedList().Empty());  // the search itself is not run
+    QVERIFY(Flags(*dlg).empty());  // the search itself is not run
   }
 
   void doubleClickInFlaggedOnlyModeTakesTheFlaggedRecord() {
@@ -177,8 +176,6 @@ class PelmoraLogDlgSearchTest : public QObject {
     ContainingEdit(*dlg)->setText("before");
     DoubleClickCell(*dlg, 4, int(pelmora::ListColumn::kTime));
     DoubleClickCell(*dlg, 4, int(pelmora::ListColumn::kFlag));
-    dlg->onCellDoubleClicked(-1, int(pelmora::ListColumn::kEvent));
-    dlg->onCellDoubleClicked(4, -1);
     QCOMPARE(FieldCombo(*dlg)->currentIndex(), 0);
     QCOMPARE(ContainingEdit(*dlg)->text(), QString("before"));
   }
@@ -186,7 +183,7 @@ class PelmoraLogDlgSearchTest : public QObject {
  private:
   // A real double-click in the middle of the cell.
   static void DoubleClickCell(CPelmoraLogDlg& dlg, int row, int column) {
-    RecordListView* list = dlg.recordList();
+    RecordListView* list = List(dlg);
     const QHeaderView* header = list->header();
     const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                        row * list->rowHeight() + list->rowHeight() / 2);

@@ -14,7 +14,15 @@ class PelmoraLogDlgSettingsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(logs_.isValid()); }
+  void initTestCase() {
+    QVERIFY(logs_.isValid());
+    // The window is never smaller than its least size, which with the usual font is as wide as
+    // the test screen (800 pixels); with a small font the rectangles below leave the screen room
+    // around the window, as a real desktop does.
+    QFont small = QApplication::font();
+    small.setPixelSize(4);
+    QApplication::setFont(small);
+  }
 
   // Every test starts like a fresh installation.
   void init() {
@@ -55,9 +63,9 @@ class PelmoraLogDlgSettingsTest : public QObject {
     const auto dlg = ShowWindow(first.toStdString());
     QVERIFY(dlg);
     dlg->OpenLogFile(second.toStdString());
-    dlg->command(command_id::kFirstRecentFile + 1)->trigger();
+    Command(*dlg, command_id::kFirstRecentFile + 1)->trigger();
     QCOMPARE(dlg->windowTitle(), QString("first.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 30u);
+    QCOMPARE(Model(*dlg)->itemCount(), 30u);
     QCOMPARE(MenuLabels(*dlg), QStringList({"first.pmlog", "second.pmlog"}));
   }
 
@@ -67,14 +75,14 @@ class PelmoraLogDlgSettingsTest : public QObject {
     for (const char* name : {"A", "B", "C", "D", "E"}) {
       dlg->OpenLogFile(PathOf(name));
     }
-    QCOMPARE(dlg->command(command_id::kFirstRecentFile + 2)->text(), QString("C.pmlog"));
+    QCOMPARE(Command(*dlg, command_id::kFirstRecentFile + 2)->text(), QString("C.pmlog"));
     // Another running copy changes the list: the menu shows the change as soon as it opens, so
     // every label opens the file it names.
     QVERIFY(pelmora::TryAddRecentFile(PathOf("X")));
     ShowFileMenu(*dlg);
     QCOMPARE(MenuLabels(*dlg),
              QStringList({"X.pmlog", "E.pmlog", "D.pmlog", "C.pmlog", "B.pmlog"}));
-    QAction* third = dlg->command(command_id::kFirstRecentFile + 2);
+    QAction* third = Command(*dlg, command_id::kFirstRecentFile + 2);
     QCOMPARE(third->text(), QString("D.pmlog"));
     third->trigger();
     QCOMPARE(dlg->windowTitle(), QString("D.pmlog PelmoraLog"));
@@ -88,7 +96,7 @@ class PelmoraLogDlgSettingsTest : public QObject {
     for (const char* name : {"A", "B", "C"}) {
       dlg->OpenLogFile(PathOf(name));
     }
-    QAction* last = dlg->command(command_id::kFirstRecentFile + 2);
+    QAction* last = Command(*dlg, command_id::kFirstRecentFile + 2);
     // The list is cut short behind the menu's back (a fresh settings folder stands in for the
     // deleted value).
     QTemporaryDir other;
@@ -105,7 +113,7 @@ class PelmoraLogDlgSettingsTest : public QObject {
     QVERIFY(closer.seen());
     QVERIFY(message.contains("No file name given"));
     QCOMPARE(dlg->windowTitle(), QString("C.pmlog PelmoraLog"));
-    QCOMPARE(dlg->recordList()->rows()->RowCount(), 1u);
+    QCOMPARE(Model(*dlg)->itemCount(), 1u);
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)),
              QString::fromStdString(PathOf("B")));
   }
@@ -240,7 +248,7 @@ class PelmoraLogDlgSettingsTest : public QObject {
 
   static QStringList MenuLabels(const CPelmoraLogDlg& dlg) {
     QStringList labels;
-    for (const QAction* action : dlg.fileMenu()->actions()) {
+    for (const QAction* action : FileMenu(dlg)->actions()) {
       if (IsRecentItem(action)) {
         labels << action->text();
       }
@@ -250,7 +258,7 @@ class PelmoraLogDlgSettingsTest : public QObject {
 
   static std::vector<int> MenuCommands(const CPelmoraLogDlg& dlg) {
     std::vector<int> commands;
-    for (const QAction* action : dlg.fileMenu()->actions()) {
+    for (const QAction* action : FileMenu(dlg)->actions()) {
       if (IsRecentItem(action)) {
         commands.push_back(action->property(kCommandIdProperty).toInt());
       }
@@ -260,9 +268,9 @@ class PelmoraLogDlgSettingsTest : public QObject {
 
   // Opens the File menu as the user does and closes it again.
   static void ShowFileMenu(const CPelmoraLogDlg& dlg) {
-    dlg.fileMenu()->popup(dlg.mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY(dlg.fileMenu()->isVisible());
-    dlg.fileMenu()->hide();
+    FileMenu(dlg)->popup(dlg.mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(FileMenu(dlg)->isVisible());
+    FileMenu(dlg)->hide();
   }
 
   QTemporaryDir logs_;

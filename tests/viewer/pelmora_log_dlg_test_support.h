@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,16 +20,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "logmodel/log_record.h"
 #include "session/list_columns.h"
 #include "session/record_rows.h"
+#include "viewer/column_header_controller.h"
 #include "viewer/control_ids.h"
+#include "viewer/live_log_driver.h"
 #include "viewer/pelmora_log_dlg.h"
 #include "viewer/record_list_view.h"
+#include "viewer/status_bar_panel.h"
 
 namespace dlg_test {
 
@@ -100,60 +107,6 @@ inline void UsePrivateEnvironment(const QTemporaryDir& dir) {
   tzset();
 }
 
-// The text a row of the list shows in a column.
-inline QString CellText(const RecordListView& list, uint32_t row, int column) {
-  return QString::fromLocal8Bit(list.rows()->CellText(row, column));
-}
-
-inline QWidget* Control(const CPelmoraLogDlg& dlg, int id) {
-  return dlg.control(id);
-}
-
-inline QAbstractButton* Button(const CPelmoraLogDlg& dlg, int id) {
-  return qobject_cast<QAbstractButton*>(dlg.control(id));
-}
-
-inline QComboBox* FieldCombo(const CPelmoraLogDlg& dlg) {
-  return qobject_cast<QComboBox*>(dlg.control(control_id::kFieldCombo));
-}
-
-inline QLineEdit* ContainingEdit(const CPelmoraLogDlg& dlg) {
-  return qobject_cast<QLineEdit*>(dlg.control(control_id::kContainingEdit));
-}
-
-// Picks a field, types the text into the Containing box and presses Enter there, as a user does.
-inline void Search(CPelmoraLogDlg& dlg, int field, const QString& text) {
-  FieldCombo(dlg)->setCurrentIndex(field);
-  QLineEdit* edit = ContainingEdit(dlg);
-  edit->clear();
-  edit->setFocus();
-  QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Return);
-}
-
-inline std::vector<uint32_t> Flags(const CPelmoraLogDlg& dlg) {
-  return dlg.flaggedList().Indices();
-}
-
-inline std::vector<int64_t> SelectedRows(const CPelmoraLogDlg& dlg) {
-  std::vector<int64_t> rows;
-  for (int64_t row = dlg.recordList()->nextSelectedRow(-1); row >= 0;
-       row = dlg.recordList()->nextSelectedRow(row)) {
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// A shown main window for `commandLine`; its initialisation has run.
-inline std::unique_ptr<CPelmoraLogDlg> ShowWindow(const std::string& commandLine) {
-  auto dlg = std::make_unique<CPelmoraLogDlg>(commandLine);
-  dlg->show();
-  if (!QTest::qWaitForWindowExposed(dlg.get())) {
-    return nullptr;
-  }
-  return dlg;
-}
-
 // Closes the next modal window that appears (a message box, a file dialog) with `action` once it
 // is up, and records its text.
 class ModalCloser : public QObject {
@@ -177,5 +130,146 @@ class ModalCloser : public QObject {
   QTimer timer_;
   bool seen_ = false;
 };
+
+// The window is reached as a user reaches it: its controls by their "controlId" property, its
+// menu commands by their "commandId" property, and what they show.
+inline QWidget* Control(const CPelmoraLogDlg& dlg, int id) {
+  for (QWidget* widget : dlg.findChildren<QWidget*>()) {
+    if (widget->property(kControlIdProperty).toInt() == id) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// Only what the menus hold now: a recent file's entry the menu dropped may linger until the
+// event loop deletes it.
+inline QAction* Command(const CPelmoraLogDlg& dlg, int id) {
+  for (const QAction* menuAction : dlg.findChild<QMenuBar*>()->actions()) {
+    const QMenu* menu = menuAction->menu();
+    for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>{}) {
+      if (action->property(kCommandIdProperty).toInt() == id) {
+        return action;
+      }
+    }
+  }
+  return nullptr;
+}
+
+inline QAbstractButton* Button(const CPelmoraLogDlg& dlg, int id) {
+  return qobject_cast<QAbstractButton*>(Control(dlg, id));
+}
+
+inline QComboBox* FieldCombo(const CPelmoraLogDlg& dlg) {
+  return qobject_cast<QComboBox*>(Control(dlg, control_id::kFieldCombo));
+}
+
+inline QLineEdit* ContainingEdit(const CPelmoraLogDlg& dlg) {
+  return qobject_cast<QLineEdit*>(Control(dlg, control_id::kContainingEdit));
+}
+
+inline RecordListView* List(const CPelmoraLogDlg& dlg) {
+  return qobject_cast<RecordListView*>(Control(dlg, control_id::kRecordList));
+}
+
+// What the list shows in its rows, as the tests read it.
+class ShownRows {
+ public:
+  explicit ShownRows(const pelmora::RecordRows& rows) : rows_(rows) {}
+  uint32_t itemCount() const { return rows_.RowCount(); }
+  QString cellText(uint32_t row, int column) const {
+    return QString::fromLocal8Bit(rows_.CellText(row, column));
+  }
+  std::optional<bool> rowFlagged(uint32_t row) const { return rows_.RowFlagged(row); }
+  std::optional<uint32_t> recordAt(uint32_t row) const { return rows_.RecordAt(row); }
+
+ private:
+  const pelmora::RecordRows& rows_;
+};
+
+inline std::optional<ShownRows> Model(const CPelmoraLogDlg& dlg) {
+  return ShownRows(*List(dlg)->rows());
+}
+
+inline StatusBarPanel* Status(const CPelmoraLogDlg& dlg) {
+  return dlg.findChild<StatusBarPanel*>();
+}
+
+inline QMenu* FileMenu(const CPelmoraLogDlg& dlg) {
+  return dlg.findChild<QMenuBar*>()->actions().constFirst()->menu();
+}
+
+// The look at the open log's file that a change notification or the timer starts.
+inline LiveLogDriver* LiveLog(const CPelmoraLogDlg& dlg) {
+  return dlg.findChild<LiveLogDriver*>();
+}
+
+inline bool FlaggedOnlyChecked(const CPelmoraLogDlg& dlg) {
+  return Button(dlg, control_id::kFlaggedOnlyCheck)->isChecked();
+}
+
+// The records the list marks flagged, in row order.
+inline std::vector<uint32_t> Flags(const CPelmoraLogDlg& dlg) {
+  std::vector<uint32_t> flags;
+  const std::optional<ShownRows> model = Model(dlg);
+  for (uint32_t row = 0; row < model->itemCount(); ++row) {
+    if (model->rowFlagged(row) == std::optional<bool>(true)) {
+      flags.push_back(*model->recordAt(row));
+    }
+  }
+  return flags;
+}
+
+// Edit > Go to: types `target` in the dialog and presses Enter. The dialog's objection, if it
+// stays open with one (it is then cancelled), or empty.
+inline QString GoTo(CPelmoraLogDlg& dlg, const QString& target) {
+  QString problem;
+  QDialog* asked = nullptr;
+  ModalCloser closer([&](QWidget* modal) {
+    asked = qobject_cast<QDialog*>(modal);
+    auto* edit = modal->findChild<QLineEdit*>("goToTarget");
+    edit->selectAll();
+    QTest::keyClicks(edit, target);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (modal->isVisible()) {
+      problem = modal->findChild<QLabel*>("goToProblem")->text();
+      asked->reject();
+    }
+  });
+  Command(dlg, command_id::kGoTo)->trigger();
+  // The window's keys work again once it is the active window, as it is after a dialog closes.
+  dlg.activateWindow();
+  [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&dlg);
+  return problem;
+}
+
+// Picks a field, types the text into the Containing box and presses Enter there, as a user does.
+inline void Search(CPelmoraLogDlg& dlg, int field, const QString& text) {
+  FieldCombo(dlg)->setCurrentIndex(field);
+  QLineEdit* edit = ContainingEdit(dlg);
+  edit->clear();
+  edit->setFocus();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+inline std::vector<int64_t> SelectedRows(const CPelmoraLogDlg& dlg) {
+  std::vector<int64_t> rows;
+  for (int64_t row = List(dlg)->nextSelectedRow(-1); row >= 0;
+       row = List(dlg)->nextSelectedRow(row)) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A shown main window for `commandLine`; its initialisation has run.
+inline std::unique_ptr<CPelmoraLogDlg> ShowWindow(const std::string& commandLine) {
+  auto dlg = std::make_unique<CPelmoraLogDlg>(commandLine);
+  dlg->show();
+  if (!QTest::qWaitForWindowExposed(dlg.get())) {
+    return nullptr;
+  }
+  return dlg;
+}
 
 }  // namespace dlg_test
