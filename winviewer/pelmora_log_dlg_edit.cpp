@@ -106,7 +106,8 @@ void CPelmoraLogDlg::OnExport() {
                             ExportChoiceSize(Session(), request->choice), progressDelayMs_);
     update = windowSession_.Export(
         request->choice, request->format, request->path,
-        [&progress](uint64_t done, uint64_t) { return progress.Update(done); });
+        [&progress](uint64_t done, uint64_t) { return progress.Update(done); },
+        request->readOnly);
   }
   ApplyUpdate(update);
 }
