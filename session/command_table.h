@@ -49,6 +49,8 @@ inline constexpr int kViewReload = 32801;
 inline constexpr int kHelpContents = 57670;
 inline constexpr int kHelpAbout = 32802;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
+// The system menu's About; the system ignores the low four bits of such a number.
+inline constexpr int kAbout = 16;
 }  // namespace command
 
 inline constexpr Modifiers kCtrl = Modifiers::kControl;

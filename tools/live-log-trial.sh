@@ -9,7 +9,9 @@
 #
 #   tools/live-log-trial.sh BUILD_DIR [VIEWER]   RUN_SECONDS (300), CYCLE (10), RATE (2000),
 #                                                DISPLAY (must be set), OUT (a folder for the
-#                                                screenshots and logs; default a temporary one)
+#                                                screenshots and logs; default a temporary one),
+#                                                LOG_NAME (the log's file name; default one in
+#                                                Turkish and Russian)
 # VIEWER is the command that opens a log in a window (default BUILD_DIR/app/pelmoralog); for the
 # Windows front end give "wine path/to/pelmoralog.exe".
 set -uo pipefail
@@ -22,7 +24,8 @@ rate=${RATE:-2000}
 out=${OUT:-$(mktemp -d)}
 mkdir -p "$out"
 : "${DISPLAY:?a display is needed (Xvfb :77 & export DISPLAY=:77)}"
-log="$out/Günlük живой.pmlog"
+name=${LOG_NAME:-Günlük живой.pmlog}
+log="$out/$name"
 grab=$build/tests/e2e/pelmora-e2e-grab
 : >"$log"
 
@@ -47,7 +50,7 @@ pids+=("$follow_pid")
 
 window=""
 for _ in $(seq 1 60); do
-  window=$(xdotool search --name "Günlük" 2>/dev/null | tail -1)
+  window=$(xdotool search --name "${name%.pmlog}" 2>/dev/null | tail -1)
   [[ -n $window ]] && break
   sleep 0.5
 done
