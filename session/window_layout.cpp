@@ -5,6 +5,8 @@
 namespace pelmora {
 
 WindowRect CentredIn(const WindowRect& workArea, int32_t width, int32_t height) {
+  width = std::min(width, workArea.right - workArea.left);
+  height = std::min(height, workArea.bottom - workArea.top);
   const int32_t left =
       std::max(workArea.left, workArea.left + (workArea.right - workArea.left - width) / 2);
   const int32_t top =

@@ -7,8 +7,9 @@
 namespace pelmora {
 
 // Where the main window goes on its first start: centred in `workArea` (the work area of its
-// display) at its `width` and `height`. A window larger than the area keeps its top-left corner
-// inside it, so that its title bar stays within reach.
+// display) at its `width` and `height`, made no larger than the area (the design's size in a
+// large font or at a high DPI may exceed a small screen); the window's own least size may still
+// hold it larger, and then its top-left corner stays inside, so that its title bar is in reach.
 WindowRect CentredIn(const WindowRect& workArea, int32_t width, int32_t height);
 
 // The record list's place after the client area became `clientWidth` by `clientHeight` pixels

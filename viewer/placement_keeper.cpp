@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "session/saved_placement.h"
+#include "session/window_layout.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ void PlacementKeeper::restore() {
   if (const std::optional<pelmora::WindowRect> inside = restore_.FirstClient()) {
     applyFrame(QPoint(start.frame->left, start.frame->top),
                QSize(inside->right - inside->left, inside->bottom - inside->top));
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+    // The first start: the design's size, unless the screen is smaller (a large font or DPI);
+    // where it goes is the window manager's choice.
+    const pelmora::WindowRect fitted = pelmora::CentredIn(RectOf(screen->availableGeometry()),
+                                                          window_->width(), window_->height());
+    window_->resize(fitted.right - fitted.left, fitted.bottom - fitted.top);
   }
   // Maximised only once framed normally: a window manager keeps the rectangle a window had when
   // it was maximised as the one to return to, and one mapped maximised has never had its own.

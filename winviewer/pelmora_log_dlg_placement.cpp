@@ -66,8 +66,8 @@ void CPelmoraLogDlg::CentreOnDisplay() {
   const RECT& work = monitor.rcWork;
   const WindowRect place = CentredIn({work.left, work.top, work.right, work.bottom},
                                      frame.right - frame.left, frame.bottom - frame.top);
-  SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPelmoraLogDlg::SaveWindowPlacement() {

@@ -11,15 +11,15 @@ TEST(CentredIn, CentresInTheWorkAreaOfAnyDisplay) {
   EXPECT_EQ(CentredIn({-1280, 40, 0, 1024}, 880, 584), (WindowRect{-1080, 240, -200, 824}));
 }
 
-TEST(CentredIn, AWindowLargerThanTheAreaKeepsItsTitleBarInside) {
+TEST(CentredIn, AWindowLargerThanTheAreaIsMadeToFitIt) {
   const WindowRect area{100, 50, 900, 650};
-  const WindowRect placed = CentredIn(area, 1000, 700);
-  EXPECT_EQ(placed.left, 100);
-  EXPECT_EQ(placed.top, 50);
-  EXPECT_EQ(placed.right - placed.left, 1000);
-  EXPECT_EQ(placed.bottom - placed.top, 700);
-  // Only the side that does not fit is held.
-  EXPECT_EQ(CentredIn(area, 600, 700), (WindowRect{200, 50, 800, 750}));
+  EXPECT_EQ(CentredIn(area, 1000, 700), area);
+  // Only the side that does not fit is shrunk.
+  EXPECT_EQ(CentredIn(area, 600, 700), (WindowRect{200, 50, 800, 650}));
+  // An area smaller than nothing (no display known) leaves nothing to centre in.
+  const WindowRect none = CentredIn({0, 0, 0, 0}, 600, 400);
+  EXPECT_EQ(none.left, 0);
+  EXPECT_EQ(none.top, 0);
 }
 
 TEST(StretchedList, EqualGapsToTheLeftEdgeTheRightEdgeAndTheStatusBar) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "pelmora_log_dlg_test_support.h"
 #include "settings/recent_files.h"
@@ -150,7 +151,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     QVERIFY(check->geometry().right() < Control(*dlg, control_id::kFirstFlagged)->x());
     // The template is 606 x 314 units below the menu bar; the list keeps its left and top.
     const QWidget* list = Control(*dlg, control_id::kRecordList);
-    QCOMPARE(list->parentWidget()->size(), units.toPixels(QSize(606, 314)));
+    // (or the screen's width, where the screen is narrower: the test screen is 800 pixels wide).
+    const QSize design = units.toPixels(QSize(606, 314));
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QCOMPARE(list->parentWidget()->width(), std::min(design.width(), screenWidth));
+    QCOMPARE(list->parentWidget()->height(), design.height());
     QCOMPARE(list->pos(), units.toPixels(7, 45, 1, 1).topLeft());
   }
 
