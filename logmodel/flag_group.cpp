@@ -204,25 +204,11 @@ FlagGroup FlagGroup::Union(const FlagGroup& a, const FlagGroup& b) {
 }
 
 FlagGroup FlagGroup::Difference(const FlagGroup& a, const FlagGroup& b) {
-  Bitmap mine{};
-  Bitmap theirs{};
-  a.ToBitmap(mine.data());
-  b.ToBitmap(theirs.data());
-  for (uint32_t w = 0; w < kBitmapWords; ++w) {
-    mine[w] &= ~theirs[w];
-  }
-  return FromBitmap(a.key_, mine.data());
+  return Combined(a, b, [](uint64_t mine, uint64_t theirs) { return mine & ~theirs; });
 }
 
 FlagGroup FlagGroup::Intersection(const FlagGroup& a, const FlagGroup& b) {
-  Bitmap mine{};
-  Bitmap theirs{};
-  a.ToBitmap(mine.data());
-  b.ToBitmap(theirs.data());
-  for (uint32_t w = 0; w < kBitmapWords; ++w) {
-    mine[w] &= theirs[w];
-  }
-  return FromBitmap(a.key_, mine.data());
+  return Combined(a, b, [](uint64_t mine, uint64_t theirs) { return mine & theirs; });
 }
 
 FlagGroup FlagGroup::Complement(uint32_t key, const FlagGroup* a, uint32_t limit) {

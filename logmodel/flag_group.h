@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -79,6 +80,18 @@ class FlagGroup {
   }
 
  private:
+  // The group of a's key whose bitmap is combine(a's word, b's word), word by word.
+  template <typename Combine>
+  static FlagGroup Combined(const FlagGroup& a, const FlagGroup& b, Combine combine) {
+    std::array<uint64_t, kBitmapWords> mine{};
+    std::array<uint64_t, kBitmapWords> theirs{};
+    a.ToBitmap(mine.data());
+    b.ToBitmap(theirs.data());
+    for (uint32_t w = 0; w < kBitmapWords; ++w) {
+      mine[w] = combine(mine[w], theirs[w]);
+    }
+    return FromBitmap(a.key_, mine.data());
+  }
   // The smallest form of the bitmap `words` (kBitmapWords of them).
   static FlagGroup FromBitmap(uint32_t key, const uint64_t* words);
   void ToBitmap(uint64_t* words) const;

@@ -262,12 +262,12 @@ bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& spec) {
+QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& entry) {
   const auto pixels = [this](const pelmora::DialogRect& du) {
     return units_.toPixels(du.x, du.y, du.width, du.height);
   };
   QWidget* widget = nullptr;
-  switch (spec.id) {
+  switch (entry.id) {
     case control_id::kRecordList:
       widget = list_;  // made with its model and columns
       break;
@@ -282,25 +282,25 @@ QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& spec) {
       widget = containingEdit_;
       break;
     case control_id::kFlaggedOnlyCheck:
-      flaggedOnlyCheck_ = new QCheckBox(Latin1(spec.text), client_);
+      flaggedOnlyCheck_ = new QCheckBox(Latin1(entry.text), client_);
       connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);
       widget = flaggedOnlyCheck_;
       break;
     default: {
-      auto* button = new QPushButton(Latin1(spec.text), client_);
-      connect(button, &QPushButton::clicked, this, buttonHandlerOf(spec.id));
+      auto* button = new QPushButton(Latin1(entry.text), client_);
+      connect(button, &QPushButton::clicked, this, buttonHandlerOf(entry.id));
       // Enter in the Containing box flags.
-      button->setDefault(spec.id == control_id::kFlagButton);
+      button->setDefault(entry.id == control_id::kFlagButton);
       widget = button;
       break;
     }
   }
-  widget->setProperty(kControlIdProperty, spec.id);
-  widget->setGeometry(pixels(spec.rect));
-  if (!spec.label.empty()) {
-    auto* label = new QLabel(Latin1(spec.label), client_);
+  widget->setProperty(kControlIdProperty, entry.id);
+  widget->setGeometry(pixels(entry.rect));
+  if (!entry.label.empty()) {
+    auto* label = new QLabel(Latin1(entry.label), client_);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(pixels(spec.labelRect));
+    label->setGeometry(pixels(entry.labelRect));
     label->setBuddy(widget);
   }
   return widget;
@@ -340,8 +340,8 @@ void CPelmoraLogDlg::createControls() {
   connect(live_, &LiveLogDriver::updateReady, this, &CPelmoraLogDlg::applyUpdate);
 
   QWidget* previousInTab = nullptr;
-  for (const pelmora::ControlSpec& spec : pelmora::kControlsInTabOrder) {
-    QWidget* widget = addControl(spec);
+  for (const pelmora::ControlSpec& control : pelmora::kControlsInTabOrder) {
+    QWidget* widget = addControl(control);
     if (previousInTab != nullptr) {
       setTabOrder(previousInTab, widget);
     }

@@ -97,7 +97,7 @@ class CPelmoraLogDlg : public QDialog {
   void showMessage(const QString& text);
   void startSearchText(const QString& text);
   // Makes the control of the table entry at its place, with its label (the list is made before).
-  QWidget* addControl(const pelmora::ControlSpec& spec);
+  QWidget* addControl(const pelmora::ControlSpec& entry);
   // What a click on the push button with this number does.
   std::function<void()> buttonHandlerOf(int controlId);
 
