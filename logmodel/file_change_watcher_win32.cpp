@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "logmodel/file_change_watcher.h"
+#include "logmodel/utf8_path.h"
+#include "logmodel/wide_text.h"
 
 namespace pelmora {
 
@@ -37,15 +39,16 @@ bool FileChangeWatcher::Watch(const std::string& path) {
   path_ = path;
   std::string parent;
   try {
-    const std::filesystem::path fsPath(path);
-    name_ = fsPath.filename().string();
-    parent = fsPath.parent_path().string();
+    const std::filesystem::path fsPath = PathFromUtf8(path);
+    name_ = Utf8FromPath(fsPath.filename());
+    parent = Utf8FromPath(fsPath.parent_path());
   } catch (...) {
     return false;
   }
   // Built rather than assigned: GCC 12 warns wrongly (-Wrestrict) on assigning "." here.
   const std::string directory = parent.empty() ? std::string(".") : parent;
-  const HANDLE change = FindFirstChangeNotificationA(directory.c_str(), FALSE, kChanges);
+  const HANDLE change =
+      FindFirstChangeNotificationW(WideFromUtf8(directory).c_str(), FALSE, kChanges);
   if (change == INVALID_HANDLE_VALUE || change == nullptr) {
     return false;
   }

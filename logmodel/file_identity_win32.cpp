@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "logmodel/file_identity.h"
+#include "logmodel/wide_text.h"
 
 namespace pelmora {
 
@@ -44,8 +45,9 @@ std::optional<FileIdentity> IdentityOfPath(const char* path) {
     return std::nullopt;
   }
   // No access rights, every kind of sharing: looking must never stand in a writer's way.
-  const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return std::nullopt;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logmodel/mapped_log_file.h"
+#include "logmodel/wide_text.h"
 
 namespace pelmora {
 
@@ -37,8 +38,8 @@ uint64_t ReadableBytes(const void* view, uint64_t mappingSize) {
 
 }  // namespace
 
-// kNoHandle is -1, which is INVALID_HANDLE_VALUE: a failed CreateFileA result can be stored as it
-// is. CreateFileMappingA reports failure with a null handle instead, which is kept as kNoHandle.
+// kNoHandle is -1, which is INVALID_HANDLE_VALUE: a failed CreateFileW result can be stored as it
+// is. CreateFileMappingW reports failure with a null handle instead, which is kept as kNoHandle.
 
 MappedLogFile::~MappedLogFile() {
   Close();
@@ -53,10 +54,10 @@ bool MappedLogFile::Open(const char* path, IfMissing ifMissing, Access access) {
   if (path == nullptr) {
     return false;
   }
-  const HANDLE file =
-      CreateFileA(path, readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  (!readOnly && createIfMissing) ? OPEN_ALWAYS : OPEN_EXISTING, 0, nullptr);
+  const HANDLE file = CreateFileW(
+      WideFromUtf8(path).c_str(), readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      (!readOnly && createIfMissing) ? OPEN_ALWAYS : OPEN_EXISTING, 0, nullptr);
   file_ = FromHandle(file);
   return file != INVALID_HANDLE_VALUE;
 }
@@ -70,7 +71,7 @@ bool MappedLogFile::CreateMapping(uint32_t maximumSizeLow) {
   if (maximumSizeLow == 0 && !FileSize(file, sizeBefore)) {
     return false;
   }
-  const HANDLE mapping = CreateFileMappingA(
+  const HANDLE mapping = CreateFileMappingW(
       file, nullptr, readOnly_ ? PAGE_READONLY : PAGE_READWRITE, 0, maximumSizeLow, nullptr);
   if (mapping == nullptr) {
     return false;
@@ -112,7 +113,7 @@ const void* MappedLogFile::MapGrownFile() {
   // A mapping of size 0 takes the file's size now; the old mapping and view stay untouched until
   // the new ones exist.
   const HANDLE mapping =
-      CreateFileMappingA(file, nullptr, readOnly_ ? PAGE_READONLY : PAGE_READWRITE, 0, 0, nullptr);
+      CreateFileMappingW(file, nullptr, readOnly_ ? PAGE_READONLY : PAGE_READWRITE, 0, 0, nullptr);
   if (mapping == nullptr) {
     return view_;
   }

@@ -10,6 +10,7 @@
 
 #include "logmodel/c_number.h"
 #include "logmodel/local_time.h"
+#include "logmodel/utf8_path.h"
 
 namespace pelmora {
 
@@ -40,7 +41,7 @@ struct FileStatus {
 // mapping.
 bool QueryStatus(const char* path, FileStatus& out) {
   try {
-    const std::filesystem::path fsPath(path);
+    const std::filesystem::path fsPath = PathFromUtf8(path);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(fsPath, error);
     if (error || !std::filesystem::exists(status)) {

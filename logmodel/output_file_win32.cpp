@@ -5,18 +5,20 @@
 #include <string>
 
 #include "logmodel/output_file.h"
+#include "logmodel/wide_text.h"
 
 namespace pelmora {
 
 namespace {
 
 std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message =
-      length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(code);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr
+                            ? Utf8FromWide(std::wstring_view(text, length))
+                            : "error " + std::to_string(code);
   LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == ' ' || message.back() == '.')) {
@@ -55,7 +57,7 @@ bool OutputFile::Create(const std::string& targetPath, ReadOnlyTarget readOnly) 
   refusedReadOnly_ = false;
   targetPath_ = targetPath;
   replacePath_ = targetPath;
-  const DWORD attributes = GetFileAttributesA(targetPath.c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(targetPath).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     SetLastError(ERROR_DIRECTORY);
     Fail(targetPath);
@@ -78,8 +80,8 @@ bool OutputFile::CreateTemporary(const std::string& folder) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = prefix + "~pelmora-" + std::to_string(GetCurrentProcessId()) +
                                   "-" + std::to_string(serial++) + ".part";
-    const HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(WideFromUtf8(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = reinterpret_cast<intptr_t>(file);
       temporaryPath_ = candidate;
@@ -123,24 +125,26 @@ bool OutputFile::Commit() {
   handle_ = -1;
   // A read-only file is only replaced with the user's word (see Create); the new one is
   // read-only again.
-  const DWORD replaced = GetFileAttributesA(replacePath_.c_str());
+  const std::wstring replacePath = WideFromUtf8(replacePath_);
+  const std::wstring temporaryPath = WideFromUtf8(temporaryPath_);
+  const DWORD replaced = GetFileAttributesW(replacePath.c_str());
   const bool readOnly =
       replaced != INVALID_FILE_ATTRIBUTES && (replaced & FILE_ATTRIBUTE_READONLY) != 0;
   if (readOnly) {
-    SetFileAttributesA(replacePath_.c_str(), replaced & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    SetFileAttributesW(replacePath.c_str(), replaced & ~DWORD{FILE_ATTRIBUTE_READONLY});
   }
-  if (!MoveFileExA(temporaryPath_.c_str(), replacePath_.c_str(),
+  if (!MoveFileExW(temporaryPath.c_str(), replacePath.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     Fail(targetPath_);
-    DeleteFileA(temporaryPath_.c_str());
+    DeleteFileW(temporaryPath.c_str());
     temporaryPath_.clear();
     if (readOnly) {
-      SetFileAttributesA(replacePath_.c_str(), replaced);
+      SetFileAttributesW(replacePath.c_str(), replaced);
     }
     return false;
   }
   if (readOnly) {
-    SetFileAttributesA(replacePath_.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(replacePath.c_str(), FILE_ATTRIBUTE_READONLY);
   }
   temporaryPath_.clear();
   return true;
@@ -152,7 +156,7 @@ void OutputFile::Discard() {
     handle_ = -1;
   }
   if (!temporaryPath_.empty()) {
-    DeleteFileA(temporaryPath_.c_str());
+    DeleteFileW(WideFromUtf8(temporaryPath_).c_str());
     temporaryPath_.clear();
   }
 }

@@ -9,6 +9,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "logmodel/utf8_path.h"
+
 namespace pelmora::test {
 
 namespace {
@@ -27,7 +29,7 @@ std::string MakeTempDirectory() {
   for (;;) {
     const std::filesystem::path candidate = base / ("pelmora-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
-      return candidate.string();
+      return Utf8FromPath(candidate);
     }
   }
 }
@@ -51,11 +53,11 @@ LogRecord MakeRecord(uint32_t time, int32_t thread, int32_t object, int32_t even
 
 TempLogFile::TempLogFile(std::string_view name)
     : directory_(MakeTempDirectory()),
-      path_((std::filesystem::path(directory_) / std::string(name)).string()) {}
+      path_(Utf8FromPath(PathFromUtf8(directory_) / PathFromUtf8(std::string(name)))) {}
 
 TempLogFile::~TempLogFile() {
   std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
+  std::filesystem::remove_all(PathFromUtf8(directory_), ignored);
 }
 
 void TempLogFile::WriteRecords(const std::vector<LogRecord>& records) const {
@@ -64,7 +66,7 @@ void TempLogFile::WriteRecords(const std::vector<LogRecord>& records) const {
 }
 
 void TempLogFile::WriteBytes(std::string_view bytes) const {
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathFromUtf8(path_), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     throw std::runtime_error("cannot write " + path_);
@@ -77,7 +79,7 @@ void TempLogFile::AppendRecords(const std::vector<LogRecord>& records) const {
 }
 
 void TempLogFile::AppendBytes(std::string_view bytes) const {
-  std::ofstream out(path_, std::ios::binary | std::ios::app);
+  std::ofstream out(PathFromUtf8(path_), std::ios::binary | std::ios::app);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     throw std::runtime_error("cannot append to " + path_);
@@ -85,7 +87,7 @@ void TempLogFile::AppendBytes(std::string_view bytes) const {
 }
 
 void TempLogFile::Resize(uint64_t size) const {
-  std::filesystem::resize_file(path_, size);
+  std::filesystem::resize_file(PathFromUtf8(path_), size);
 }
 
 }  // namespace pelmora::test

@@ -16,7 +16,7 @@ LogRecord MakeRecord(uint32_t time = 0, int32_t thread = 0, int32_t object = 0, 
                      std::string_view description = {});
 
 // A uniquely named file in a fresh temporary directory, removed with the directory when the
-// object goes out of scope.
+// object goes out of scope. Names and paths are UTF-8, as everywhere in the program.
 class TempLogFile {
  public:
   explicit TempLogFile(std::string_view name = "test.pmlog");
