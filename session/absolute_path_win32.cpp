@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "logmodel/wide_text.h"
 #include "session/absolute_path.h"
 
 namespace pelmora {
@@ -10,19 +11,20 @@ std::string AbsolutePath(const std::string& path) {
   if (path.empty()) {
     return path;
   }
-  // GetFullPathNameA joins a relative path to the current directory (of its drive) and removes
+  // GetFullPathNameW joins a relative path to the current directory (of its drive) and removes
   // "." and ".." steps; it never touches the file itself.
-  const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  const std::wstring wide = WideFromUtf8(path);
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) {
     return path;
   }
-  std::string full(needed, '\0');
-  const DWORD written = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  std::wstring full(needed, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
   if (written == 0 || written >= needed) {
     return path;
   }
   full.resize(written);
-  return full;
+  return Utf8FromWide(full);
 }
 
 std::string AbsolutePathIn(const std::string& folder, const std::string& path) {

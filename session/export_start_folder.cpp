@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "logmodel/utf8_path.h"
 #include "session/session_commands.h"
 #include "settings/export_folder.h"
 #include "settings/path_separator.h"
@@ -14,7 +15,7 @@ namespace {
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(std::filesystem::path(path), error);
+  return !path.empty() && std::filesystem::is_directory(PathFromUtf8(path), error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "logmodel/file_identity.h"
+#include "logmodel/utf8_path.h"
 #include "session/absolute_path.h"
 #include "session/log_session.h"
 #include "session/read_only_file.h"
@@ -34,7 +35,7 @@ ExportTarget CheckExportTarget(const LogSession& session, std::string_view typed
     }
   }
   std::error_code error;
-  if (std::filesystem::is_directory(std::filesystem::path(target.path), error)) {
+  if (std::filesystem::is_directory(PathFromUtf8(target.path), error)) {
     target.refusal = target.path + " is a folder. Choose a file name.";
     return target;
   }

@@ -15,10 +15,11 @@ namespace pelmora {
 // Two forms implement this header:
 //   - settings_store_win32.cpp maps it one to one onto the registry: SettingsHive ->
 //   HKEY_CURRENT_USER
-//     or HKEY_CLASSES_ROOT; OpenForReading -> RegOpenKeyExA(root, path, 0, KEY_READ);
-//     Create -> RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-//     nullptr, &key, &disposition); Query -> RegQueryValueExA; SetValue -> RegSetValueExA;
-//     DeleteValue -> RegDeleteValueA; the destructor -> RegCloseKey. The value types carry the
+//     or HKEY_CLASSES_ROOT; OpenForReading -> RegOpenKeyExW(root, path, 0, KEY_READ);
+//     Create -> RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+//     nullptr, &key, &disposition); Query -> RegQueryValueExW; SetValue -> RegSetValueExW;
+//     DeleteValue -> RegDeleteValueW; the destructor -> RegCloseKey. Names and text values are
+//     UTF-8 here and UTF-16 in the registry, converted at the call. The value types carry the
 //     registry's numbers (REG_SZ = 1, REG_DWORD = 4) and the statuses map ERROR_SUCCESS,
 //     ERROR_FILE_NOT_FOUND and ERROR_MORE_DATA; every other error is kFailed.
 //   - settings_store_posix.cpp keeps the current-user hive in one SQLite database per user
@@ -51,7 +52,7 @@ class SettingsStoreKey {
   SettingsStoreKey& operator=(SettingsStoreKey&&) noexcept;
   ~SettingsStoreKey();
 
-  // Reads a value as raw bytes, as RegQueryValueExA does. On kOk: type is set, byteCount becomes
+  // Reads a value as raw bytes (text as UTF-8), as RegQueryValueEx does. On kOk: type is set, byteCount becomes
   // the value's size and the bytes are in buffer (a null buffer only asks for the size). On
   // kMoreData: type and byteCount (the size needed) are set, the buffer is left as it was. On
   // kNotFound and kFailed: nothing is changed. A DWORD value is 4 bytes, little-endian.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "logmodel/wide_text.h"
 #include "settings/settings_store.h"
 
 namespace pelmora {
@@ -18,8 +19,22 @@ HKEY RootOf(SettingsHive hive) {
 }
 
 // The registry's names are C strings: a name ends at its first NUL.
-std::string CName(std::string_view name) {
-  return std::string(name.substr(0, name.find('\0')));
+std::wstring CName(std::string_view name) {
+  return WideFromUtf8(name.substr(0, name.find('\0')));
+}
+
+// Text values are UTF-8 on our side of this interface, as in the SQLite form, and UTF-16 in the
+// registry, which is what the wide calls store and what the registry kept even for values an
+// older build wrote through the ANSI calls. The NUL that ends a value is converted with it.
+bool IsText(DWORD type) {
+  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+std::vector<BYTE> Utf8FromWideBytes(const std::vector<BYTE>& bytes) {
+  std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
+  CopyMemory(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+  const std::string utf8 = Utf8FromWide(wide);
+  return std::vector<BYTE>(utf8.begin(), utf8.end());
 }
 
 SettingsStatus StatusOf(LSTATUS result) {
@@ -38,13 +53,13 @@ SettingsStatus StatusOf(LSTATUS result) {
 // Reads the whole value into `bytes`. The registry leaves the caller's buffer undefined when it is
 // too small, so the value is read into storage of our own, grown until it fits (another writer
 // may enlarge the value between two attempts).
-LSTATUS ReadWholeValue(HKEY key, const std::string& name, DWORD& type, std::vector<BYTE>& bytes) {
+LSTATUS ReadWholeValue(HKEY key, const std::wstring& name, DWORD& type, std::vector<BYTE>& bytes) {
   DWORD size = 0;
-  LSTATUS result = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+  LSTATUS result = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
   for (int attempt = 0; attempt < 8 && result == ERROR_SUCCESS; ++attempt) {
     bytes.resize(size);
     DWORD read = size;
-    result = RegQueryValueExA(key, name.c_str(), nullptr, &type, bytes.data(), &read);
+    result = RegQueryValueExW(key, name.c_str(), nullptr, &type, bytes.data(), &read);
     if (result == ERROR_SUCCESS) {
       bytes.resize(read);
       return ERROR_SUCCESS;
@@ -82,7 +97,7 @@ SettingsStoreKey::~SettingsStoreKey() {
 std::optional<SettingsStoreKey> SettingsStoreKey::OpenForReading(SettingsHive hive,
                                                                  std::string_view path) {
   auto handle = std::make_unique<Handle>();
-  if (RegOpenKeyExA(RootOf(hive), CName(path).c_str(), 0, KEY_READ, &handle->key) !=
+  if (RegOpenKeyExW(RootOf(hive), CName(path).c_str(), 0, KEY_READ, &handle->key) !=
       ERROR_SUCCESS) {
     return std::nullopt;
   }
@@ -92,7 +107,7 @@ std::optional<SettingsStoreKey> SettingsStoreKey::OpenForReading(SettingsHive hi
 std::optional<SettingsStoreKey> SettingsStoreKey::Create(SettingsHive hive, std::string_view path) {
   auto handle = std::make_unique<Handle>();
   DWORD disposition = 0;
-  if (RegCreateKeyExA(RootOf(hive), CName(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (RegCreateKeyExW(RootOf(hive), CName(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_ALL_ACCESS, nullptr, &handle->key, &disposition) != ERROR_SUCCESS) {
     return std::nullopt;
   }
@@ -110,6 +125,9 @@ SettingsStatus SettingsStoreKey::Query(std::string_view name, SettingsValueType&
       StatusOf(ReadWholeValue(handle_->key, CName(name), valueType, bytes));
   if (status != SettingsStatus::kOk) {
     return status;
+  }
+  if (IsText(valueType)) {
+    bytes = Utf8FromWideBytes(bytes);
   }
   type = static_cast<SettingsValueType>(valueType);
   const bool fits = bytes.size() <= byteCount;
@@ -132,15 +150,26 @@ SettingsStatus SettingsStoreKey::SetValue(std::string_view name, SettingsValueTy
       (data == nullptr && byteCount != 0)) {
     return SettingsStatus::kFailed;
   }
-  return StatusOf(RegSetValueExA(handle_->key, CName(name).c_str(), 0, static_cast<DWORD>(type),
-                                 static_cast<const BYTE*>(data), byteCount));
+  const DWORD valueType = static_cast<DWORD>(type);
+  if (!IsText(valueType)) {
+    return StatusOf(RegSetValueExW(handle_->key, CName(name).c_str(), 0, valueType,
+                                   static_cast<const BYTE*>(data), byteCount));
+  }
+  const std::wstring wide =
+      WideFromUtf8(std::string_view(static_cast<const char*>(data), byteCount));
+  if (wide.size() > MAXDWORD / sizeof(wchar_t)) {
+    return SettingsStatus::kFailed;
+  }
+  return StatusOf(RegSetValueExW(handle_->key, CName(name).c_str(), 0, valueType,
+                                 reinterpret_cast<const BYTE*>(wide.data()),
+                                 static_cast<DWORD>(wide.size() * sizeof(wchar_t))));
 }
 
 SettingsStatus SettingsStoreKey::DeleteValue(std::string_view name) {
   if (!handle_) {
     return SettingsStatus::kFailed;
   }
-  return StatusOf(RegDeleteValueA(handle_->key, CName(name).c_str()));
+  return StatusOf(RegDeleteValueW(handle_->key, CName(name).c_str()));
 }
 
 }  // namespace pelmora

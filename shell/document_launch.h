@@ -14,7 +14,7 @@ struct DocumentLaunch {
 // browser for an HTML page), without waiting for that program to end.
 // POSIX form: runs xdg-open and reads its exit status (3: no program for the type, 4: the
 // program failed); one still running after a few seconds has started a program that stays in
-// the foreground, and counts as launched. Windows form: ShellExecuteA's "open" verb and its
+// the foreground, and counts as launched. Windows form: ShellExecuteW's "open" verb and its
 // result code.
 [[nodiscard]] DocumentLaunch OpenWithDesktop(const std::string& path);
 

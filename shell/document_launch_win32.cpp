@@ -2,6 +2,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "logmodel/wide_text.h"
 #include "shell/document_launch.h"
 
 namespace pelmora {
@@ -34,7 +35,7 @@ std::string ReasonOfShellExecute(INT_PTR code) {
 DocumentLaunch OpenWithDesktop(const std::string& path) {
   // ShellExecute reports success as a value above 32.
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      ShellExecuteW(nullptr, L"open", WideFromUtf8(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result > 32) {
     return {true, {}};
   }

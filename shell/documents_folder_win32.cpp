@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "logmodel/wide_text.h"
 #include "shell/documents_folder.h"
 
 namespace pelmora {
@@ -14,21 +15,6 @@ namespace {
 struct TaskMemoryFree {
   void operator()(wchar_t* text) const { CoTaskMemFree(text); }
 };
-
-// The path in the ANSI code page the program's file calls use; nothing when a character of it
-// has no place there, as such a path could not be opened through those calls anyway.
-std::optional<std::string> Narrow(const wchar_t* wide) {
-  BOOL lossy = FALSE;
-  const int size =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &lossy);
-  if (size <= 1 || lossy) {
-    return std::nullopt;
-  }
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, narrow.data(), size, nullptr, &lossy);
-  narrow.resize(static_cast<std::size_t>(size) - 1);  // the terminator
-  return narrow;
-}
 
 }  // namespace
 
@@ -40,7 +26,11 @@ std::optional<std::string> DocumentsFolder() {
   if (FAILED(result) || path == nullptr) {
     return std::nullopt;
   }
-  return Narrow(path.get());
+  std::string folder = Utf8FromWide(path.get());
+  if (folder.empty()) {
+    return std::nullopt;
+  }
+  return folder;
 }
 
 }  // namespace pelmora

@@ -16,10 +16,11 @@ struct ClassesRootEntry {
 // The classes root that file-type registration writes to, in the platform's own terms.
 //
 // Windows form (file_type_writer_win32.cpp):
-//   WriteEntry: RegCreateKeyExA(HKEY_CLASSES_ROOT, subKey, 0, NULL, REG_OPTION_NON_VOLATILE,
+//   WriteEntry: RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey, 0, NULL, REG_OPTION_NON_VOLATILE,
 //     KEY_SET_VALUE, NULL, &key, &disposition) (creates the key and every missing key above it);
-//     when that succeeds, RegSetValueExA(key, valueName, 0, REG_SZ, text, lstrlenA(text) + 1) (the
-//     terminating NUL is stored, so empty text is a one-byte value); RegCloseKey when a key was
+//     when that succeeds, RegSetValueExW(key, valueName, 0, REG_SZ, text up to its first NUL and
+//     a terminating NUL, all UTF-16 converted from UTF-8; so empty text is a one-character value);
+//     RegCloseKey when a key was
 //     opened; true only when both calls succeeded.
 //   CommitEntries: nothing left to do, return true.
 //   With the fields RegisterLogFileType fills in, the entries arrive in this order:

@@ -19,7 +19,7 @@ void RegisterLogFileType();
 void RegisterLogFileTypeFor(const std::string& executable);
 
 // Full path of the running executable, empty when it cannot be found.
-// Windows form: GetModuleFileNameA(NULL, buffer, 520); empty when that fails or the path fills
+// Windows form: GetModuleFileNameW(NULL, buffer, 520) as UTF-8; empty when that fails or the path fills
 // the whole buffer (it may have been cut short).
 std::string RunningExecutablePath();
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "logmodel/wide_text.h"
 #include "shell/log_file_type.h"
 
 namespace pelmora {
@@ -11,12 +12,12 @@ constexpr DWORD kPathBufferSize = 520;
 // A path that fills the buffer has been cut short (the call then returns the buffer's size);
 // registering a truncated path would point the association at a program that does not exist.
 std::string RunningExecutablePath() {
-  char path[kPathBufferSize];
-  const DWORD length = GetModuleFileNameA(nullptr, path, kPathBufferSize);
+  wchar_t path[kPathBufferSize];
+  const DWORD length = GetModuleFileNameW(nullptr, path, kPathBufferSize);
   if (length == 0 || length >= kPathBufferSize) {
     return {};
   }
-  return std::string(path, length);
+  return Utf8FromWide(std::wstring_view(path, length));
 }
 
 }  // namespace pelmora

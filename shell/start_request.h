@@ -28,7 +28,7 @@ struct StartRequest {
 // POSIX form: the arguments arrive split, the desktop entry hands a path over as one argument,
 // and any byte may stand in a file name. The first argument is the path as it is (quotes
 // included); the only other one is "/r" as the sole argument; the rest are ignored.
-// Windows form: the command line is one text (GetCommandLineA after the program's own name), read
+// Windows form: the command line is one text (GetCommandLineW as UTF-8, after the program's own name), read
 // by StartRequestFromCommandLine; argc and argv are not used.
 StartRequest ReadStartRequest(int argc, const char* const* argv);
 

@@ -1,5 +1,5 @@
-// The recent-file label on Windows: the text after the last backslash, found by the multibyte
-// reverse search so that a double-byte character whose trail byte is 92 is not taken for one.
+// The recent-file label on Windows: the text after the last backslash of the UTF-8 path. The cut
+// falls on a character boundary whatever the multibyte code page of the C run-time says.
 #include <gtest/gtest.h>
 
 #include "settings/recent_files.h"
@@ -35,15 +35,21 @@ TEST(RecentFileLabelWin32, IsTheTextAfterTheLastBackslash) {
   EXPECT_EQ(RecentFileLabel(""), "");
 }
 
-TEST(RecentFileLabelWin32, DoubleByteTrailByteIsNoSeparator) {
+TEST(RecentFileLabelWin32, CutsUtf8NamesOnCharacterBoundaries) {
+  EXPECT_EQ(RecentFileLabel("C:\\Отчёты\\Журнал.pmlog"), "Журнал.pmlog");
+  EXPECT_EQ(RecentFileLabel("C:\\Günlüğ\\Günlük kayıt.pmlog"), "Günlük kayıt.pmlog");
+  EXPECT_EQ(RecentFileLabel("D:\\Αρχεία\\"), "");
+}
+
+TEST(RecentFileLabelWin32, Utf8CutIgnoresTheDoubleByteCodePage) {
   const MultibyteCodePage japanese(932);
   if (!japanese.Active()) {
     GTEST_SKIP() << "code page 932 is not available";
   }
-  // 0x95 0x5C is one character of code page 932; its second byte is the backslash's code.
-  EXPECT_EQ(RecentFileLabel("C:\\logs\\\x95\x5C.pmlog"), "\x95\x5C.pmlog");
-  EXPECT_EQ(RecentFileLabel("C:\\\x95\x5C\\mail.pmlog"), "mail.pmlog");
-  EXPECT_EQ(RecentFileLabel("\x95\x5C.pmlog"), "");
+  // Read as code page 932, the last byte of "ğ" (0xC4 0x9F) leads a double-byte character whose
+  // trail byte would be the backslash after it; the path is UTF-8, so that backslash separates.
+  EXPECT_EQ(RecentFileLabel("C:\\Günlüğ\\kayıt.pmlog"), "kayıt.pmlog");
+  EXPECT_EQ(RecentFileLabel("C:\\ğ\\ğ.pmlog"), "ğ.pmlog");
 }
 
 }  // namespace

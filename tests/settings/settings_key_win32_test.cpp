@@ -133,5 +133,49 @@ TEST(SettingsKeyWin32, ReadingFormOpensForReadingOnly) {
   EXPECT_EQ(ReadRaw(kGuiKey, "rt").status, ERROR_FILE_NOT_FOUND);
 }
 
+// Paths are UTF-8 inside the program and UTF-16 in the registry: one outside the ANSI code page
+// is stored whole and read back byte for byte, by the store and by the recent-files list.
+TEST(SettingsKeyWin32, NonAsciiPathsRoundTripThroughTheWideRegistry) {
+  const std::string cyrillic = "C:\\Журналы\\Журнал.pmlog";
+  const std::string turkish = "D:\\Kayıtlar\\Günlük kayıt.pmlog";
+  {
+    CSettingsKey opened("opened", true, SettingsHive::kCurrentUser);
+    ASSERT_TRUE(opened.WriteString("0", cyrillic));
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Pelmora Technology\\PelmoraLog\\opened",
+                          0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  wchar_t stored[128] = L"";
+  DWORD size = sizeof stored;
+  DWORD type = REG_NONE;
+  EXPECT_EQ(RegQueryValueExW(key, L"0", nullptr, &type, reinterpret_cast<BYTE*>(stored), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(std::wstring(stored, size / sizeof(wchar_t)),
+            std::wstring(L"C:\\Журналы\\Журнал.pmlog", 24));  // the terminator included
+
+  std::string text;
+  EXPECT_TRUE(CSettingsKey("opened").ReadString("0", text));
+  EXPECT_EQ(text, cyrillic);
+
+  AddRecentFile(turkish);
+  EXPECT_EQ(ReadRecentFileSlot(0), turkish);
+  EXPECT_EQ(ReadRecentFileSlot(1), cyrillic);
+  EXPECT_EQ(RecentFileLabel(ReadRecentFileSlot(0)), "Günlük kayıt.pmlog");
+}
+
+// A path an older build stored through the ANSI calls was kept by the registry as UTF-16, so the
+// wide reading gives it back as UTF-8.
+TEST(SettingsKeyWin32, PathsAnOlderBuildStoredAreReadAsUtf8) {
+  if (GetACP() != 1252) {
+    GTEST_SKIP() << "the stored bytes are of code page 1252";
+  }
+  ASSERT_EQ(WriteRaw(kOpenedKey, "0", REG_SZ, std::string("C:\\G\xFCnl\xFCk.pmlog\0", 16)),
+            ERROR_SUCCESS);
+  EXPECT_EQ(ReadRecentFileSlot(0), "C:\\Günlük.pmlog");
+}
+
 }  // namespace
 }  // namespace pelmora
