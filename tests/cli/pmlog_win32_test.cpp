@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "logmodel/wide_text.h"
 #include "pmlog_fixture.h"
 
 namespace pelmora::test {
@@ -45,6 +46,29 @@ TEST_F(PmlogTest, LogHeldWithoutReadSharingExitsOne) {
   ExpectUnreadable(path(), "Permission denied");
   CloseHandle(holder);
   ExpectOutput({"info", path()}, "records: 4\ntime-base: 0\n");
+}
+
+// Names outside the ANSI code page reach pmlog whole through the wide command line, and a
+// message naming such a file reaches a redirected stderr as the UTF-8 bytes.
+TEST_F(PmlogTest, NamesOutsideTheCodePageAreOpenedAndNamedInUtf8) {
+  for (const char* name : {"Журнал.pmlog", "Günlük kayıt.pmlog"}) {
+    SCOPED_TRACE(name);
+    const TempLogFile log(name);
+    log.WriteRecords(SampleRecords());
+    ExpectOutput({"info", log.path()}, "records: 4\ntime-base: 0\n");
+    ExpectOutput({"dump", log.path(), "--first", "3"}, ExportOf({3}));
+    const std::string missing = log.directory() + "\\Встреча нет.pmlog";
+    ExpectUnreadable(missing, "No such file or directory");
+  }
+}
+
+TEST_F(PmlogTest, ExportToANonAsciiPathWritesThatFile) {
+  const std::string target = log_.directory() + "\\Отчёт ÖZTÜRK.csv";
+  const ProcessResult r = Pmlog({"export", path(), "--format", "csv", "--output", target});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(target).c_str());
+  EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
 }  // namespace

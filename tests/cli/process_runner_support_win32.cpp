@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/process_runner.h"
+#include "logmodel/wide_text.h"
 
 namespace pelmora::test {
 namespace {
@@ -164,16 +165,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     out.read.Close();  // the program writes into a pipe that nobody reads any more
   }
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.Get();
   startup.hStdOutput = toFile ? outputFile.Get() : out.write.Get();
   startup.hStdError = err.write.Get();
   PROCESS_INFORMATION created{};
-  if (!CreateProcessA(executable.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+  // The wide call: arguments are UTF-8 and reach the program whole whatever the code page. The
+  // environment block stays 8-bit, which the call accepts without CREATE_UNICODE_ENVIRONMENT.
+  const std::wstring wideExecutable = WideFromUtf8(executable);
+  std::wstring wideCommandLine = WideFromUtf8(commandLine);
+  if (!CreateProcessW(wideExecutable.c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0,
                       environment.data(), nullptr, &startup, &created)) {
-    throw Failure("CreateProcessA " + executable);
+    throw Failure("CreateProcessW " + executable);
   }
   const Handle process(created.hProcess);
   const Handle thread(created.hThread);
