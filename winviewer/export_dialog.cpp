@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "logmodel/wide_text.h"
 #include "winviewer/resource_ids.h"
+#include "winviewer/window_text.h"
 
 namespace pelmora::win {
 
@@ -25,15 +27,12 @@ struct ExportState {
 };
 
 std::string ItemText(HWND window, int id) {
-  const HWND item = GetDlgItem(window, id);
-  std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(item)) + 1, '\0');
-  GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
-  return text.data();
+  return DialogItemTextUtf8(window, id);
 }
 
 ExportFormat ChosenFormat(HWND window) {
   return ExportFormatAt(
-      static_cast<int>(SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_GETCURSEL, 0, 0)));
+      static_cast<int>(SendDlgItemMessageW(window, IDC_EXPORT_FORMAT, CB_GETCURSEL, 0, 0)));
 }
 
 void EnableOk(HWND window) {
@@ -43,12 +42,12 @@ void EnableOk(HWND window) {
 
 void FollowFormat(HWND window) {
   const std::string path = PathForFormat(ItemText(window, IDC_EXPORT_PATH), ChosenFormat(window));
-  SetDlgItemTextA(window, IDC_EXPORT_PATH, path.c_str());
+  SetDialogItemTextUtf8(window, IDC_EXPORT_PATH, path);
 }
 
 void Browse(HWND window) {
-  std::vector<char> path(kPathCapacity, '\0');
-  const std::string current = ItemText(window, IDC_EXPORT_PATH);
+  std::vector<wchar_t> path(kPathCapacity, L'\0');
+  const std::wstring current = WideFromUtf8(ItemText(window, IDC_EXPORT_PATH));
   current.copy(path.data(), std::min<std::size_t>(current.size(), kPathCapacity - 1));
   const std::string_view extension = ExportFormatExtension(ChosenFormat(window));
   // "label\0*.ext\0All Files (*.*)\0*.*\0\0"
@@ -63,41 +62,42 @@ void Browse(HWND window) {
   filter += extension;
   filter += '\0';
   filter += std::string_view("All Files (*.*)\0*.*\0", 20);
-  const std::string defaultExtension(extension.substr(1));
-  OPENFILENAMEA dialog{};
+  const std::wstring wideFilter = WideFromUtf8(filter);
+  const std::wstring defaultExtension = WideFromUtf8(extension.substr(1));
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = window;
-  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFilter = wideFilter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathCapacity;
   dialog.lpstrDefExt = defaultExtension.c_str();
-  dialog.lpstrTitle = "Export To";
+  dialog.lpstrTitle = L"Export To";
   // The question before replacing a file comes once, on OK; the working folder stays where it
   // was, since paths given on the command line are resolved against it.
   dialog.Flags = OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (GetSaveFileNameA(&dialog)) {
-    SetDlgItemTextA(window, IDC_EXPORT_PATH, path.data());
+  if (GetSaveFileNameW(&dialog)) {
+    SetDialogItemTextUtf8(window, IDC_EXPORT_PATH, Utf8FromWide(path.data()));
   }
 }
 
 void Initialise(HWND window, const ExportState& state) {
   for (std::size_t i = 0; i < kChoiceIds.size(); ++i) {
-    SetDlgItemTextA(window, kChoiceIds[i], state.form.choiceLabels[i].c_str());
+    SetDialogItemTextUtf8(window, kChoiceIds[i], state.form.choiceLabels[i]);
   }
   CheckRadioButton(window, kChoiceIds.front(), kChoiceIds.back(),
                    kChoiceIds[static_cast<std::size_t>(state.form.initialChoice)]);
   for (const ExportFormatEntry& entry : kExportFormats) {
-    const std::string label(entry.label);
-    SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_ADDSTRING, 0,
+    const std::wstring label = WideFromUtf8(entry.label);
+    SendDlgItemMessageW(window, IDC_EXPORT_FORMAT, CB_ADDSTRING, 0,
                         reinterpret_cast<LPARAM>(label.c_str()));
   }
-  SendDlgItemMessageA(window, IDC_EXPORT_FORMAT, CB_SETCURSEL, 0, 0);
-  SetDlgItemTextA(window, IDC_EXPORT_PATH, state.form.suggestedPath.c_str());
+  SendDlgItemMessageW(window, IDC_EXPORT_FORMAT, CB_SETCURSEL, 0, 0);
+  SetDialogItemTextUtf8(window, IDC_EXPORT_PATH, state.form.suggestedPath);
   EnableOk(window);
   const HWND path = GetDlgItem(window, IDC_EXPORT_PATH);
   SetFocus(path);
-  SendMessageA(path, EM_SETSEL, 0, -1);
+  SendMessageW(path, EM_SETSEL, 0, -1);
 }
 
 ExportChoice ChosenRecords(HWND window) {
@@ -114,11 +114,11 @@ bool Accept(HWND window, ExportState& state) {
   const ExportTarget target =
       state.check(std::string(TrimmedExportPath(ItemText(window, IDC_EXPORT_PATH))));
   if (!target.refusal.empty()) {
-    MessageBoxA(window, target.refusal.c_str(), "Export", MB_OK | MB_ICONWARNING);
+    MessageBoxUtf8(window, target.refusal, "Export", MB_OK | MB_ICONWARNING);
     return false;
   }
-  if (target.replaces && MessageBoxA(window, ReplaceQuestion(target).c_str(), "Export",
-                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+  if (target.replaces && MessageBoxUtf8(window, ReplaceQuestion(target), "Export",
+                                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
     return false;
   }
   state.request.choice = ChosenRecords(window);
@@ -129,9 +129,9 @@ bool Accept(HWND window, ExportState& state) {
 }
 
 INT_PTR CALLBACK ExportProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* state = reinterpret_cast<ExportState*>(GetWindowLongPtrA(window, DWLP_USER));
+  auto* state = reinterpret_cast<ExportState*>(GetWindowLongPtrW(window, DWLP_USER));
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(window, DWLP_USER, lParam);
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
     Initialise(window, *reinterpret_cast<const ExportState*>(lParam));
     return FALSE;  // the focus is set
   }
@@ -170,7 +170,7 @@ INT_PTR CALLBACK ExportProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 std::optional<ExportRequest> AskForExport(HWND owner, const ExportForm& form,
                                           ExportTargetCheck check) {
   ExportState state{form, std::move(check), {}};
-  if (DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_EXPORT), owner, &ExportProc,
+  if (DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_EXPORT), owner, &ExportProc,
                       reinterpret_cast<LPARAM>(&state)) != IDOK) {
     return std::nullopt;
   }

@@ -1,9 +1,9 @@
 #include "winviewer/go_to_dialog.h"
 
 #include <utility>
-#include <vector>
 
 #include "winviewer/resource_ids.h"
+#include "winviewer/window_text.h"
 
 namespace pelmora::win {
 
@@ -17,26 +17,24 @@ struct GoToState {
 INT_PTR CALLBACK GoToProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
-      SetWindowLongPtrA(window, DWLP_USER, lParam);
+      SetWindowLongPtrW(window, DWLP_USER, lParam);
       const auto* state = reinterpret_cast<const GoToState*>(lParam);
       const HWND edit = GetDlgItem(window, IDC_GOTO_TARGET);
-      SetWindowTextA(edit, state->text.c_str());
-      SendMessageA(edit, EM_SETSEL, 0, -1);
+      SetWindowTextUtf8(edit, state->text);
+      SendMessageW(edit, EM_SETSEL, 0, -1);
       SetFocus(edit);
       return FALSE;  // the focus is set
     }
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        auto* state = reinterpret_cast<GoToState*>(GetWindowLongPtrA(window, DWLP_USER));
+        auto* state = reinterpret_cast<GoToState*>(GetWindowLongPtrW(window, DWLP_USER));
         const HWND edit = GetDlgItem(window, IDC_GOTO_TARGET);
-        std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-        GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
-        state->text = text.data();
+        state->text = WindowTextUtf8(edit);
         // A text that names nothing keeps the dialog open with the reason, to be mended.
         if (const std::string problem = state->check ? state->check(state->text) : std::string();
             !problem.empty()) {
-          SetDlgItemTextA(window, IDC_GOTO_PROBLEM, problem.c_str());
-          SendMessageA(edit, EM_SETSEL, 0, -1);
+          SetDialogItemTextUtf8(window, IDC_GOTO_PROBLEM, problem);
+          SendMessageW(edit, EM_SETSEL, 0, -1);
           SetFocus(edit);
           return TRUE;
         }
@@ -58,7 +56,7 @@ INT_PTR CALLBACK GoToProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 std::optional<std::string> AskForGoToTarget(HWND owner, const std::string& previous,
                                             GoToCheck check) {
   GoToState state{previous, std::move(check)};
-  if (DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_GOTO), owner, &GoToProc,
+  if (DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GOTO), owner, &GoToProc,
                       reinterpret_cast<LPARAM>(&state)) != IDOK) {
     return std::nullopt;
   }

@@ -1,15 +1,17 @@
 #include "winviewer/help_launcher.h"
 
+#include "logmodel/wide_text.h"
 #include "session/user_guide.h"
 #include "shell/document_launch.h"
 #include "shell/log_file_type.h"
+#include "winviewer/window_text.h"
 
 namespace pelmora::win {
 
 std::string HelpFilePath() {
   const std::string guide = UserGuidePath(RunningExecutablePath());
   const DWORD attributes =
-      guide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(guide.c_str());
+      guide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WideFromUtf8(guide).c_str());
   const bool isFile =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   return isFile ? guide : std::string();
@@ -17,7 +19,7 @@ std::string HelpFilePath() {
 
 void ShowAppMessage(HWND owner, const char* text) {
   // The product's name, not the executable's: the file may be named in lower case.
-  MessageBoxA(owner, text, kAppCaption, MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxUtf8(owner, text, kAppCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void LaunchHelp(HWND owner) {

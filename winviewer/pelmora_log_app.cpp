@@ -16,7 +16,8 @@ bool CPelmoraLogApp::PrepareWindows(HINSTANCE instance) {
   controls.dwSize = sizeof(controls);
   controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS;
   InitCommonControlsEx(&controls);
-  // Paths, record text and the clipboard are in the user's 8-bit code page.
+  // The C run-time's character rules follow the user's locale; paths and window text are UTF-8
+  // whatever it is.
   std::setlocale(LC_ALL, "");
   return RecordListWindow::RegisterWindowClass(instance);
 }

@@ -12,11 +12,12 @@ class CPelmoraLogApp {
  public:
   explicit CPelmoraLogApp(HINSTANCE instance) : instance_(instance) {}
 
-  // The whole start-up sequence for the process's command line; the process's exit code.
+  // The whole start-up sequence for the process's command line, given as UTF-8; the process's
+  // exit code.
   int Run(const char* commandLine);
 
   // What the start-up needs before any window of the program exists: the common controls, the
-  // user's code page for the C run-time, the record list's window class. False when the window
+  // user's locale for the C run-time, the record list's window class. False when the window
   // classes cannot be registered.
   static bool PrepareWindows(HINSTANCE instance);
 

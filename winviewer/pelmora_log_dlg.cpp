@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "logmodel/wide_text.h"
 #include "session/command_table.h"
 #include "session/list_key.h"
 #include "session/number_text.h"
@@ -24,6 +25,7 @@
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
+#include "winviewer/window_text.h"
 
 namespace pelmora::win {
 
@@ -34,14 +36,6 @@ constexpr UINT kShowPendingMessages = WM_APP + 1;
 
 // Beyond this the clipboard text (and the copies other programs make of it) would strain memory.
 constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-  const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
-}
 
 }  // namespace
 
@@ -73,13 +67,13 @@ void CPelmoraLogDlg::RunModal(HWND parent) {
     if (notification != nullptr && woken == WAIT_OBJECT_0 && live_ != nullptr) {
       live_->OnNotification();
     }
-    while (window_ != nullptr && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (window_ != nullptr && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         return;
       }
       if (!TranslateKeys(message)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
       }
     }
   }
@@ -89,14 +83,14 @@ bool CPelmoraLogDlg::TranslateKeys(MSG& message) {
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
     return false;
   }
-  if (accelerators_ != nullptr && TranslateAcceleratorA(window_, accelerators_, &message) != 0) {
+  if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message) != 0) {
     return true;
   }
-  return IsDialogMessageA(window_, &message) != 0;
+  return IsDialogMessageW(window_, &message) != 0;
 }
 
 HWND CPelmoraLogDlg::CreateModeless(HWND parent) {
-  CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PELMORALOG_DIALOG), parent,
+  CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELMORALOG_DIALOG), parent,
                      &CPelmoraLogDlg::DialogProc, reinterpret_cast<LPARAM>(this));
   if (window_ != nullptr) {
     ShowWindow(window_, SW_SHOW);
@@ -113,12 +107,12 @@ INT_PTR CALLBACK CPelmoraLogDlg::DialogProc(HWND window, UINT message, WPARAM wP
                                             LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<CPelmoraLogDlg*>(lParam);
-    SetWindowLongPtrA(window, DWLP_USER, lParam);
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
     dialog->window_ = window;
     dialog->OnInitDialog();
     return FALSE;  // the list has the focus (OnInitDialog); Tab order starts at the field box
   }
-  auto* dialog = reinterpret_cast<CPelmoraLogDlg*>(GetWindowLongPtrA(window, DWLP_USER));
+  auto* dialog = reinterpret_cast<CPelmoraLogDlg*>(GetWindowLongPtrW(window, DWLP_USER));
   if (dialog == nullptr) {
     return FALSE;
   }
@@ -136,7 +130,7 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return TRUE;
     case WM_NOTIFY:
-      SetWindowLongPtrA(window_, DWLP_MSGRESULT, OnNotify(*reinterpret_cast<NMHDR*>(lParam)));
+      SetWindowLongPtrW(window_, DWLP_MSGRESULT, OnNotify(*reinterpret_cast<NMHDR*>(lParam)));
       return TRUE;
     case WM_SIZE:
       OnSize(wParam);
@@ -204,7 +198,7 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Initialisation (placement and layout: pelmora_log_dlg_placement.cpp) ----
 
 void CPelmoraLogDlg::OnInitDialog() {
-  accelerators_ = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+  accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
   status_ = std::make_unique<StatusBar>(window_);
   live_ = std::make_unique<LiveLogDriver>(
       windowSession_, window_, [this](const WindowUpdate& update) { ApplyUpdate(update); });
@@ -216,19 +210,19 @@ void CPelmoraLogDlg::OnInitDialog() {
   const HMENU system = GetSystemMenu(window_, FALSE);
   if (const CommandSpec* about = FindCommand(command::kHelpAbout);
       system != nullptr && about != nullptr) {
-    const std::string label(about->label);
-    AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(system, MF_STRING, IDM_ABOUTBOX, label.c_str());
+    const std::wstring label = WideFromUtf8(about->label);
+    AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(system, MF_STRING, IDM_ABOUTBOX, label.c_str());
   }
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ =
-      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PELMORALOG), IMAGE_ICON,
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PELMORALOG), IMAGE_ICON,
                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PELMORALOG), IMAGE_ICON,
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PELMORALOG), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), 0));
-  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
   if (RecordListWindow* list = List(); list != nullptr) {
     list->SetSources(&Session().Rows(), &Session().Selection());
@@ -236,10 +230,10 @@ void CPelmoraLogDlg::OnInitDialog() {
   }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
   for (const std::string_view name : kSearchFieldNames) {
-    const std::string text(name);
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const std::wstring text = WideFromUtf8(name);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
-  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(SearchField::kDescription), 0);
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(SearchField::kDescription), 0);
 
   initialised_ = true;
   if (const RecordListWindow* list = List(); list != nullptr) {
@@ -400,8 +394,8 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   // The entries stand right after the separator that follows "Open ..." and "Export...".
   UINT position = 3;
   for (const RecentFileEntry& entry : RecentFileEntries()) {
-    const std::string label = LiteralMenuText(entry.label);
-    InsertMenuA(file, position++, MF_BYPOSITION | MF_STRING,
+    const std::wstring label = WideFromUtf8(LiteralMenuText(entry.label));
+    InsertMenuW(file, position++, MF_BYPOSITION | MF_STRING,
                 static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + entry.slot), label.c_str());
   }
 }
@@ -411,8 +405,8 @@ void CPelmoraLogDlg::OnFlag() {
     return;
   }
   const HWND combo = GetDlgItem(window_, IDC_FIELD_COMBO);
-  const int field = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
-  const std::string text = WindowText(GetDlgItem(window_, IDC_CONTAINING));
+  const int field = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+  const std::string text = WindowTextUtf8(GetDlgItem(window_, IDC_CONTAINING));
   WindowUpdate update;
   {
     ProgressWindow progress(window_, LongCommand::kFlag, Session().Log().RecordCount(),
@@ -465,7 +459,7 @@ void CPelmoraLogDlg::Report(const std::string& text) {
   // At start-up the window is not on screen yet: the message waits until it is.
   if (!IsWindowVisible(window_)) {
     pendingMessages_.push_back(text);
-    PostMessageA(window_, kShowPendingMessages, 0, 0);
+    PostMessageW(window_, kShowPendingMessages, 0, 0);
     return;
   }
   ShowAppMessage(window_, text.c_str());

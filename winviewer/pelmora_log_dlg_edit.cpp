@@ -20,9 +20,8 @@ namespace pelmora::win {
 namespace {
 
 bool IsEditBox(HWND window) {
-  char name[16] = "";
-  return window != nullptr && GetClassNameA(window, name, sizeof(name)) > 0 &&
-         lstrcmpiA(name, "Edit") == 0;
+  wchar_t name[16] = L"";
+  return window != nullptr && GetClassNameW(window, name, 16) > 0 && lstrcmpiW(name, L"Edit") == 0;
 }
 
 class WaitCursor {
@@ -55,7 +54,7 @@ void CPelmoraLogDlg::OnListSelectionChanged(const NMITEMACTIVATE& change) {
 void CPelmoraLogDlg::OnSelectAll(bool fromKey) {
   // In a text box Ctrl+A selects its text, as in every text box.
   if (fromKey && IsEditBox(GetFocus())) {
-    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+    SendMessageW(GetFocus(), EM_SETSEL, 0, -1);
     return;
   }
   ApplyUpdate(windowSession_.SelectAll());
@@ -64,7 +63,7 @@ void CPelmoraLogDlg::OnSelectAll(bool fromKey) {
 void CPelmoraLogDlg::OnFind() {
   const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
   SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
 void CPelmoraLogDlg::OnGoTo() {
@@ -106,8 +105,7 @@ void CPelmoraLogDlg::OnExport() {
                             ExportChoiceSize(Session(), request->choice), progressDelayMs_);
     update = windowSession_.Export(
         request->choice, request->format, request->path,
-        [&progress](uint64_t done, uint64_t) { return progress.Update(done); },
-        request->readOnly);
+        [&progress](uint64_t done, uint64_t) { return progress.Update(done); }, request->readOnly);
   }
   ApplyUpdate(update);
 }
@@ -115,7 +113,7 @@ void CPelmoraLogDlg::OnExport() {
 void CPelmoraLogDlg::OnCopy(bool fromKey) {
   // Ctrl+C in a text box copies its text, as in every text box; the menu copies rows.
   if (fromKey && IsEditBox(GetFocus())) {
-    SendMessageA(GetFocus(), WM_COPY, 0, 0);
+    SendMessageW(GetFocus(), WM_COPY, 0, 0);
     return;
   }
   if (windowSession_.Busy()) {
@@ -139,10 +137,11 @@ void CPelmoraLogDlg::OnCellDoubleClicked(int64_t row, int column) {
 void CPelmoraLogDlg::OnCharInList(UINT character) {
   // Typing in the list starts a search text instead of losing the user's place.
   const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
-  const char text[2] = {static_cast<char>(character), '\0'};
-  SetWindowTextA(edit, text);
+  // The list is a wide window: the character is a UTF-16 unit.
+  const wchar_t text[2] = {static_cast<wchar_t>(character), L'\0'};
+  SetWindowTextW(edit, text);
   SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 1, 1);
+  SendMessageW(edit, EM_SETSEL, 1, 1);
 }
 
 }  // namespace pelmora::win

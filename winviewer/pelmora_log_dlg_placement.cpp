@@ -20,7 +20,7 @@ namespace {
 BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (GetMonitorInfoA(monitor, &info)) {
+  if (GetMonitorInfoW(monitor, &info)) {
     const RECT& work = info.rcWork;
     auto& list = *reinterpret_cast<std::vector<WindowRect>*>(areas);
     const WindowRect area{work.left, work.top, work.right, work.bottom};
@@ -62,7 +62,7 @@ void CPelmoraLogDlg::CentreOnDisplay() {
   GetWindowRect(window_, &frame);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
   const WindowRect place = CentredIn({work.left, work.top, work.right, work.bottom},
                                      frame.right - frame.left, frame.bottom - frame.top);
@@ -113,8 +113,8 @@ void CPelmoraLogDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
     return;
   }
   least.bottom += status_ != nullptr ? status_->Height() : 0;
-  const auto style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
   if (!AdjustWindowRectEx(&least, style, GetMenu(window_) != nullptr, exStyle)) {
     return;
   }

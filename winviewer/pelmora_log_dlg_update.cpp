@@ -12,6 +12,7 @@
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
+#include "winviewer/window_text.h"
 
 namespace pelmora::win {
 
@@ -46,7 +47,7 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
     }
   }
   if (update.title) {
-    SetWindowTextA(window_, update.title->c_str());
+    SetWindowTextUtf8(window_, *update.title);
   }
   if (update.recentChanged) {
     RebuildRecentMenu();
@@ -55,9 +56,9 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
     live_->LogOpened();
   }
   if (update.searchControls) {
-    SendDlgItemMessageA(window_, IDC_FIELD_COMBO, CB_SETCURSEL,
+    SendDlgItemMessageW(window_, IDC_FIELD_COMBO, CB_SETCURSEL,
                         static_cast<WPARAM>(update.searchControls->field), 0);
-    SetDlgItemTextA(window_, IDC_CONTAINING, update.searchControls->text.c_str());
+    SetDialogItemTextUtf8(window_, IDC_CONTAINING, update.searchControls->text);
   }
   std::string message = update.message.value_or(std::string());
   if (update.clipboardText) {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "winviewer/resource_ids.h"
+#include "winviewer/window_text.h"
 
 namespace pelmora::win {
 
@@ -50,10 +51,10 @@ HWND ProgressWindow::Current() {
 INT_PTR CALLBACK ProgressWindow::DialogProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(window, DWLP_USER, lParam);
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
     return TRUE;
   }
-  auto* progress = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(window, DWLP_USER));
+  auto* progress = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(window, DWLP_USER));
   if (progress == nullptr) {
     return FALSE;
   }
@@ -67,14 +68,14 @@ INT_PTR CALLBACK ProgressWindow::DialogProc(HWND window, UINT message, WPARAM wP
 }
 
 void ProgressWindow::Show() {
-  window_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PROGRESS), owner_,
+  window_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner_,
                                &ProgressWindow::DialogProc, reinterpret_cast<LPARAM>(this));
   if (window_ == nullptr) {
     return;
   }
   g_current = window_;
-  SetDlgItemTextA(window_, IDC_PROGRESS_TEXT, label_.c_str());
-  SendDlgItemMessageA(window_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, kBarSteps);
+  SetDialogItemTextUtf8(window_, IDC_PROGRESS_TEXT, label_);
+  SendDlgItemMessageW(window_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, kBarSteps);
   if (owner_ != nullptr) {
     ownerWasEnabled_ = IsWindowEnabled(owner_) != FALSE;
     EnableWindow(owner_, FALSE);
@@ -94,7 +95,7 @@ bool ProgressWindow::Update(uint64_t done) {
   }
   if (window_ != nullptr && total_ > 0) {
     const auto step = static_cast<WPARAM>(done >= total_ ? kBarSteps : done * kBarSteps / total_);
-    SendDlgItemMessageA(window_, IDC_PROGRESS_BAR, PBM_SETPOS, step, 0);
+    SendDlgItemMessageW(window_, IDC_PROGRESS_BAR, PBM_SETPOS, step, 0);
   }
   PumpMessages();
   return !cancelled_;
@@ -102,18 +103,18 @@ bool ProgressWindow::Update(uint64_t done) {
 
 void ProgressWindow::PumpMessages() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // Kept for the loop that owns it.
       PostQuitMessage(static_cast<int>(message.wParam));
       cancelled_ = true;
       return;
     }
-    if (window_ != nullptr && IsDialogMessageA(window_, &message)) {
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) {
       continue;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 

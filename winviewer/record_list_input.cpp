@@ -76,7 +76,7 @@ void RecordListWindow::OnKeyDown(WPARAM key) {
     notice.hdr = {window_, id, LVN_KEYDOWN};
     notice.wVKey = static_cast<WORD>(key);
     notice.flags = static_cast<UINT>(*listKey) + 1;
-    SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
+    SendMessageW(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
   }
 }
 
@@ -143,7 +143,7 @@ void RecordListWindow::OnDoubleClick(LPARAM lParam) {
 
 void RecordListWindow::OnWheel(WPARAM wParam) {
   UINT lines = 3;
-  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   if (lines == WHEEL_PAGESCROLL) {
     lines = FullyVisibleRowCount();
   }
@@ -176,7 +176,7 @@ void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character
     NMCHAR notice{};
     notice.hdr = {window_, id, code};
     notice.ch = character;
-    SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
+    SendMessageW(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
     return;
   }
   NMITEMACTIVATE notice{};
@@ -186,7 +186,7 @@ void RecordListWindow::Notify(UINT code, int64_t row, int column, UINT character
   notice.iItem = row > INT_MAX ? INT_MAX : static_cast<int>(row);
   notice.iSubItem = column;
   notice.lParam = cause == Cause::kMouse ? 1 : cause == Cause::kKey ? 2 : 0;
-  SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
+  SendMessageW(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notice));
 }
 
 LRESULT RecordListWindow::NextItem(int64_t start, UINT flags) const {

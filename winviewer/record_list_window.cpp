@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "logmodel/wide_text.h"
 #include "session/flag_tint.h"
 #include "session/list_columns.h"
 #include "session/record_rows.h"
@@ -31,18 +32,18 @@ Rgb AsRgb(COLORREF colour) {
 }  // namespace
 
 bool RecordListWindow::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = &RecordListWindow::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = PELMORA_RECORD_LIST_CLASS;
-  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  windowClass.lpszClassName = L"" PELMORA_RECORD_LIST_CLASS;
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 RecordListWindow* RecordListWindow::FromHandle(HWND window) {
-  return reinterpret_cast<RecordListWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return reinterpret_cast<RecordListWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 RecordListWindow::RecordListWindow(HWND window) : window_(window), selection_(&idleSelection_) {}
@@ -58,15 +59,15 @@ LRESULT CALLBACK RecordListWindow::WindowProc(HWND window, UINT message, WPARAM 
   RecordListWindow* list = FromHandle(window);
   if (message == WM_NCCREATE) {
     list = new RecordListWindow(window);  // owned by the window, deleted at WM_NCDESTROY
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(list));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(list));
   }
   if (list == nullptr) {
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     const std::unique_ptr<RecordListWindow> owned(list);
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   }
   return list->Handle(message, wParam, lParam);
 }
@@ -75,7 +76,7 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       CreateHeader();
-      flagImages_ = ImageList_LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_FLAGS),
+      flagImages_ = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_FLAGS),
                                          kFlagImageSize, 0, RGB(255, 255, 255), IMAGE_BITMAP,
                                          LR_CREATEDIBSECTION);
       Layout();
@@ -88,13 +89,13 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
-      SendMessageA(header_, WM_SETFONT, wParam, lParam);
+      SendMessageW(header_, WM_SETFONT, wParam, lParam);
       columns_.emplace([this](std::string_view text) { return TextWidth(text, window_); });
       ApplyColumnLayout();
       Layout();
       return 0;
     case WM_NCPAINT: {
-      const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
+      const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
       marks_.Draw(window_);
       return result;
     }
@@ -181,35 +182,36 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EnsureRowVisible(static_cast<uint32_t>(wParam));
       return TRUE;
     default:
-      return DefWindowProcA(window_, message, wParam, lParam);
+      return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 
 // ---- Geometry ----
 
 void RecordListWindow::CreateHeader() {
-  header_ = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | WS_VISIBLE | HDS_HORZ | HDS_FULLDRAG, 0,
-                            0, 0, 0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  header_ = CreateWindowExW(0, WC_HEADERW, L"", WS_CHILD | WS_VISIBLE | HDS_HORZ | HDS_FULLDRAG, 0,
+                            0, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   for (int column = 0; column < kListColumnCount; ++column) {
     const ListColumnInfo& design = kListColumns[static_cast<std::size_t>(column)];
-    const std::string heading(design.heading);
-    HDITEMA item{};
+    std::wstring heading = WideFromUtf8(design.heading);
+    HDITEMW item{};
     item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
-    item.pszText = const_cast<char*>(heading.c_str());
+    item.pszText = heading.data();
     item.cxy = design.width;
     item.fmt = (design.alignment == ColumnAlignment::kRight ? HDF_RIGHT : HDF_LEFT) | HDF_STRING;
-    SendMessageA(header_, HDM_INSERTITEMA, static_cast<WPARAM>(column),
+    SendMessageW(header_, HDM_INSERTITEMW, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&item));
   }
 }
 
 int RecordListWindow::TextWidth(std::string_view text, HWND fontOf) const {
   HDC dc = GetDC(window_);
-  const auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(fontOf, WM_GETFONT, 0, 0));
+  const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(fontOf, WM_GETFONT, 0, 0));
   const HGDIOBJ previous =
       SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  const std::wstring wide = WideFromUtf8(text);
   SIZE size{};
-  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(window_, dc);
   return size.cx;
@@ -220,10 +222,10 @@ void RecordListWindow::ApplyColumnLayout() {
     return;
   }
   for (int column = 0; column < kListColumnCount; ++column) {
-    HDITEMA item{};
+    HDITEMW item{};
     item.mask = HDI_WIDTH;
     item.cxy = columns_->ShownWidth(column);
-    SendMessageA(header_, HDM_SETITEMA, static_cast<WPARAM>(column),
+    SendMessageW(header_, HDM_SETITEMW, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&item));
   }
   UpdateScrollBars();
@@ -240,27 +242,22 @@ void RecordListWindow::StoreColumnWidths() {
 }
 
 bool RecordListWindow::OnHeaderNotice(const NMHDR& notice) {
-  const auto* header = reinterpret_cast<const NMHEADERA*>(&notice);
+  const auto* header = reinterpret_cast<const NMHEADERW*>(&notice);
   switch (notice.code) {
-    case HDN_BEGINTRACKA:
     case HDN_BEGINTRACKW:
       // A hidden column's divider stays where it is: the menu brings the column back.
       return columns_ && columns_->ShownWidth(header->iItem) == 0;
-    case HDN_ENDTRACKA:
     case HDN_ENDTRACKW:
       // Sent before the header takes the new width: stored once it has.
-      PostMessageA(window_, kStoreColumnWidths, 0, 0);
+      PostMessageW(window_, kStoreColumnWidths, 0, 0);
       return false;
-    case HDN_DIVIDERDBLCLICKA:
     case HDN_DIVIDERDBLCLICKW:
       FitColumn(header->iItem);
       return false;
     case NM_RCLICK:
       ShowColumnMenu();
       return true;
-    case HDN_ITEMCHANGEDA:
     case HDN_ITEMCHANGEDW:
-    case HDN_TRACKA:
     case HDN_TRACKW:
       UpdateScrollBars();
       InvalidateRect(window_, nullptr, FALSE);
@@ -278,8 +275,8 @@ void RecordListWindow::ShowColumnMenu() {
   const auto entries = columns_->MenuEntries();
   for (int column = 0; column < kListColumnCount; ++column) {
     const ColumnMenuEntry& entry = entries[static_cast<std::size_t>(column)];
-    const std::string name(entry.name);
-    AppendMenuA(menu,
+    const std::wstring name = WideFromUtf8(entry.name);
+    AppendMenuW(menu,
                 MF_STRING | (entry.shown ? MF_CHECKED : MF_UNCHECKED) |
                     (entry.enabled ? MF_ENABLED : MF_GRAYED),
                 kFirstColumnCommand + static_cast<UINT>(column), name.c_str());
@@ -316,7 +313,7 @@ void RecordListWindow::FitColumn(int column) {
 
 int RecordListWindow::ColumnWidth(int column) const {
   RECT rect{};
-  if (!SendMessageA(header_, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+  if (!SendMessageW(header_, HDM_GETITEMRECT, static_cast<WPARAM>(column),
                     reinterpret_cast<LPARAM>(&rect))) {
     return 0;
   }
@@ -326,8 +323,8 @@ int RecordListWindow::ColumnWidth(int column) const {
 void RecordListWindow::Layout() {
   HDC dc = GetDC(window_);
   const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   SelectObject(dc, previous);
   ReleaseDC(window_, dc);
   viewport_.SetRowHeight(ListViewport::RowHeightFor(metrics.tmHeight));
@@ -336,7 +333,7 @@ void RecordListWindow::Layout() {
   GetClientRect(window_, &client);
   WINDOWPOS position{};
   HDLAYOUT layout{&client, &position};
-  SendMessageA(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+  SendMessageW(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
   headerHeight_ = position.cy;
   UpdateScrollBars();
 }
@@ -514,7 +511,7 @@ int RecordListWindow::ColumnAt(int x) const {
   HDHITTESTINFO hit{};
   hit.pt = {x + horizontalOffset_, std::max(headerHeight_ / 2, 1)};
   const auto column =
-      static_cast<int>(SendMessageA(header_, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+      static_cast<int>(SendMessageW(header_, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
   return (hit.flags & (HHT_ONHEADER | HHT_ONDIVIDER)) != 0 ? column : -1;
 }
 

@@ -1,5 +1,6 @@
 #include "winviewer/record_row_painter.h"
 
+#include "logmodel/wide_text.h"
 #include "session/column_chooser.h"
 #include "session/record_rows.h"
 
@@ -20,7 +21,7 @@ void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool 
   RECT line{client.left, top, client.right, top + look_.rowHeight};
   if (rows_.RowTinted(row, selected)) {
     SetBkColor(dc_, look_.flagTint);
-    ExtTextOutA(dc_, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+    ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
   } else {
     FillRect(dc_, &line, GetSysColorBrush(background));
   }
@@ -49,7 +50,9 @@ void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool 
         kListColumns[static_cast<std::size_t>(column)].alignment == ColumnAlignment::kRight
             ? DT_RIGHT
             : DT_LEFT;
-    DrawTextA(dc_, text_.c_str(), static_cast<int>(text_.size()), &inner,
+    // The session hands out cell text as UTF-8.
+    const std::wstring wide = WideFromUtf8(text_);
+    DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &inner,
               align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   if (focused && look_.active) {

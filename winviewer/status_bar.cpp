@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "logmodel/wide_text.h"
 #include "session/log_session.h"
 #include "session/number_text.h"
 #include "session/status_bar_parts.h"
@@ -16,28 +17,13 @@
 
 namespace pelmora::win {
 
-namespace {
-
-// What the session puts between the parts of a status text: a middle dot between blanks.
-constexpr std::string_view kSessionSeparator = " \xC2\xB7 ";
-
-std::wstring Widened(const std::string& text, UINT codePage = CP_UTF8) {
-  const int length =
-      MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-}  // namespace
-
 StatusBar::StatusBar(HWND parent)
-    : bar_(CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0,
-                           0, parent, reinterpret_cast<HMENU>(IDC_STATUS_BAR),
-                           GetModuleHandleA(nullptr), nullptr)) {
+    : bar_(CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
+                           0, 0, parent, reinterpret_cast<HMENU>(IDC_STATUS_BAR),
+                           GetModuleHandleW(nullptr), nullptr)) {
   if (bar_ != nullptr) {
     // The dialog's font, not the bar's default one.
-    SendMessageA(bar_, WM_SETFONT, SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(bar_, WM_SETFONT, SendMessageW(parent, WM_GETFONT, 0, 0), FALSE);
   }
   LayoutParts();
 }
@@ -46,7 +32,7 @@ void StatusBar::Resize() {
   if (bar_ == nullptr) {
     return;
   }
-  SendMessageA(bar_, WM_SIZE, 0, 0);
+  SendMessageW(bar_, WM_SIZE, 0, 0);
   LayoutParts();
 }
 
@@ -64,9 +50,9 @@ void StatusBar::LayoutParts() {
   }
   HDC dc = GetDC(bar_);
   const HGDIOBJ previous =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(bar_, WM_GETFONT, 0, 0)));
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar_, WM_GETFONT, 0, 0)));
   auto widthOf = [dc](const std::string& utf8) {
-    const std::wstring text = Widened(utf8);
+    const std::wstring text = WideFromUtf8(utf8);
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return static_cast<int>(size.cx);
@@ -79,7 +65,7 @@ void StatusBar::LayoutParts() {
   GetClientRect(bar_, &client);
   const std::array<int, 3> edges =
       StatusPartEdges(client.right, GetSystemMetrics(SM_CXVSCROLL), focus, counts);
-  SendMessageA(bar_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+  SendMessageW(bar_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 
 void StatusBar::Refresh(const LogSession& session) {
@@ -99,26 +85,14 @@ void StatusBar::ShowResult(const std::string& text) {
   if (bar_ == nullptr) {
     return;
   }
-  // The session joins the parts of a result (a path or search text in the user's code page)
-  // with its own UTF-8 separator: each part is converted from the code page, the separator
-  // from UTF-8, so that neither shows as stray characters.
-  std::wstring shown;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t separator = rest.find(kSessionSeparator);
-    shown += Widened(std::string(rest.substr(0, separator)), CP_ACP);
-    if (separator == std::string_view::npos) {
-      break;
-    }
-    shown += Widened(std::string(kSessionSeparator), CP_UTF8);
-    rest.remove_prefix(separator + kSessionSeparator.size());
-  }
+  // Paths and search texts are UTF-8 like the session's own words and separators.
+  const std::wstring shown = WideFromUtf8(text);
   SendMessageW(bar_, SB_SETTEXTW, kResult, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 void StatusBar::SetUtf8Part(Part part, const std::string& utf8) {
   if (bar_ != nullptr) {
-    const std::wstring wide = Widened(utf8);
+    const std::wstring wide = WideFromUtf8(utf8);
     SendMessageW(bar_, SB_SETTEXTW, static_cast<WPARAM>(part),
                  reinterpret_cast<LPARAM>(wide.c_str()));
   }
@@ -128,10 +102,10 @@ std::string StatusBar::PartText(Part part) const {
   if (bar_ == nullptr) {
     return {};
   }
-  const auto length = LOWORD(SendMessageA(bar_, SB_GETTEXTLENGTHA, static_cast<WPARAM>(part), 0));
-  std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(bar_, SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
-  return text.data();
+  const auto length = LOWORD(SendMessageW(bar_, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+  std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(bar_, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+  return Utf8FromWide(text.data());
 }
 
 }  // namespace pelmora::win

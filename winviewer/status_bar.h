@@ -30,15 +30,13 @@ class StatusBar {
 
   // The counts and the focused record as the session has them now.
   void Refresh(const LogSession& session);
-  // `text` is in the user's code page, as paths and search texts are, apart from the session's
-  // separators between its parts.
+  // `text` is UTF-8, as every text inside the program is.
   void ShowResult(const std::string& text);
 
-  // A part's text, converted to the user's code page.
+  // A part's text, as UTF-8.
   std::string PartText(Part part) const;
 
  private:
-  // `utf8` texts are the session's own (their separator is not in every code page).
   void SetUtf8Part(Part part, const std::string& utf8);
   void LayoutParts();
 

@@ -59,8 +59,8 @@ TEST_F(DailyWorkTest, TheStatusBarShowsCountsFocusAndTheLastSearch) {
   EXPECT_NE(StatusText(2).find("20 flagged"), std::string::npos) << StatusText(2);
 
   ClickRow(3);
-  // The UTF-8 separator in code page 1252; the date, as a log of several days needs it.
-  EXPECT_EQ(StatusText(1), "Record 3 \xB7 1970-01-01 01:00:03");
+  // The session's UTF-8 separator; the date, as a log of several days needs it.
+  EXPECT_EQ(StatusText(1), "Record 3 \xC2\xB7 1970-01-01 01:00:03");
   EXPECT_NE(StatusText(2).find("1 selected"), std::string::npos) << StatusText(2);
   ClickRow(5, false, true);
   EXPECT_NE(StatusText(2).find("3 selected"), std::string::npos) << StatusText(2);
@@ -174,8 +174,8 @@ TEST_F(DailyWorkTest, GoToFromCtrlGSelectsTheRecordAndRemembersTheText) {
   const win::RecordListWindow& list = ListWindow();
   EXPECT_LE(list.TopRow(), 640u);
   EXPECT_GT(list.TopRow() + list.FullyVisibleRowCount(), 640u);
-  // The session's separator shows as the middle dot of the user's code page (1252 here).
-  EXPECT_EQ(StatusText(0).rfind("Went to record 640 \xB7 01:10:40", 0), 0u) << StatusText(0);
+  // The session's separator, read back as UTF-8 like every text of the window.
+  EXPECT_EQ(StatusText(0).rfind("Went to record 640 \xC2\xB7 01:10:40", 0), 0u) << StatusText(0);
 
   // The box opens with the last text; a time goes to the first record at that time.
   std::string shown;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "logmodel/log_file_support.h"
+#include "logmodel/wide_text.h"
 #include "session/list_columns.h"
 #include "window_fixture.h"
 #include "winviewer/record_list_window.h"
@@ -119,14 +120,14 @@ TEST_F(RecordListWindowTest, AColumnsHeaderNamesEveryColumn) {
   const HWND header = ListWindow().Header();
   ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), kListColumnCount);
   for (int column = 0; column < kListColumnCount; ++column) {
-    char text[64] = "";
-    HDITEMA item{};
+    wchar_t text[64] = L"";
+    HDITEMW item{};
     item.mask = HDI_TEXT | HDI_WIDTH;
     item.pszText = text;
-    item.cchTextMax = sizeof(text);
-    SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column),
+    item.cchTextMax = 64;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&item));
-    EXPECT_EQ(std::string(text),
+    EXPECT_EQ(Utf8FromWide(text),
               std::string(kListColumns[static_cast<std::size_t>(column)].heading));
     // The design widths, or more where the font needs them.
     EXPECT_GE(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
@@ -151,14 +152,14 @@ TEST_F(RecordListWindowTest, TheAddressColumnShowsAFullAddressInTheListFont) {
 TEST_F(RecordListWindowTest, AColumnWidthTheUserSetIsKeptForTheNextWindow) {
   Start();
   const HWND header = ListWindow().Header();
-  HDITEMA item{};
+  HDITEMW item{};
   item.mask = HDI_WIDTH;
   item.cxy = 222;
-  SendMessageA(header, HDM_SETITEMA, static_cast<int>(ListColumn::kMessageId),
+  SendMessageA(header, HDM_SETITEMW, static_cast<int>(ListColumn::kMessageId),
                reinterpret_cast<LPARAM>(&item));
   // What the header tells its parent when the user lets go of a divider.
-  NMHEADERA notice{};
-  notice.hdr = {header, 0, HDN_ENDTRACKA};
+  NMHEADERW notice{};
+  notice.hdr = {header, 0, HDN_ENDTRACKW};
   notice.iItem = static_cast<int>(ListColumn::kMessageId);
   SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
   Pump();
@@ -175,15 +176,15 @@ TEST_F(RecordListWindowTest, TheHeaderHidesFitsAndRemembersColumns) {
   ListWindow().SetColumnShown(thread, false);
   EXPECT_EQ(ListWindow().ColumnWidth(thread), 0);
   // A hidden column's divider does not move: the header asks first and is told no.
-  NMHEADERA notice{};
-  notice.hdr = {ListWindow().Header(), 0, HDN_BEGINTRACKA};
+  NMHEADERW notice{};
+  notice.hdr = {ListWindow().Header(), 0, HDN_BEGINTRACKW};
   notice.iItem = thread;
   EXPECT_EQ(SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice)), TRUE);
   notice.iItem = description;
   EXPECT_EQ(SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice)), FALSE);
   // A double-click on the Description divider fits it to what is in view: no log, the heading.
   const int before = ListWindow().ColumnWidth(description);
-  notice.hdr.code = HDN_DIVIDERDBLCLICKA;
+  notice.hdr.code = HDN_DIVIDERDBLCLICKW;
   SendMessageA(List(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
   const int fitted = ListWindow().ColumnWidth(description);
   EXPECT_LT(fitted, before);

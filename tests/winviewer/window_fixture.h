@@ -65,7 +65,7 @@ class WindowTest : public testing::Test {
   std::vector<int64_t> SelectedRows() const;
   int64_t FocusedRow() const;
   LRESULT ListCount() const;
-  // The clipboard's CF_TEXT, or nothing when it holds none.
+  // The clipboard's CF_UNICODETEXT as UTF-8, or nothing when it holds none.
   std::optional<std::string> ClipboardText() const;
   void EmptyTheClipboard() const;
   // The text of recent-files slot n as stored.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "logmodel/log_file_support.h"
+#include "logmodel/wide_text.h"
 #include "window_fixture.h"
 #include "winviewer/pelmora_log_app.h"
 #include "winviewer/record_list_window.h"
@@ -28,7 +29,7 @@ std::vector<LogRecord> NumberedRecords(uint32_t count, uint32_t firstTime) {
 }
 
 void GrowSparse(const std::string& path, uint64_t size) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD returned = 0;
@@ -82,7 +83,8 @@ void WindowTest::Command(int id) const {
 }
 
 void WindowTest::SetText(int id, const std::string& text) const {
-  SendMessageA(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  const std::wstring wide = WideFromUtf8(text);
+  SendMessageW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void WindowTest::ChooseField(int index) const {
@@ -180,15 +182,15 @@ std::string WindowTest::StatusText(int part) const {
 }
 
 std::string WindowTest::Title() const {
-  char text[1024] = "";
-  GetWindowTextA(window_, text, sizeof(text));
-  return text;
+  wchar_t text[1024] = L"";
+  GetWindowTextW(window_, text, 1024);
+  return Utf8FromWide(text);
 }
 
 std::string WindowTest::Text(int id) const {
-  char text[1024] = "";
-  GetWindowTextA(Item(id), text, sizeof(text));
-  return text;
+  wchar_t text[1024] = L"";
+  GetWindowTextW(Item(id), text, 1024);
+  return Utf8FromWide(text);
 }
 
 int WindowTest::FieldIndex() const {
@@ -218,9 +220,9 @@ std::optional<std::string> WindowTest::ClipboardText() const {
     return std::nullopt;
   }
   std::optional<std::string> text;
-  if (HANDLE data = GetClipboardData(CF_TEXT); data != nullptr) {
-    if (const auto* bytes = static_cast<const char*>(GlobalLock(data)); bytes != nullptr) {
-      text = std::string(bytes);
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data)); units != nullptr) {
+      text = Utf8FromWide(units);
       GlobalUnlock(data);
     }
   }
@@ -236,14 +238,14 @@ void WindowTest::EmptyTheClipboard() const {
 }
 
 std::string WindowTest::RecentSlot(int slot) const {
-  char value[2048] = "";
+  wchar_t value[2048] = L"";
   DWORD size = sizeof(value);
-  const std::string name = std::to_string(slot);
-  if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Pelmora Technology\\PelmoraLog\\opened",
+  const std::wstring name = std::to_wstring(slot);
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Pelmora Technology\\PelmoraLog\\opened",
                    name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
     return {};
   }
-  return value;
+  return Utf8FromWide(value);
 }
 
 std::vector<std::string> WindowTest::FileMenuItems() const {
@@ -252,9 +254,9 @@ std::vector<std::string> WindowTest::FileMenuItems() const {
   SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
   std::vector<std::string> items;
   for (int i = 0; i < GetMenuItemCount(file); ++i) {
-    char text[512] = "";
-    GetMenuStringA(file, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
-    items.emplace_back(text);
+    wchar_t text[512] = L"";
+    GetMenuStringW(file, static_cast<UINT>(i), text, 512, MF_BYPOSITION);
+    items.push_back(Utf8FromWide(text));
   }
   return items;
 }
