@@ -143,8 +143,8 @@ TEST(SettingsKeyWin32, NonAsciiPathsRoundTripThroughTheWideRegistry) {
     ASSERT_TRUE(opened.WriteString("0", cyrillic));
   }
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Pelmora Technology\\PelmoraLog\\opened",
-                          0, KEY_READ, &key),
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Pelmora Technology\\PelmoraLog\\opened", 0,
+                          KEY_READ, &key),
             ERROR_SUCCESS);
   wchar_t stored[128] = L"";
   DWORD size = sizeof stored;

@@ -39,8 +39,8 @@ TEST_F(UnicodeNamesTest, TheCommandLineOpensNamesOutsideTheCodePage) {
     SCOPED_TRACE(name);
     const TempLogFile& log = Log(name, 25);
     // What the program's start reads: the wide command line, as a double-click hands it over.
-    const std::wstring line = L"\"C:\\Program Files\\PelmoraLog\\pelmoralog.exe\" \"" +
-                              WideFromUtf8(log.path()) + L"\"";
+    const std::wstring line =
+        L"\"C:\\Program Files\\PelmoraLog\\pelmoralog.exe\" \"" + WideFromUtf8(log.path()) + L"\"";
     const StartRequest request =
         StartRequestFromCommandLine(CommandLineAfterProgramName(Utf8FromWide(line)));
     ASSERT_TRUE(request.path.has_value());

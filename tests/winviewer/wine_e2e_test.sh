@@ -2,7 +2,8 @@
 # The Windows program as a user drives it, under Wine on a private X server: open a demo log,
 # flag Event Id 135 from the keyboard, show the flagged records only, step through them, select
 # them all and copy them with Edit > Copy; the clipboard must equal `pmlog flag` byte for byte.
-# Then End and a scroll-bar drag on a 100 GiB log must show its last record. Pictures of each step
+# Then a log named in Cyrillic opens from the command line and is searched for a Cyrillic text, and
+# End and a scroll-bar drag on a 100 GiB log must show its last record. Pictures of each step
 # are kept in $ARTIFACTS.
 #
 # Environment: WINEPREFIX (prepared by tools/windows-tests.sh), BUILD (the Windows build folder),
@@ -132,6 +133,30 @@ probe close "$title"
 probe gone "$title" 30 || fail "the window did not close"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
+
+# --- a log named outside the ANSI code page, searched for a text outside it ------------------
+# Written under an ASCII name and renamed here: the demo writer's own file calls are narrow.
+wine "$demo" --out "$(winpath "$work")\\nonascii.pmlog" --records 3000 --seed 5 --mostly-non-ascii \
+  >/dev/null
+mv "$work/nonascii.pmlog" "$work/Журнал.pmlog"
+title="Журнал.pmlog PelmoraLog"
+wine "$viewer" "$(winpath "$work/Журнал.pmlog")" >>"$work/app.log" 2>&1 &
+app_pid=$!
+probe wait "$title" 60 || fail "the window of the log named in Cyrillic did not appear"
+window=$(x_window "$title")
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.5
+grab "$title" 8-cyrillic-name
+keys Tab Tab # the field box, then Containing
+xdotool type --delay 80 "Встреча"
+keys Return
+sleep 1
+grab "$title" 9-cyrillic-search
+probe close "$title"
+probe gone "$title" 30 || fail "the window did not close"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+log "a log named in Cyrillic opened from the command line and searched"
 
 # --- 344 million records: End and the scroll bar reach the last one ----------------------------
 huge="$work/huge.pmlog"

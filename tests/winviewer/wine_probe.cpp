@@ -7,10 +7,14 @@
 //   pelmora-wine-probe selected TITLE       prints the list's selected rows and its top row
 //   pelmora-wine-probe grab TITLE OUT.bmp   keeps a picture of the window as a 24-bit bitmap
 //
-// Exit status 0 on success, 1 when the window or the data is not there, 2 for wrong arguments.
+// Titles are UTF-8 (taken from the wide command line), so a log named outside the ANSI code page
+// is found by its title. Exit status 0 on success, 1 when the window or the data is not there, 2
+// for wrong arguments.
 #include <windows.h>
 
 #include <commctrl.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +22,22 @@
 #include <string>
 #include <vector>
 
+#include "logmodel/wide_text.h"
+
 namespace {
 
+HWND FindTitled(const char* title) {
+  return FindWindowW(nullptr, pelmora::WideFromUtf8(title).c_str());
+}
+
 HWND FindVisible(const char* title) {
-  HWND window = FindWindowA(nullptr, title);
+  HWND window = FindTitled(title);
   return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 
 int WaitFor(const char* title, double seconds, bool present) {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
-  while (((FindWindowA(nullptr, title) != nullptr) != present) ||
+  while (((FindTitled(title) != nullptr) != present) ||
          (present && FindVisible(title) == nullptr)) {
     if (GetTickCount64() > deadline) {
       std::fprintf(stderr, "window \"%s\" %s\n", title, present ? "never appeared" : "stayed");
@@ -129,7 +139,27 @@ int Grab(const char* title, const char* out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The arguments as UTF-8, from the wide command line: the narrow argv has lost every character
+// outside the ANSI code page.
+std::vector<std::string> Utf8Arguments() {
+  int count = 0;
+  wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; list != nullptr && i < count; ++i) {
+    arguments.push_back(pelmora::Utf8FromWide(list[i]));
+  }
+  LocalFree(list);
+  return arguments;
+}
+
+int main() {
+  const std::vector<std::string> arguments = Utf8Arguments();
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) {
+    pointers.push_back(argument.c_str());
+  }
+  const int argc = static_cast<int>(pointers.size());
+  const char* const* argv = pointers.data();
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "wait" && argc == 4) {
     return WaitFor(argv[2], std::atof(argv[3]), true);
@@ -138,8 +168,8 @@ int main(int argc, char** argv) {
     return WaitFor(argv[2], std::atof(argv[3]), false);
   }
   if (command == "close" && argc == 3) {
-    const HWND window = FindWindowA(nullptr, argv[2]);
-    return window != nullptr && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+    const HWND window = FindTitled(argv[2]);
+    return window != nullptr && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (command == "clipboard" && argc == 3) {
     return SaveClipboard(argv[2]);
