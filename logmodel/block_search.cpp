@@ -66,11 +66,11 @@ BlockSearch SearchIpAddresses(std::string_view prefix) {
   });
 }
 
-BlockSearch SearchMessageIds(std::string_view text) {
-  auto needle = std::make_shared<const FoldedNeedle>(FoldedNeedle::ForCurrentLocale(text));
+BlockSearch SearchMessageIds(std::string_view text, const TextEncoding& encoding) {
+  auto needle = std::make_shared<const FoldedNeedle>(FoldedNeedle::ForEncoding(text, encoding));
   if (!needle->Usable()) {
-    return PerRecord([text = std::string(text)](const LogRecord& record) {
-      return LowerCase(MessageIdText(record)) == text;
+    return PerRecord([text = std::string(text), encoding](const LogRecord& record) {
+      return LowerCase(MessageIdText(record), encoding) == text;
     });
   }
   if (needle->Unmatchable()) {
@@ -135,17 +135,18 @@ class ScannedDescriptions {
   bool ubeBlockOnly_;
 };
 
-BlockSearch SearchDescriptions(std::string_view text, bool ubeBlockOnly) {
+BlockSearch SearchDescriptions(std::string_view text, const TextEncoding& encoding,
+                               bool ubeBlockOnly) {
   if (text.empty()) {
     return ubeBlockOnly
                ? PerRecord([](const LogRecord& record) { return IsUbeBlockEvent(record.event); })
                : Constant(true);
   }
-  const FoldedNeedle needle = FoldedNeedle::ForCurrentLocale(text);
+  const FoldedNeedle needle = FoldedNeedle::ForEncoding(text, encoding);
   if (!needle.Usable()) {
-    return PerRecord([ubeBlockOnly, text = std::string(text)](const LogRecord& record) {
+    return PerRecord([ubeBlockOnly, text = std::string(text), encoding](const LogRecord& record) {
       return (!ubeBlockOnly || IsUbeBlockEvent(record.event)) &&
-             LowerCase(DescriptionText(record)).find(text) != std::string::npos;
+             LowerCase(DescriptionText(record), encoding).find(text) != std::string::npos;
     });
   }
   if (needle.Unmatchable()) {
@@ -161,6 +162,7 @@ BlockSearch SearchDescriptions(std::string_view text, bool ubeBlockOnly) {
 BlockSearch MakeBlockSearch(const FlagQuery& query) {
   const std::string_view text = SearchText(query);
   const int32_t number = query.number;
+  const bool textFound = !query.textOutsideEncoding;
   switch (query.field) {
     case static_cast<int>(SearchField::kAllEntries):
       return Constant(true);
@@ -171,13 +173,13 @@ BlockSearch MakeBlockSearch(const FlagQuery& query) {
     case static_cast<int>(SearchField::kEventId):
       return PerRecord([number](const LogRecord& record) { return record.event == number; });
     case static_cast<int>(SearchField::kIpAddress):
-      return SearchIpAddresses(text);
+      return textFound ? SearchIpAddresses(text) : Constant(false);
     case static_cast<int>(SearchField::kMessageId):
-      return SearchMessageIds(text);
+      return textFound ? SearchMessageIds(text, query.encoding) : Constant(false);
     case static_cast<int>(SearchField::kDescription):
-      return SearchDescriptions(text, false);
+      return textFound ? SearchDescriptions(text, query.encoding, false) : Constant(false);
     case static_cast<int>(SearchField::kUbeBlock):
-      return SearchDescriptions(text, true);
+      return textFound ? SearchDescriptions(text, query.encoding, true) : Constant(false);
     default:
       return Constant(false);
   }

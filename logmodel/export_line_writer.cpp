@@ -4,7 +4,8 @@
 
 #include "logmodel/export_text.h"
 #include "logmodel/open_log.h"
-#include "logmodel/utf8_text.h"
+#include "logmodel/encoded_text.h"
+#include "logmodel/locale_encoding.h"
 
 namespace pelmora {
 
@@ -120,8 +121,17 @@ std::string_view ExportFormatLabel(ExportFormat format) {
   return EntryOf(format).label;
 }
 
-ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase)
-    : format_(format), timeBase_(timeBase), controlForm_(ControlFormForLocale()) {}
+ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase,
+                                   const TextEncoding& encoding)
+    : format_(format),
+      timeBase_(timeBase),
+      controlForm_(ControlFormForLocale()),
+      encoding_(encoding),
+      decodeCopyText_(encoding.GetKind() != TextEncoding::Kind::kLocale || !LogTextIsUtf8()) {
+  if (decodeCopyText_) {
+    controlForm_ = ControlFormForUtf8Text();
+  }
+}
 
 void ExportLineWriter::AppendHeader(std::string& out) const {
   switch (format_) {
@@ -149,7 +159,11 @@ void ExportLineWriter::AppendRecord(std::string& out, uint32_t index, const LogR
       AppendJson(out, index, record);
       break;
     case ExportFormat::kCopyText:
-      AppendExportLine(out, record, timeBase_, controlForm_);
+      if (decodeCopyText_) {
+        AppendDecodedExportLine(out, record, timeBase_, controlForm_, encoding_);
+      } else {
+        AppendExportLine(out, record, timeBase_, controlForm_);
+      }
       break;
   }
 }
@@ -212,7 +226,7 @@ void ExportLineWriter::AppendCsv(std::string& out, uint32_t index, const LogReco
        {IpAddressText(record), MessageIdText(record), DescriptionText(record)}) {
     out.push_back(',');
     scratch_.clear();
-    AppendUtf8(scratch_, text);
+    AppendUtf8(scratch_, text, encoding_);
     if (formulaGuard && SpreadsheetWouldEvaluate(scratch_)) {
       scratch_.insert(scratch_.begin(), '\'');
     }
@@ -247,7 +261,7 @@ void ExportLineWriter::AppendJson(std::string& out, uint32_t index, const LogRec
   for (std::size_t i = 0; i < 3; ++i) {
     out.append(kTextKeys[i]);
     scratch_.clear();
-    AppendUtf8(scratch_, texts[i]);
+    AppendUtf8(scratch_, texts[i], encoding_);
     AppendJsonString(out, scratch_);
   }
   out.append("}\n");

@@ -8,6 +8,7 @@
 
 #include "logmodel/local_date_time.h"
 #include "logmodel/log_record.h"
+#include "logmodel/text_encoding.h"
 #include "logmodel/visible_text.h"
 
 namespace pelmora {
@@ -48,7 +49,10 @@ std::string_view ExportFormatLabel(ExportFormat format);
 // converted).
 class ExportLineWriter {
  public:
-  ExportLineWriter(ExportFormat format, int64_t timeBase);
+  // `encoding`: the log's; CSV and JSON Lines are UTF-8 whatever it is, and so is the Copy text
+  // where the encoding was chosen or the platform's default text is not UTF-8.
+  ExportLineWriter(ExportFormat format, int64_t timeBase,
+                   const TextEncoding& encoding = TextEncoding());
 
   // The header line (none for JSON Lines).
   void AppendHeader(std::string& out) const;
@@ -64,6 +68,8 @@ class ExportLineWriter {
   ExportFormat format_;
   int64_t timeBase_;
   ControlForm controlForm_;
+  TextEncoding encoding_;
+  bool decodeCopyText_ = false;
   std::string scratch_;
   char dateTime_[20] = {};
   // The local clock at the start of the last quarter hour converted: zone offsets are whole

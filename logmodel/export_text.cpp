@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "logmodel/encoded_text.h"
 #include "logmodel/open_log.h"
 
 namespace pelmora {
@@ -73,6 +74,30 @@ void AppendExportLine(std::string& out, const LogRecord& shared, int64_t timeBas
   *at++ = '\r';
   *at++ = '\n';
   out.append(line, static_cast<std::size_t>(at - line));
+}
+
+void AppendDecodedExportLine(std::string& out, const LogRecord& shared, int64_t timeBase,
+                             ControlForm form, const TextEncoding& encoding) {
+  LogRecord record;
+  std::memcpy(&record, &shared, sizeof record);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  char time[9];
+  FormatRecordTime(record.time, timeBase, time);
+  out.append(time, 8);
+  for (const int32_t number : {record.thread, record.object, record.event}) {
+    char digits[kDecimalWidth];
+    out.append(kSeparator, kSeparatorLength);
+    out.append(digits, PutNumber(digits, number));
+  }
+  std::string decoded;
+  for (const std::string_view text :
+       {IpAddressText(record), MessageIdText(record), DescriptionText(record)}) {
+    out.append(kSeparator, kSeparatorLength);
+    decoded.clear();
+    AppendUtf8(decoded, text, encoding);
+    AppendVisibleText(out, decoded, form);
+  }
+  out.append("\r\n");
 }
 
 }  // namespace pelmora

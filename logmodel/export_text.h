@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "logmodel/log_record.h"
+#include "logmodel/text_encoding.h"
 #include "logmodel/visible_text.h"
 
 namespace pelmora {
@@ -21,5 +22,9 @@ void AppendExportLine(std::string& out, const LogRecord& record, int64_t timeBas
                       ControlForm form);
 // The same in the form for the current locale.
 void AppendExportLine(std::string& out, const LogRecord& record, int64_t timeBase);
+// The same with the text fields read in `encoding` and written as UTF-8 in `form` (one of the
+// UTF-8 forms): for a window, whose text is Unicode whatever the log's encoding.
+void AppendDecodedExportLine(std::string& out, const LogRecord& record, int64_t timeBase,
+                             ControlForm form, const TextEncoding& encoding);
 
 }  // namespace pelmora

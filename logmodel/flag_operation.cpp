@@ -37,7 +37,7 @@ std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<
       continue;
     }
     std::optional<FlaggedList> matches =
-        FlagSearchSet(log, MakeFlagQuery(step.field, step.text), progress, threads);
+        FlagSearchSet(log, MakeFlagQuery(step.field, step.text, log.Encoding()), progress, threads);
     if (!matches) {
       return std::nullopt;
     }
@@ -47,11 +47,12 @@ std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<
 }
 
 std::vector<uint32_t> FlaggedByStepsAmong(const LogRecord* records, uint32_t count,
-                                          const std::vector<FlagStep>& steps) {
+                                          const std::vector<FlagStep>& steps,
+                                          const TextEncoding& encoding) {
   std::vector<FlagQuery> queries;
   queries.reserve(steps.size());
   for (const FlagStep& step : steps) {
-    queries.push_back(MakeFlagQuery(step.field, step.text));
+    queries.push_back(MakeFlagQuery(step.field, step.text, encoding));
   }
   std::vector<uint32_t> flagged;
   for (uint32_t i = 0; i < count; ++i) {

@@ -58,8 +58,10 @@ std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<
                                           const SearchProgress& progress = {},
                                           unsigned threads = 0);
 
-// The records among records[0, count) that the steps flag, ascending (starting from none).
+// The records among records[0, count) that the steps flag, ascending (starting from none), their
+// text read in `encoding`.
 std::vector<uint32_t> FlaggedByStepsAmong(const LogRecord* records, uint32_t count,
-                                          const std::vector<FlagStep>& steps);
+                                          const std::vector<FlagStep>& steps,
+                                          const TextEncoding& encoding = TextEncoding());
 
 }  // namespace pelmora

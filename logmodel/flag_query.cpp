@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "logmodel/c_number.h"
+#include "logmodel/encoded_text.h"
 #include "logmodel/text_case.h"
 
 namespace pelmora {
@@ -21,11 +22,13 @@ bool IpAddressStartsWith(const LogRecord& record, std::string_view prefix) {
   return std::memcmp(record.ipAddress, prefix.data(), prefix.size()) == 0;
 }
 
-bool LoweredContains(std::string_view text, std::string_view needle) {
+bool LoweredContains(std::string_view text, const FlagQuery& query) {
+  const std::string_view needle = SearchText(query);
   if (needle.empty()) {
     return true;
   }
-  return LowerCase(text).find(needle) != std::string::npos;
+  return !query.textOutsideEncoding &&
+         LowerCase(text, query.encoding).find(needle) != std::string::npos;
 }
 
 }  // namespace
@@ -39,12 +42,16 @@ std::string_view SearchText(const FlagQuery& query) {
   return text.substr(0, text.find('\0'));
 }
 
-FlagQuery MakeFlagQuery(int field, std::string_view containingText) {
+FlagQuery MakeFlagQuery(int field, std::string_view containingText,
+                        const TextEncoding& encoding) {
   const std::string_view asTyped = containingText.substr(0, containingText.find('\0'));
   FlagQuery query;
   query.field = field;
-  query.text = LowerCase(asTyped);
+  query.encoding = encoding;
   query.number = ParseCLong(asTyped);
+  const std::optional<std::string> encoded = EncodedFromUtf8(asTyped, encoding);
+  query.textOutsideEncoding = !encoded.has_value();
+  query.text = encoded ? LowerCase(*encoded, encoding) : std::string(asTyped);
   return query;
 }
 
@@ -71,13 +78,14 @@ bool RecordMatches(const LogRecord& record, const FlagQuery& query) {
     case static_cast<int>(SearchField::kEventId):
       return record.event == query.number;
     case static_cast<int>(SearchField::kIpAddress):
-      return IpAddressStartsWith(record, text);
+      return !query.textOutsideEncoding && IpAddressStartsWith(record, text);
     case static_cast<int>(SearchField::kMessageId):
-      return LowerCase(MessageIdText(record)) == text;
+      return !query.textOutsideEncoding &&
+             LowerCase(MessageIdText(record), query.encoding) == text;
     case static_cast<int>(SearchField::kDescription):
-      return LoweredContains(DescriptionText(record), text);
+      return LoweredContains(DescriptionText(record), query);
     case static_cast<int>(SearchField::kUbeBlock):
-      return IsUbeBlockEvent(record.event) && LoweredContains(DescriptionText(record), text);
+      return IsUbeBlockEvent(record.event) && LoweredContains(DescriptionText(record), query);
     default:
       return false;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "logmodel/log_record.h"
+#include "logmodel/text_encoding.h"
 
 namespace pelmora {
 
@@ -30,9 +31,16 @@ struct FlagQuery {
   int field = static_cast<int>(SearchField::kDescription);  // 0..7; anything else never matches
   std::string text;                                         // the containing text in lower case
   int32_t number = 0;  // the containing text read as atol reads it
+  // The log's encoding, which `text` is in and whose rules fold case.
+  TextEncoding encoding;
+  // The containing text has a character the log's encoding lacks: no record's text holds it.
+  bool textOutsideEncoding = false;
 };
 
-FlagQuery MakeFlagQuery(int field, std::string_view containingText);
+// `containingText` as the user typed it: for kLocale in the locale's text, which the log is read
+// in too; for a chosen encoding in UTF-8, converted to the encoding here.
+FlagQuery MakeFlagQuery(int field, std::string_view containingText,
+                        const TextEncoding& encoding = TextEncoding());
 
 // Thread Id, Object Id and Event Id: the fields searched for a number.
 bool IsNumberField(int field);

@@ -16,6 +16,8 @@
 
 #include "logmodel/locale_encoding.h"
 #include "logmodel/text_case.h"
+#include "logmodel/unicode_fold.h"
+#include "logmodel/utf8_codec.h"
 
 namespace pelmora {
 
@@ -164,7 +166,81 @@ bool BuildUtf8(std::string_view lowered, std::vector<Character>& out) {
   return true;
 }
 
+bool BuildCharsetBytes(std::string_view lowered, const SingleByteCharset& charset,
+                       std::vector<Character>& out) {
+  for (const char wanted : lowered) {
+    Character character;
+    for (int byte = 1; byte < 256; ++byte) {
+      if (charset.lowerByte[static_cast<unsigned char>(byte)] != static_cast<unsigned char>(wanted)) {
+        continue;
+      }
+      Form form;
+      form.bytes[0] = static_cast<char>(byte);
+      form.size = 1;
+      if (!AddForm(character, form)) {
+        return false;
+      }
+    }
+    out.push_back(character);
+  }
+  return true;
+}
+
+Form Utf8Form(char32_t c) {
+  Form form;
+  form.size = static_cast<uint8_t>(EncodeUtf8(c, form.bytes.data()));
+  return form;
+}
+
+// UTF-8 with the platform-neutral folding: the forms do not depend on the C run-time's locale.
+bool BuildNeutralUtf8(std::string_view lowered, std::vector<Character>& out) {
+  const auto& unfolded = UnfoldedForms();
+  std::size_t at = 0;
+  while (at < lowered.size()) {
+    std::size_t invalidLength = 0;
+    const std::size_t length = ValidUtf8Sequence(lowered.substr(at), invalidLength);
+    if (length == 0) {
+      return false;  // not a character: the plain rule may find it inside another one
+    }
+    const char32_t wanted = DecodeUtf8Sequence(lowered.data() + at, length);
+    Character character;
+    if (FoldCodePoint(wanted) == wanted && !AddForm(character, Utf8Form(wanted))) {
+      return false;
+    }
+    const auto [begin, end] = std::equal_range(
+        unfolded.begin(), unfolded.end(), std::pair<char32_t, char32_t>{wanted, 0},
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = begin; it != end; ++it) {
+      if (!AddForm(character, Utf8Form(it->second))) {
+        return false;
+      }
+    }
+    out.push_back(character);
+    at += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+FoldedNeedle FoldedNeedle::ForEncoding(std::string_view lowered, const TextEncoding& encoding) {
+  if (encoding.GetKind() == TextEncoding::Kind::kLocale) {
+    return ForCurrentLocale(lowered);
+  }
+  FoldedNeedle needle;
+  if (lowered.find('\0') != std::string_view::npos) {
+    return needle;
+  }
+  const bool built = encoding.GetKind() == TextEncoding::Kind::kSingleByte
+                         ? BuildCharsetBytes(lowered, *encoding.Charset(), needle.characters_)
+                         : BuildNeutralUtf8(lowered, needle.characters_);
+  if (built) {
+    needle.status_ = Status::kUsable;
+  } else {
+    needle.characters_.clear();
+  }
+  return needle;
+}
 
 FoldedNeedle FoldedNeedle::ForCurrentLocale(std::string_view lowered) {
   FoldedNeedle needle;

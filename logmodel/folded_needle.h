@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logmodel/text_encoding.h"
+
 namespace pelmora {
 
 // A search text that is already in lower case, held as the set of raw byte sequences that lower
@@ -37,6 +39,9 @@ class FoldedNeedle {
 
   // `lowered`: the needle as LowerCase gives it, without NUL bytes.
   static FoldedNeedle ForCurrentLocale(std::string_view lowered);
+  // The same for text in `encoding`, `lowered` as LowerCase(text, encoding) gives it; kLocale is
+  // ForCurrentLocale.
+  static FoldedNeedle ForEncoding(std::string_view lowered, const TextEncoding& encoding);
 
   Status GetStatus() const { return status_; }
   bool Usable() const { return status_ == Status::kUsable; }

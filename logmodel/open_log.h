@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "logmodel/file_identity.h"
 #include "logmodel/log_record.h"
 #include "logmodel/log_refresh.h"
 #include "logmodel/mapped_log_file.h"
+#include "logmodel/text_encoding.h"
 
 namespace pelmora {
 
@@ -92,7 +94,13 @@ class OpenLog {
   // The path of the last load, as given.
   const std::string& Path() const { return path_; }
 
+  // The encoding the records' text is read, searched and exported in; kLocale until set. A load
+  // keeps it: it belongs to whoever chose it, not to the file's bytes.
+  const TextEncoding& Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding) { encoding_ = std::move(encoding); }
+
  private:
+  TextEncoding encoding_;
   MappedLogFile file_;
   const LogRecord* records_ = nullptr;
   uint32_t count_ = 0;

@@ -22,7 +22,7 @@ class ExportPass {
         source_(source),
         sink_(sink),
         progress_(progress),
-        lines_(format, log.TimeBase()),
+        lines_(format, log.TimeBase(), log.Encoding()),
         reader_(log.File(), log.Records()) {
     pending_.reserve(reader_.ChunkRecords());
     block_.reserve(kExportBlockBytes + 4096);

@@ -7,6 +7,9 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "logmodel/unicode_fold.h"
+#include "logmodel/utf8_codec.h"
+
 namespace pelmora {
 
 namespace {
@@ -85,6 +88,38 @@ void AppendLowerCase(std::string_view text, std::string& out) {
   } else {
     AppendLowerCaseMultibyte(text, out);
   }
+}
+
+std::string LowerCase(std::string_view text, const TextEncoding& encoding) {
+  switch (encoding.GetKind()) {
+    case TextEncoding::Kind::kLocale:
+      return LowerCase(text);
+    case TextEncoding::Kind::kSingleByte: {
+      const SingleByteCharset& charset = *encoding.Charset();
+      std::string out(text);
+      for (char& c : out) {
+        c = static_cast<char>(charset.lowerByte[static_cast<unsigned char>(c)]);
+      }
+      return out;
+    }
+    case TextEncoding::Kind::kUtf8:
+      break;
+  }
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t invalidLength = 0;
+    const std::size_t length = ValidUtf8Sequence(text.substr(at), invalidLength);
+    if (length == 0) {
+      out.append(text.substr(at, invalidLength));
+      at += invalidLength;
+      continue;
+    }
+    AppendUtf8CodePoint(out, FoldCodePoint(DecodeUtf8Sequence(text.data() + at, length)));
+    at += length;
+  }
+  return out;
 }
 
 std::string LowerCase(std::string_view text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "logmodel/text_encoding.h"
+
 namespace pelmora {
 
 // Lower case as the C run-time's current locale defines it, with final sigma (U+03C2) taken as
@@ -17,6 +19,11 @@ std::string LowerCase(std::string_view text);
 
 // Appends the lower case of `text` to `out`, so that callers can reuse one buffer.
 void AppendLowerCase(std::string_view text, std::string& out);
+
+// Lower case in a chosen encoding, the same on every platform and in every locale: a single-byte
+// set byte by byte through its table, UTF-8 character by character (FoldCodePoint; bytes that are
+// no character stay). kLocale is LowerCase above.
+std::string LowerCase(std::string_view text, const TextEncoding& encoding);
 
 // towlower, and final sigma as sigma.
 wint_t FoldWide(wint_t c);

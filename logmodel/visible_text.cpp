@@ -213,6 +213,10 @@ ControlForm ControlFormForLocale() {
   return LocaleIsUtf8() ? ControlForm::kUtf8Pictures : ControlForm::kCaretUtf8Text;
 }
 
+ControlForm ControlFormForUtf8Text() {
+  return LocaleIsUtf8() ? ControlForm::kUtf8Pictures : ControlForm::kCaretUtf8Text;
+}
+
 char* PutVisibleText(char* out, std::string_view text, ControlForm form) {
   if (text.empty()) {
     return out;

@@ -24,6 +24,9 @@ enum class ControlForm {
 
 // The form for the current C locale and the platform's log encoding.
 ControlForm ControlFormForLocale();
+// The form for text that is UTF-8 whatever the log's encoding (decoded for a window): pictures
+// in a UTF-8 locale, carets in any other.
+ControlForm ControlFormForUtf8Text();
 
 // The most bytes the visible form of one input byte takes.
 inline constexpr std::size_t kMaxVisibleGrowth = 3;
