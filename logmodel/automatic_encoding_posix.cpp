@@ -1,8 +1,16 @@
 #include "logmodel/automatic_encoding.h"
 
+#include "logmodel/locale_encoding.h"
+
 namespace pelmora {
 
-TextEncoding AutomaticEncoding(const LogRecord*, uint32_t) {
+TextEncoding AutomaticEncoding(const LogRecord* records, uint32_t count) {
+  // In a UTF-8 locale the locale's reading is UTF-8 already and keeps its search rules. Under any
+  // other (the C locale of a service or a script) a log that plainly is UTF-8 is read as such
+  // rather than byte by byte.
+  if (!LocaleIsUtf8() && SampleLooksUtf8(records, count)) {
+    return TextEncoding::Utf8();
+  }
   return TextEncoding();
 }
 

@@ -18,7 +18,7 @@ std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<
   std::vector<FlagQuery> queries;
   queries.reserve(rules.size());
   for (const FlagRule& rule : rules) {
-    queries.push_back(MakeFlagQuery(rule.field, rule.text));
+    queries.push_back(MakeFlagQuery(rule.field, rule.text, log.Encoding()));
   }
   // Read, not touched through the mapping: a log followed for hours would otherwise keep every
   // appended page counted as the window's memory.

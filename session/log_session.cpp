@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "logmodel/automatic_encoding.h"
 #include "logmodel/log_file_problem.h"
 #include "session/absolute_path.h"
 #include "session/appended_flags.h"
@@ -12,6 +13,7 @@
 #include "session/list_columns.h"
 #include "session/recent_file_entries.h"
 #include "session/view_switch_selection.h"
+#include "settings/log_encoding_memory.h"
 #include "settings/path_separator.h"
 
 namespace pelmora {
@@ -53,6 +55,8 @@ OpenResult LogSession::Open(const std::string& path) {
   flagCursor_ = -1;
   cursorBetween_ = false;
   rules_.clear();
+  chosenEncoding_ = RememberedEncoding(absolute);
+  ApplyChosenEncoding();
   rows_.SetSources(log_.get(), &flags_);
   ShowRows(RowMode::kAllRecords);
   status_ = log_->CountCapped() ? LiveStatus::kCountCapped : LiveStatus::kNone;
@@ -62,6 +66,27 @@ OpenResult LogSession::Open(const std::string& path) {
   [[maybe_unused]] const bool remembered = RememberRecentFile(absolute);
   result.outcome = OpenOutcome::kLoaded;
   return result;
+}
+
+void LogSession::ChooseEncoding(const std::string& name) {
+  if (!HasLog()) {
+    return;
+  }
+  chosenEncoding_ = TextEncoding::Named(name) ? name : std::string();
+  ApplyChosenEncoding();
+  rows_.EncodingChanged();
+  // The log reads so now whether or not the store keeps the choice for next time.
+  [[maybe_unused]] const bool remembered = RememberEncoding(path_, chosenEncoding_);
+}
+
+void LogSession::ApplyChosenEncoding() {
+  if (std::optional<TextEncoding> named = TextEncoding::Named(chosenEncoding_)) {
+    log_->SetEncoding(std::move(*named));
+    return;
+  }
+  chosenEncoding_.clear();  // a name this build does not know, from another's settings
+  // The first and the last records decide: a growing log keeps what its opening showed.
+  log_->SetEncoding(AutomaticEncoding(log_->Records(), log_->RecordCount()));
 }
 
 void LogSession::ShowRows(RowMode mode) {
@@ -79,7 +104,7 @@ FlagResult LogSession::Flag(int field, std::string_view containingText,
   if (log_->RecordCount() == 0) {
     return {FlagOutcome::kNothingLoaded, 0, false};
   }
-  const FlagQuery query = MakeFlagQuery(field, containingText);
+  const FlagQuery query = MakeFlagQuery(field, containingText, log_->Encoding());
   // The matches come as a compact set: "All Entries" on the largest log is a few kilobytes, never
   // a list of every index.
   std::optional<FlaggedList> found = FlagSearchSet(*log_, query, progress);

@@ -126,6 +126,13 @@ class LogSession {
   // The clipboard text of the selected rows.
   [[nodiscard]] CopyText CopySelection(uint64_t maxBytes, const CopyProgress& progress = {});
 
+  // Reads the open log in the encoding named (an EncodingChoices() name; empty for Auto, which
+  // looks at the log's text) and keeps the choice for its path, so that the log opens so again.
+  // An unknown name reads as Auto. The flags stay as they are.
+  void ChooseEncoding(const std::string& name);
+  // The name chosen for the open log; empty for Auto.
+  const std::string& ChosenEncoding() const { return chosenEncoding_; }
+
   // What a double-click on a cell fills in: nothing for the flag and Time columns or no cell.
   std::optional<CellSearch> SearchForCell(int64_t row, int column) const;
 
@@ -158,9 +165,11 @@ class LogSession {
   // flags after the merge (a superset of flags_).
   void KeepSelectionThroughMerge(const FlaggedList& merged);
   void DropRowsPastEnd();
+  void ApplyChosenEncoding();
 
   std::unique_ptr<OpenLog> log_;
   std::string path_;
+  std::string chosenEncoding_;
   FlaggedList flags_;
   int64_t flagCursor_ = -1;
   bool cursorBetween_ = false;

@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "logmodel/encoded_text.h"
 #include "logmodel/flagged_list.h"
+#include "logmodel/locale_encoding.h"
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
 #include "session/list_columns.h"
@@ -21,9 +23,33 @@ void AppendNumber(std::string& out, int32_t value) {
 void RecordRows::SetSources(OpenLog* log, const FlaggedList* flags) {
   log_ = log;
   flags_ = flags;
+  EncodingChanged();
+}
+
+void RecordRows::EncodingChanged() {
   // Taken when a log arrives rather than at construction: by then the front end has set the
   // locale its cells are decoded in.
-  controlForm_ = ControlFormForLocale();
+  decode_ = log_ != nullptr &&
+            (log_->Encoding().GetKind() != TextEncoding::Kind::kLocale || !LogTextIsUtf8());
+  controlForm_ = decode_ ? ControlFormForUtf8Text() : ControlFormForLocale();
+}
+
+void RecordRows::AppendText(std::string& out, std::string_view text, CellForm form) const {
+  if (!decode_) {
+    if (form == CellForm::kVisible) {
+      AppendVisibleText(out, text, controlForm_);
+    } else {
+      out.append(text);
+    }
+    return;
+  }
+  if (form == CellForm::kExact) {
+    AppendUtf8(out, text, log_->Encoding());
+    return;
+  }
+  decoded_.clear();
+  AppendUtf8(decoded_, text, log_->Encoding());
+  AppendVisibleText(out, decoded_, controlForm_);
 }
 
 uint32_t RecordRows::NaturalRowCount() const {
@@ -89,25 +115,13 @@ bool RecordRows::AppendCellText(uint32_t row, int column, std::string& out, Cell
       AppendNumber(out, record->event);
       break;
     case ListColumn::kIpAddress:
-      if (form == CellForm::kVisible) {
-        AppendVisibleText(out, IpAddressText(*record), controlForm_);
-      } else {
-        out.assign(IpAddressText(*record));
-      }
+      AppendText(out, IpAddressText(*record), form);
       break;
     case ListColumn::kMessageId:
-      if (form == CellForm::kVisible) {
-        AppendVisibleText(out, MessageIdText(*record), controlForm_);
-      } else {
-        out.assign(MessageIdText(*record));
-      }
+      AppendText(out, MessageIdText(*record), form);
       break;
     case ListColumn::kDescription:
-      if (form == CellForm::kVisible) {
-        AppendVisibleText(out, DescriptionText(*record), controlForm_);
-      } else {
-        out.assign(DescriptionText(*record));
-      }
+      AppendText(out, DescriptionText(*record), form);
       break;
     case ListColumn::kFlag:
       return false;

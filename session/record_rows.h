@@ -31,14 +31,14 @@ class RecordRows {
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
   std::optional<uint32_t> RecordAt(uint32_t row) const;
-  // Text of one cell (column as in ListColumn), in the log's 8-bit encoding with its control
-  // characters in their visible form (as the Copy text has them), so that a cell is one line and
-  // no override turns its text round; false, with `out` empty, when the row has no record or the
-  // column no text.
+  // Text of one cell (column as in ListColumn) as UTF-8, read in the log's encoding, with its
+  // control characters in their visible form (as the Copy text has them), so that a cell is one
+  // line and no override turns its text round; false, with `out` empty, when the row has no record
+  // or the column no text.
   bool CellText(uint32_t row, int column, std::string& out) const;
   std::string CellText(uint32_t row, int column) const;
-  // The cell's text as the record holds it, control characters and all: what a search for the
-  // cell's value must be given to find the record again.
+  // The cell's text as the record holds it, control characters and all, as UTF-8: what a search
+  // for the cell's value must be given to find the record again.
   std::string ExactCellText(uint32_t row, int column) const;
   // Whether the row gets the flag image; nothing when the row has no image answer at all.
   std::optional<bool> RowFlagged(uint32_t row) const;
@@ -48,16 +48,23 @@ class RecordRows {
   bool RowTinted(uint32_t row, bool selected) const;
 
   OpenLog* Log() const { return log_; }
+  // The log's encoding was set anew: the cells read it from now on.
+  void EncodingChanged();
 
  private:
   enum class CellForm { kVisible, kExact };
   bool AppendCellText(uint32_t row, int column, std::string& out, CellForm form) const;
+  void AppendText(std::string& out, std::string_view text, CellForm form) const;
 
   OpenLog* log_ = nullptr;
   const FlaggedList* flags_ = nullptr;
   RowMode mode_ = RowMode::kAllRecords;
   uint32_t rowCount_ = 0;
   ControlForm controlForm_ = ControlFormForLocale();
+  // Whether the log's bytes are decoded for the window, or are the UTF-8 it shows already.
+  bool decode_ = false;
+  // Reused by every cell, so that painting allocates nothing; the rows are read on one thread.
+  mutable std::string decoded_;
 };
 
 }  // namespace pelmora

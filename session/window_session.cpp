@@ -6,6 +6,7 @@
 #include "logmodel/log_file_shape.h"
 #include "session/busy_scope.h"
 #include "session/copy_feedback.h"
+#include "session/encoding_menu.h"
 #include "session/export_start_folder.h"
 #include "session/live_status.h"
 #include "session/number_text.h"
@@ -98,6 +99,36 @@ WindowUpdate WindowSession::Open(const std::string& path) {
   update.watchChanged = true;
   update.flaggedOnlyChecked = false;
   update.followChecked = false;
+  ShowEncoding(update);
+  return update;
+}
+
+void WindowSession::ShowEncoding(WindowUpdate& update) const {
+  const std::string& chosen = session_.ChosenEncoding();
+  update.encodingChecked = EncodingCommandOf(chosen);
+  update.automaticEncodingLabel = chosen.empty() ? AutomaticEncodingLabel(session_.Log().Encoding())
+                                                 : EncodingMenuItems().front().label;
+}
+
+WindowUpdate WindowSession::ChooseEncoding(int commandId) {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  const std::optional<std::string> name = EncodingNameOfCommand(commandId);
+  WindowUpdate update;
+  if (!name) {
+    return update;
+  }
+  if (!session_.HasLog()) {
+    update.result = "No log is open: an encoding is chosen for an open log.";
+    update.encodingChecked = command::kEncodingAuto;
+    return update;
+  }
+  session_.ChooseEncoding(*name);
+  // The same rows and flags, their text read anew; a search from now on reads it so too.
+  update.rows = RowsChange::kRepaint;
+  update.statusChanged = true;
+  ShowEncoding(update);
   return update;
 }
 
@@ -363,6 +394,7 @@ WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progre
     *update.result += " " + std::string(notice);
   }
   update.watchChanged = true;
+  ShowEncoding(update);
   ShowFlagsChanged(update);
   return update;
 }

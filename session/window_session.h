@@ -63,6 +63,8 @@ class WindowSession {
   // A look at the open log's file (a change notification or the once-a-second timer).
   WindowUpdate LiveLook();
   WindowUpdate SetFollow(bool on);
+  // A command of View > Encoding (encoding_menu.h): the open log is read in that encoding.
+  WindowUpdate ChooseEncoding(int commandId);
 
   // The user's own moves in the list, after the list has applied them to the selection: a
   // click or drag that left the focus on `focusRow`, a key, a scroll that leaves
@@ -75,6 +77,7 @@ class WindowSession {
   // Follow stays on only while the user's move leaves the focus on the last row.
   void FollowAfterMove(WindowUpdate& update);
   void ShowFlagsChanged(WindowUpdate& update) const;
+  void ShowEncoding(WindowUpdate& update) const;
 
   LogSession session_;
   bool busy_ = false;

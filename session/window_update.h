@@ -28,7 +28,7 @@ enum class ShowRowAs {
 // What a double-click on a cell puts into the search controls.
 struct CellSearch {
   SearchField field = SearchField::kDescription;
-  std::string text;  // the cell's text, in the log's 8-bit encoding
+  std::string text;  // the cell's text as UTF-8
 };
 
 // Everything the main window must show after one command, whatever toolkit shows it. A front
@@ -53,8 +53,11 @@ struct WindowUpdate {
   bool watchChanged = false;   // the change notifications of another file (or none) to wait on
   std::optional<bool> flaggedOnlyChecked;
   std::optional<bool> followChecked;
+  // View > Encoding: the command to check (encoding_menu.h) and the Auto item's label.
+  std::optional<int> encodingChecked;
+  std::optional<std::string> automaticEncodingLabel;
   std::optional<CellSearch> searchControls;  // fill the field box and the Containing box
-  std::optional<std::string> clipboardText;  // put on the clipboard (the 8-bit copy text)
+  std::optional<std::string> clipboardText;  // put on the clipboard (UTF-8 copy text)
 
   static WindowUpdate Refused() {
     WindowUpdate update;

@@ -17,7 +17,7 @@ constexpr int kStoreDelayMs = 400;
 ColumnHeaderController::ColumnHeaderController(RecordListView* list)
     : QObject(list), list_(list), chooser_([list](std::string_view text) {
         return list->fontMetrics().horizontalAdvance(
-            QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
       }) {
   QHeaderView* header = list_->header();
   apply();

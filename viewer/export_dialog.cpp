@@ -16,7 +16,7 @@
 namespace {
 
 QString Local(const std::string& text) {
-  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString Latin1(std::string_view text) {

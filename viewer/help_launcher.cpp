@@ -51,6 +51,6 @@ void LaunchHelp(QWidget* parent) {
   }
   QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
                   QStringLiteral("Failed to launch help."), QMessageBox::Ok, parent);
-  box.setInformativeText(QString::fromLocal8Bit(launch.reason));
+  box.setInformativeText(QString::fromUtf8(launch.reason));
   box.exec();
 }

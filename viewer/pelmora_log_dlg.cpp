@@ -1,6 +1,7 @@
 #include "viewer/pelmora_log_dlg.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 #include "session/command_table.h"
 #include "session/control_table.h"
 #include "session/copy_feedback.h"
+#include "session/encoding_menu.h"
 #include "session/export_form.h"
 #include "session/export_target.h"
 #include "session/recent_file_entries.h"
@@ -55,7 +57,7 @@ constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
 // Menu text shows a single '&' as a mnemonic marker; file names mean it literally.
 QString MenuLabel(const std::string& label) {
-  QString text = QString::fromLocal8Bit(label);
+  QString text = QString::fromUtf8(label);
   return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
@@ -64,7 +66,7 @@ QString Latin1(std::string_view text) {
 }
 
 QString local8Bit(const std::string& text) {
-  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 class WaitCursor {
@@ -237,11 +239,29 @@ void CPelmoraLogDlg::buildMenus() {
     }
     connect(action, &QAction::triggered, this, handlerOf(entry.id));
   }
+  buildEncodingMenu(menus[static_cast<std::size_t>(pelmora::MenuName::kView)]);
   // Another running copy may have changed the list since the last look.
   connect(fileMenu_, &QMenu::aboutToShow, this, &CPelmoraLogDlg::RebuildRecentMenu);
   // Where no window manager takes Alt+F4 (or one passes it on), it still closes the window.
   auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+void CPelmoraLogDlg::buildEncodingMenu(QMenu* view) {
+  view->addSeparator();
+  QMenu* encodings = view->addMenu(Latin1(pelmora::kEncodingMenuTitle));
+  auto* group = new QActionGroup(encodings);
+  for (const pelmora::EncodingMenuItem& item : pelmora::EncodingMenuItems()) {
+    QAction* action = encodings->addAction(
+        QString::fromUtf8(item.label.data(), static_cast<qsizetype>(item.label.size())));
+    action->setCheckable(true);
+    action->setChecked(item.id == pelmora::command::kEncodingAuto);
+    group->addAction(action);
+    const int id = item.id;
+    connect(action, &QAction::triggered, this,
+            [this, id] { applyUpdate(window_.ChooseEncoding(id)); });
+    encodingActions_.push_back(action);
+  }
 }
 
 bool CPelmoraLogDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -382,6 +402,18 @@ void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
   if (update.followChecked) {
     followAction_->setChecked(*update.followChecked);
   }
+  if (update.encodingChecked) {
+    const auto index =
+        static_cast<std::size_t>(*update.encodingChecked - pelmora::command::kEncodingAuto);
+    if (index < encodingActions_.size()) {
+      encodingActions_[index]->setChecked(true);
+    }
+  }
+  if (update.automaticEncodingLabel && !encodingActions_.empty()) {
+    encodingActions_.front()->setText(
+        QString::fromUtf8(update.automaticEncodingLabel->data(),
+                          static_cast<qsizetype>(update.automaticEncodingLabel->size())));
+  }
   if (update.refused) {
     return;  // a long command runs; its progress dialog is in front
   }
@@ -512,7 +544,7 @@ void CPelmoraLogDlg::onFlag() {
   }
   ProgressGate progress(this, QStringLiteral("Flagging matching records..."),
                         session().Log().RecordCount(), progressDelay_);
-  const std::string text = containingEdit_->text().toLocal8Bit().toStdString();
+  const std::string text = containingEdit_->text().toUtf8().toStdString();
   applyUpdate(window_.Flag(fieldCombo_->currentIndex(), text,
                            [&progress](uint64_t tested) { return progress.update(tested); }));
 }
@@ -576,7 +608,7 @@ void CPelmoraLogDlg::goTo(const QString& target) {
   // A log whose times go backwards is read from the start: that may take a while.
   ProgressGate progress(this, QStringLiteral("Looking for the time..."),
                         session().Log().RecordCount(), progressDelay_);
-  applyUpdate(window_.GoTo(target.toLocal8Bit().toStdString(),
+  applyUpdate(window_.GoTo(target.toUtf8().toStdString(),
                            [&progress](uint64_t done, uint64_t) { return progress.update(done); }));
 }
 

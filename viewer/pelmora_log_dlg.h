@@ -83,6 +83,7 @@ class CPelmoraLogDlg : public QDialog {
   void applyUpdate(const pelmora::WindowUpdate& update);
 
   void buildMenus();
+  void buildEncodingMenu(QMenu* view);
   // What the menu command with this number does.
   std::function<void()> handlerOf(int commandId);
   void createControls();
@@ -120,6 +121,8 @@ class CPelmoraLogDlg : public QDialog {
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;
   QAction* followAction_ = nullptr;
+  // View > Encoding, one checkable action per command of the submenu.
+  std::vector<QAction*> encodingActions_;
 
   PlacementKeeper* placement_ = nullptr;
   std::function<void()> aboutHandler_;

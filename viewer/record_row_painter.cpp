@@ -107,7 +107,7 @@ void RecordRowPainter::paintCells(QPainter& painter, uint32_t row, const QRect& 
       continue;
     }
     const QString cellText =
-        QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
     // Eliding shapes the text once more; a text too short to overflow even in the widest
     // characters is drawn as it is.

@@ -18,6 +18,7 @@
 #include "session/status_text.h"
 #include "session/window_texts.h"
 #include "winviewer/about_box.h"
+#include "winviewer/encoding_menu.h"
 #include "winviewer/help_launcher.h"
 #include "winviewer/live_log_driver.h"
 #include "winviewer/open_file_dialog.h"
@@ -204,6 +205,8 @@ void CPelmoraLogDlg::OnInitDialog() {
       windowSession_, window_, [this](const WindowUpdate& update) { ApplyUpdate(update); });
   RestoreWindowPlacement();
   RebuildRecentMenu();
+  encodingMenu_ =
+      AppendEncodingMenu(GetSubMenu(GetMenu(window_), static_cast<int>(MenuName::kView)));
   LayoutStatusBar();
 
   // About on the system menu too, labelled as on the Help menu.
@@ -257,6 +260,10 @@ void CPelmoraLogDlg::Close() {
 void CPelmoraLogDlg::OnCommand(int id, int notification) {
   if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
     OnRecentFile(id - ID_FILE_MRU_FIRST);
+    return;
+  }
+  if (IsEncodingCommand(id)) {
+    ApplyUpdate(windowSession_.ChooseEncoding(id));
     return;
   }
   switch (id) {

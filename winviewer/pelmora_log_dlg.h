@@ -100,6 +100,7 @@ class CPelmoraLogDlg {
   void StretchList();
   void LayoutStatusBar();
   HMENU FileMenu() const;
+  HMENU encodingMenu_ = nullptr;  // View > Encoding; the menu bar owns it
 
   static constexpr UINT_PTR kPlacementTimer = 0x504C;
   std::optional<RECT> unstoredNormalFrame_;  // moved to, not stored yet (kPlacementTimer runs)

@@ -7,6 +7,7 @@
 
 #include "session/live_status.h"
 #include "winviewer/clipboard_text.h"
+#include "winviewer/encoding_menu.h"
 #include "winviewer/live_log_driver.h"
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/record_list_window.h"
@@ -25,6 +26,7 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
     CheckMenuItem(GetMenu(window_), ID_VIEW_FOLLOW,
                   MF_BYCOMMAND | (*update.followChecked ? MF_CHECKED : MF_UNCHECKED));
   }
+  ShowEncodingChoice(encodingMenu_, update);
   if (update.refused) {
     return;  // a long command runs; its progress window is in front
   }
