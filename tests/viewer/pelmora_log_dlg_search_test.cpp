@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QProgressDialog>
 
+#include <QMenu>
+
 #include "pelmora_log_dlg_test_support.h"
 
 using namespace dlg_test;
@@ -167,6 +169,37 @@ class PelmoraLogDlgSearchTest : public QObject {
     DoubleClickCell(*dlg, 2, int(pelmora::ListColumn::kObject));
     QCOMPARE(FieldCombo(*dlg)->currentIndex(), 2);
     QCOMPARE(ContainingEdit(*dlg)->text(), QString("1025"));
+  }
+
+  // View > Encoding reaches the session, and Unicode typed in Containing reaches the search: a
+  // code-page log is searched and double-clicked in its own letters.
+  void aChosenEncodingReadsTheLogsTextEverywhere() {
+    const QString path = QDir(environment_.path()).filePath("1252.pmlog");
+    QVERIFY(WriteLog(path, {Record(0, 0, 0, 0, "", "m", "Log opened"),
+                            Record(1, 0, 0, 0, "",
+                                   "Gr\xFC\xDF"
+                                   "e",
+                                   "\xFC"
+                                   "ber alles"),
+                            Record(2, 0, 0, 0, "", "m", "UEBER")}));
+    const auto dlg = ShowWindow(path.toStdString());
+    QVERIFY(dlg);
+    QAction* western = nullptr;
+    for (QMenu* menu : dlg->findChildren<QMenu*>()) {
+      for (QAction* action : menu->actions()) {
+        if (action->text() == "Western European (Windows-1252)") {
+          western = action;
+        }
+      }
+    }
+    QVERIFY(western != nullptr);
+    western->trigger();
+    QVERIFY(western->isChecked());
+    Search(*dlg, 6, QString::fromUtf8("ÜBER"));
+    QCOMPARE(Flags(*dlg), (std::vector<uint32_t>{1}));
+    dlg->resize(2400, 800);
+    DoubleClickCell(*dlg, 1, int(pelmora::ListColumn::kMessageId));
+    QCOMPARE(ContainingEdit(*dlg)->text(), QString::fromUtf8("Grüße"));
   }
 
   void doubleClickOnTimeFlagOrNowhereChangesNothing() {

@@ -158,6 +158,40 @@ wait "$app_pid" 2>/dev/null || true
 app_pid=""
 log "a log named in Cyrillic opened from the command line and searched"
 
+# --- a log written in code page 1252: Auto reads it in the ANSI code page -------------------------
+wine "$demo" --out "$(winpath "$work")\\legacy.pmlog" --records 3000 --seed 5 --mostly-non-ascii \
+  --encoding windows-1252 >/dev/null
+title="legacy.pmlog PelmoraLog"
+wine "$viewer" "$(winpath "$work/legacy.pmlog")" >>"$work/app.log" 2>&1 &
+app_pid=$!
+probe wait "$title" 60 || fail "the window of the code-page log did not appear"
+window=$(x_window "$title")
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.5
+keys Tab Tab # the field box, then Containing
+xdotool type --delay 80 "ÄNDERUNG"
+keys Return
+sleep 1
+keys Tab Tab Tab space # Flag, Clear Flags, then the check box: flagged records only
+xdotool mousemove --window "$window" 200 200 click 1
+sleep 0.3
+keys ctrl+a
+keys F10 Right Down Return
+sleep 1
+grab "$title" 10-code-page-search
+probe unicode-clipboard "$work/unicode.txt" || fail "no Unicode text on the clipboard"
+wine "$pmlog" flag "$(winpath "$work/legacy.pmlog")" Description "ÄNDERUNG" --encoding windows-1252 \
+  >"$work/expected-1252.txt"
+[ -s "$work/expected-1252.txt" ] || fail "pmlog found no Änderung in the code-page log"
+grep -q "Änderung" "$work/unicode.txt" || fail "the copied text holds no Änderung in Unicode"
+cmp "$work/unicode.txt" "$work/expected-1252.txt" ||
+  fail "the Unicode clipboard ($(wc -c <"$work/unicode.txt") bytes) differs from pmlog flag --encoding windows-1252 ($(wc -c <"$work/expected-1252.txt") bytes)"
+probe close "$title"
+probe gone "$title" 30 || fail "the window did not close"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+log "a code-page log searched for ÄNDERUNG; the Unicode clipboard equals pmlog: $(wc -l <"$work/expected-1252.txt") lines"
+
 # --- 344 million records: End and the scroll bar reach the last one ----------------------------
 huge="$work/huge.pmlog"
 truncate -s 100G "$huge"

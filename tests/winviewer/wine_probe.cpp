@@ -4,6 +4,7 @@
 //   pelmora-wine-probe gone TITLE SECONDS   waits until no window has that title
 //   pelmora-wine-probe close TITLE          asks that window to close (WM_CLOSE)
 //   pelmora-wine-probe clipboard OUT        writes the clipboard's CF_TEXT bytes (without the NUL)
+//   pelmora-wine-probe unicode-clipboard OUT writes the clipboard's CF_UNICODETEXT as UTF-8
 //   pelmora-wine-probe selected TITLE       prints the list's selected rows and its top row
 //   pelmora-wine-probe grab TITLE OUT.bmp   keeps a picture of the window as a 24-bit bitmap
 //
@@ -48,14 +49,26 @@ int WaitFor(const char* title, double seconds, bool present) {
   return 0;
 }
 
-int SaveClipboard(const char* out) {
+// The clipboard's text in `format` (CF_TEXT or CF_UNICODETEXT) as bytes: UTF-8 for the latter.
+int SaveClipboard(const char* out, UINT format) {
   std::string text;
   bool found = false;
   for (int attempt = 0; attempt < 50 && !found; ++attempt) {
     if (OpenClipboard(nullptr)) {
-      if (HANDLE data = GetClipboardData(CF_TEXT); data != nullptr) {
-        if (const auto* bytes = static_cast<const char*>(GlobalLock(data)); bytes != nullptr) {
-          text = bytes;
+      if (HANDLE data = GetClipboardData(format); data != nullptr) {
+        if (const void* locked = GlobalLock(data); locked != nullptr) {
+          if (format == CF_UNICODETEXT) {
+            const auto* wide = static_cast<const wchar_t*>(locked);
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+            if (size > 0) {
+              text.resize(static_cast<std::size_t>(size));
+              WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+              text.pop_back();  // the NUL
+            }
+          } else {
+            text = static_cast<const char*>(locked);
+          }
           found = true;
           GlobalUnlock(data);
         }
@@ -172,7 +185,10 @@ int main() {
     return window != nullptr && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (command == "clipboard" && argc == 3) {
-    return SaveClipboard(argv[2]);
+    return SaveClipboard(argv[2], CF_TEXT);
+  }
+  if (command == "unicode-clipboard" && argc == 3) {
+    return SaveClipboard(argv[2], CF_UNICODETEXT);
   }
   if (command == "selected" && argc == 3) {
     return PrintSelected(argv[2]);
@@ -180,6 +196,8 @@ int main() {
   if (command == "grab" && argc == 4) {
     return Grab(argv[2], argv[3]);
   }
-  std::fprintf(stderr, "usage: pelmora-wine-probe wait|gone|close|clipboard|selected|grab ...\n");
+  std::fprintf(
+      stderr,
+      "usage: pelmora-wine-probe wait|gone|close|clipboard|unicode-clipboard|selected|grab ...\n");
   return 2;
 }
