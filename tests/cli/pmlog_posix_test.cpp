@@ -179,8 +179,11 @@ TEST_F(PmlogTest, EncodingTakesTheLocalesTextAndPrintsUtf8) {
     EXPECT_EQ(r.out, std::string(kHeader) + "00:00:01,  2,  3,  4,  1.2.3.4,  id,  Grüße" +
                          controls + "\r\n");
   }
-  // The C locale, the option's default and auto alike: the bytes, controls in caret form.
+  // The C locale, the option's default and auto alike: the bytes, controls in caret form, and
+  // the code page's ü is no UTF-8 ü. dump writes the bytes whatever the option says.
   EXPECT_EQ(Pmlog({"dump", path()}).out, caretLine);
+  EXPECT_EQ(Pmlog({"dump", path(), "--encoding", "windows-1252"}).out, caretLine);
+  EXPECT_EQ(Pmlog({"flag", path(), "6", "grüße", "--count"}).out, "0\n");
   EXPECT_EQ(Pmlog({"flag", path(), "6", "Gr", "--encoding", "auto"}).out, caretLine);
   EXPECT_EQ(Pmlog({"export", path(), "--format", "text", "--encoding", "Auto"}).out, caretLine);
 }
