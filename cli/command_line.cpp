@@ -5,6 +5,7 @@
 
 #include "logmodel/export_line_writer.h"
 #include "logmodel/flag_search.h"
+#include "logmodel/text_encoding.h"
 
 namespace pelmora {
 namespace {
@@ -104,6 +105,33 @@ std::optional<CommandLineParse> WalkFileAndOptions(int argc, const char* const* 
   return std::nullopt;
 }
 
+// --encoding NAME or --encoding=NAME: nothing when `option` is another option (`taken` false) or
+// the name was taken, a parse to stop with when the name is missing, unknown or a second one.
+std::optional<CommandLineParse> TakeEncoding(const OptionParts& option, int argc,
+                                             const char* const* argv, int& i, CommandLine& result,
+                                             bool& taken) {
+  taken = option.name == "--encoding";
+  if (!taken) {
+    return std::nullopt;
+  }
+  const std::optional<std::string_view> value = TakeOptionValue(option, argc, argv, i);
+  if (!value) {
+    return Reject("missing value after --encoding");
+  }
+  if (!IsEncodingOption(*value)) {
+    std::string names = "auto";
+    for (const EncodingChoice& choice : EncodingChoices()) {
+      names += ", " + std::string(choice.name);
+    }
+    return Reject("unknown encoding " + Quoted(*value) + "; --encoding takes " + names);
+  }
+  if (!result.encoding.empty()) {
+    return Reject("--encoding may be given once");
+  }
+  result.encoding = *value;
+  return std::nullopt;
+}
+
 // info and dump: FILE and the options in any order, "--" ending the options.
 CommandLineParse ParseFileCommand(Command command, int argc, const char* const* argv) {
   CommandLine result;
@@ -112,6 +140,12 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
       argc, argv, result,
       [&](const OptionParts& option, std::string_view arg,
           int& i) -> std::optional<CommandLineParse> {
+        bool encodingTaken = false;
+        if (std::optional<CommandLineParse> stop =
+                TakeEncoding(option, argc, argv, i, result, encodingTaken);
+            stop || encodingTaken) {
+          return stop;
+        }
         if (command != Command::kDump || (option.name != "--first" && option.name != "--count")) {
           return Reject("unknown option " + Quoted(arg));
         }
@@ -200,6 +234,14 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
         continue;
       }
       const OptionParts option = SplitOption(arg);
+      if (const std::optional<CommandLineParse> stop =
+              TakeEncoding(option, argc, argv, i, result, taken);
+          stop || taken) {
+        if (stop) {
+          return *stop;
+        }
+        continue;
+      }
       if (option.name == "--threads") {
         const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
         if (!taken) {
@@ -262,6 +304,12 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
           if (taken) {
             return std::nullopt;
           }
+        }
+        bool encodingTaken = false;
+        if (std::optional<CommandLineParse> stop =
+                TakeEncoding(option, argc, argv, i, result, encodingTaken);
+            stop || encodingTaken) {
+          return stop;
         }
         if (option.name == "--force" && !option.value) {
           result.force = true;
@@ -333,6 +381,14 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
       if (taken) {
         continue;
       }
+      if (const std::optional<CommandLineParse> stop =
+              TakeEncoding(SplitOption(arg), argc, argv, i, result, taken);
+          stop || taken) {
+        if (stop) {
+          return *stop;
+        }
+        continue;
+      }
       if (arg != "--from-start") {
         return Reject("unknown option " + Quoted(arg));
       }
@@ -375,6 +431,14 @@ bool ParseNonNegativeDecimal(std::string_view text, uint64_t& out) {
   }
   out = value;
   return true;
+}
+
+bool IsEncodingOption(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+  return lowered == "auto" || TextEncoding::Named(name).has_value();
 }
 
 int ParseSearchField(std::string_view text) {

@@ -42,6 +42,10 @@ struct CommandLine {
 
   // follow: print the records the file holds already, before those appended to it.
   bool fromStart = false;
+
+  // Every command: the log's text encoding as given to --encoding (a name TextEncoding::Named
+  // knows, or "auto" in any case); empty for the locale's, as before the option existed.
+  std::string encoding;
 };
 
 struct CommandLineParse {
@@ -59,6 +63,7 @@ inline constexpr std::string_view kUsageText =
     "                   --format csv|csv-spreadsheet|text|jsonl [--output PATH [--force]]\n"
     "       pmlog follow FILE [FIELD TEXT | OPERATION ...] [--from-start]\n"
     "       pmlog --help | --version\n"
+    "       Every command also takes --encoding NAME.\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
     "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
@@ -82,6 +87,12 @@ inline constexpr std::string_view kUsageText =
     "Text   dump, flag, follow and export text show a control character in a record as a\n"
     "       symbol (UTF-8 locales: U+2400 on, other locales: ^M etc.), so each record is one\n"
     "       line, and bidi overrides as U+FFFD or '?'. CSV and JSON Lines keep the exact text.\n"
+    "--encoding NAME  the log's text encoding: utf-8, windows-1250 to -1254, windows-1257,\n"
+    "       iso-8859-1/2/5/7/9/15, koi8-r, koi8-u (IANA names, any case) or auto (the\n"
+    "       platform's rule; on Linux the locale's). Searches fold case by its rules and a\n"
+    "       TEXT is converted into it; the text of flag, follow and export text is then\n"
+    "       UTF-8. Without it the locale's character set, as always. dump writes the log's\n"
+    "       bytes whatever it says.\n"
     "FIELD  \"All Entries\", \"Thread Id\", \"Object Id\", \"Event Id\", \"IP Address\",\n"
     "       \"MessageId\", \"Description\", \"UbeBlock Reject/Delete\", or its index 0-7.\n"
     "\n"
@@ -93,6 +104,9 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv);
 // Reads a plain non-negative decimal (digits only); values past 2^64 - 1 saturate there, which
 // is past the end of any log. False for anything else, an empty text included.
 bool ParseNonNegativeDecimal(std::string_view text, uint64_t& out);
+
+// Whether --encoding takes `name`: "auto" or a name TextEncoding::Named knows, in any case.
+bool IsEncodingOption(std::string_view name);
 
 // The field index for a combo text given exactly or for its index "0".."7"; -1 otherwise.
 int ParseSearchField(std::string_view text);

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "cli/argument_text.h"
 #include "cli/block_writer.h"
 #include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/log_follower.h"
 #include "cli/standard_output.h"
+#include "logmodel/automatic_encoding.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_query.h"
 #include "logmodel/flag_search.h"
@@ -22,6 +24,7 @@
 #include "logmodel/log_file_shape.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_export.h"
+#include "logmodel/text_encoding.h"
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "0.0.0"
@@ -161,6 +164,32 @@ bool LoadLog(const std::string& path, OpenLog& log, std::FILE* err) {
   return true;
 }
 
+// The encoding --encoding names, "auto" resolved over the loaded records.
+TextEncoding ChosenEncoding(const OpenLog& log, const std::string& name) {
+  if (std::optional<TextEncoding> named = TextEncoding::Named(name)) {
+    return *std::move(named);
+  }
+  // The parser let only "auto" through besides the names.
+  return AutomaticEncoding(log.Records(), log.RecordCount());
+}
+
+// The searches with their TEXTs in UTF-8, which MakeFlagQuery takes into a chosen encoding;
+// nothing, after naming the TEXT on `err`, when one is no text of the locale.
+std::optional<std::vector<FlagStep>> SearchesInUtf8(const std::vector<FlagStep>& searches,
+                                                    std::FILE* err) {
+  std::vector<FlagStep> converted = searches;
+  for (FlagStep& step : converted) {
+    std::optional<std::string> text = Utf8FromArgumentText(step.text);
+    if (!text) {
+      std::fprintf(err, "pmlog: TEXT '%s' is not text of the locale's character set\n",
+                   step.text.c_str());
+      return std::nullopt;
+    }
+    step.text = std::move(*text);
+  }
+  return converted;
+}
+
 int Finish(BlockWriter& writer, std::FILE* err) {
   if (writer.Flush() || ReaderWentAway(writer.Error())) {
     return kExitSuccess;
@@ -224,7 +253,8 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
 
 }  // namespace
 
-int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
+int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
+  CommandLine commandLine = given;
   BlockWriter writer(out);
   switch (commandLine.command) {
     case CommandLine::Command::kHelp:
@@ -243,6 +273,17 @@ int RunCommand(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
   OpenLog log;
   if (!LoadLog(commandLine.path, log, err)) {
     return kExitFileError;
+  }
+  // dump writes the log's bytes as they are, whatever encoding they are read in.
+  if (!commandLine.encoding.empty() && commandLine.command != CommandLine::Command::kDump) {
+    log.SetEncoding(ChosenEncoding(log, commandLine.encoding));
+    if (log.Encoding().GetKind() != TextEncoding::Kind::kLocale) {
+      std::optional<std::vector<FlagStep>> searches = SearchesInUtf8(commandLine.searches, err);
+      if (!searches) {
+        return kExitUsage;
+      }
+      commandLine.searches = std::move(*searches);
+    }
   }
   WarnAboutNumberTexts(commandLine, err);
   bool complete = true;

@@ -25,9 +25,13 @@ constexpr auto kShortestLookInterval = std::chrono::milliseconds(20);
 
 LogFollower::LogFollower(const CommandLine& commandLine, OpenLog& log, BlockWriter& writer,
                          std::FILE* err)
-    : commandLine_(commandLine), log_(log), writer_(writer), err_(err) {
+    : commandLine_(commandLine),
+      log_(log),
+      writer_(writer),
+      err_(err),
+      decodeText_(log.Encoding().GetKind() != TextEncoding::Kind::kLocale) {
   for (const CommandLine::SearchPair& search : commandLine.searches) {
-    queries_.push_back(MakeFlagQuery(search.field, search.text));
+    queries_.push_back(MakeFlagQuery(search.field, search.text, log.Encoding()));
   }
   next_ = commandLine.fromStart ? 0 : log.RecordCount();
 }
@@ -135,8 +139,7 @@ void LogFollower::PrintNewRecords() {
 void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
   if (queries_.empty()) {
     for (uint32_t i = 0; i < size && !writer_.Failed(); ++i) {
-      AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase(), controlForm_);
-      writer_.FlushIfFull();
+      AppendLine(records[i]);
     }
     return;
   }
@@ -147,14 +150,23 @@ void LogFollower::PrintBatch(const LogRecord* records, uint32_t size) {
                   [](const FlagStep& step) { return step.operation == FlagOperation::kFlag; });
   const std::vector<uint32_t> passing =
       onlySearches ? FlagAnyOf(records, size, queries_)
-                   : FlaggedByStepsAmong(records, size, commandLine_.searches);
+                   : FlaggedByStepsAmong(records, size, commandLine_.searches, log_.Encoding());
   for (const uint32_t i : passing) {
     if (writer_.Failed()) {
       break;
     }
-    AppendExportLine(writer_.Buffer(), records[i], log_.TimeBase(), controlForm_);
-    writer_.FlushIfFull();
+    AppendLine(records[i]);
   }
+}
+
+void LogFollower::AppendLine(const LogRecord& record) {
+  if (decodeText_) {
+    AppendDecodedExportLine(writer_.Buffer(), record, log_.TimeBase(), ControlFormForUtf8Text(),
+                            log_.Encoding());
+  } else {
+    AppendExportLine(writer_.Buffer(), record, log_.TimeBase(), controlForm_);
+  }
+  writer_.FlushIfFull();
 }
 
 }  // namespace pelmora

@@ -32,6 +32,8 @@ class LogFollower {
   // request is seen soon even while a long log is printed from its start.
   void PrintNewRecords();
   void PrintBatch(const LogRecord* records, uint32_t size);
+  // The record's line, in UTF-8 when the log's encoding was chosen (as the flag command prints).
+  void AppendLine(const LogRecord& record);
   void Look();
   void FollowNewFile();
   bool ShouldEnd() const;
@@ -41,6 +43,7 @@ class LogFollower {
   BlockWriter& writer_;
   std::FILE* err_;
   const ControlForm controlForm_ = ControlFormForLocale();
+  const bool decodeText_;
   std::vector<FlagQuery> queries_;
   const InterruptFlag interrupt_;  // a signal cuts a wait short on POSIX
   FileChangeWatcher watcher_;

@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "logmodel/encoded_text.h"
+#include "logmodel/utf8_codec.h"
 
 namespace pelmora {
 namespace {
@@ -58,12 +63,37 @@ void PutText(char (&field)[N], const char* text) {
   std::snprintf(field, N, "%s", text);
 }
 
+// Rewrites the UTF-8 text of `field` in the single-byte `encoding`, each character as one byte
+// ('?' where the set has none), so it never grows; the bytes after it become zero.
+template <std::size_t N>
+void EncodeField(char (&field)[N], const TextEncoding& encoding) {
+  const auto length = static_cast<std::size_t>(std::find(field, field + N, '\0') - field);
+  const std::string_view utf8(field, length);
+  std::string encoded;
+  for (std::size_t at = 0; at < length;) {
+    std::size_t invalidLength = 0;
+    const std::size_t sequence = ValidUtf8Sequence(utf8.substr(at), invalidLength);
+    if (sequence == 0) {
+      encoded.push_back('?');
+      at += invalidLength;
+      continue;
+    }
+    const std::optional<std::string> byte = EncodedFromUtf8(utf8.substr(at, sequence), encoding);
+    encoded.push_back(byte && byte->size() == 1 ? (*byte)[0] : '?');
+    at += sequence;
+  }
+  std::memset(field, 0, N);
+  std::memcpy(field, encoded.data(), encoded.size());
+}
+
 }  // namespace
 
-DemoLogGenerator::DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language)
+DemoLogGenerator::DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language,
+                                   const TextEncoding& encoding)
     : state_(seed),
       total_(std::max<uint64_t>(totalRecords, 1)),
       language_(language),
+      encoding_(encoding),
       textSeed_(seed ^ 0x5DEECE66Dull) {
   for (Session& session : sessions_) {
     StartSession(session);
@@ -135,7 +165,17 @@ void DemoLogGenerator::Next(LogRecord& out) {
   if (made_ != 0 && language_ == Language::kMostlyNonAscii) {
     AddNonAsciiText(out);
   }
+  EncodeText(out);
   ++made_;
+}
+
+void DemoLogGenerator::EncodeText(LogRecord& out) const {
+  if (encoding_.GetKind() != TextEncoding::Kind::kSingleByte) {
+    return;  // the text is made in UTF-8 already
+  }
+  EncodeField(out.ipAddress, encoding_);
+  EncodeField(out.messageId, encoding_);
+  EncodeField(out.description, encoding_);
 }
 
 void DemoLogGenerator::FillHousekeeping(LogRecord& out) {
@@ -246,7 +286,7 @@ void DemoLogGenerator::AddNonAsciiText(LogRecord& out) {
 }
 
 bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error,
-                  DemoLogGenerator::Language language) {
+                  DemoLogGenerator::Language language, const TextEncoding& encoding) {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -255,7 +295,7 @@ bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, 
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  DemoLogGenerator generator(seed, recordCount, language);
+  DemoLogGenerator generator(seed, recordCount, language, encoding);
   std::vector<LogRecord> block(static_cast<std::size_t>(
       std::min<uint64_t>(std::max<uint64_t>(recordCount, 1), kWriteBlockRecords)));
   uint64_t left = recordCount;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "logmodel/log_record.h"
+#include "logmodel/text_encoding.h"
 
 namespace pelmora {
 
@@ -44,7 +45,10 @@ class DemoLogGenerator {
   enum class Language { kEnglish, kMostlyNonAscii };
 
   // `totalRecords` spreads the records over one day (at least one record is always made).
-  DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language = Language::kEnglish);
+  // `encoding`: the text is made in UTF-8 and, for a single-byte set, written in that set, a
+  // character it lacks as '?'; the records are otherwise those of the UTF-8 log of the seed.
+  DemoLogGenerator(uint64_t seed, uint64_t totalRecords, Language language = Language::kEnglish,
+                   const TextEncoding& encoding = TextEncoding());
 
   // Fills `out` with the next record; every byte is written (unused text bytes are zero).
   void Next(LogRecord& out);
@@ -78,10 +82,12 @@ class DemoLogGenerator {
   void FillSessionRecord(Session& session, LogRecord& out);
   void FillHousekeeping(LogRecord& out);
   void AddNonAsciiText(LogRecord& out);
+  void EncodeText(LogRecord& out) const;
 
   uint64_t state_;
   uint64_t total_;
   Language language_;
+  TextEncoding encoding_;
   uint64_t textSeed_;
   uint64_t made_ = 0;
   int32_t nextObject_ = 20001;
@@ -91,6 +97,7 @@ class DemoLogGenerator {
 // Writes `recordCount` generated records to `path` (replacing it) in large blocks. Returns false
 // with a reason in `error` when the file cannot be created or written.
 bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error,
-                  DemoLogGenerator::Language language = DemoLogGenerator::Language::kEnglish);
+                  DemoLogGenerator::Language language = DemoLogGenerator::Language::kEnglish,
+                  const TextEncoding& encoding = TextEncoding());
 
 }  // namespace pelmora

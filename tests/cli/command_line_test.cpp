@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelmora {
@@ -189,6 +191,69 @@ TEST(CommandLineTest, ExportAndInfoTakeFileAndOptionsInAnyOrder) {
   EXPECT_EQ(Parse({"info"}).error, "missing FILE");
   EXPECT_EQ(Parse({"dump", "f", "--count", "-1"}).error,
             "--count takes a non-negative decimal number, not '-1'");
+}
+
+TEST(CommandLineTest, EveryCommandTakesEncodingInEitherFormAndAnyCase) {
+  const std::vector<std::vector<const char*>> commands = {
+      {"info", "f"},
+      {"dump", "f", "--first", "1"},
+      {"flag", "f", "6", "x"},
+      {"flag", "f", "6", "x", "--count"},
+      {"export", "f", "--format", "csv"},
+      {"follow", "f", "6", "x"},
+      {"follow", "f"},
+  };
+  for (const std::vector<const char*>& command : commands) {
+    const struct {
+      std::vector<const char*> option;
+      std::string_view given;
+    } options[] = {{{"--encoding", "Windows-1252"}, "Windows-1252"},
+                   {{"--encoding=koi8-R"}, "koi8-R"},
+                   {{"--encoding", "AUTO"}, "AUTO"},
+                   {{"--encoding=cp1251"}, "cp1251"}};
+    for (const auto& [option, given] : options) {
+      std::vector<const char*> arguments = command;
+      arguments.insert(arguments.end(), option.begin(), option.end());
+      SCOPED_TRACE(::testing::PrintToString(arguments));
+      const CommandLineParse parse = Parse(arguments);
+      ASSERT_TRUE(parse.ok) << parse.error;
+      EXPECT_EQ(parse.commandLine.path, "f");
+      // Kept as given; the command resolves it against the loaded log.
+      EXPECT_EQ(parse.commandLine.encoding, given);
+    }
+  }
+  // Where a FIELD could stand, and the TEXT after a FIELD is still literal.
+  CommandLineParse parse = Parse({"flag", "f", "--encoding", "utf-8", "6", "--encoding"});
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.commandLine.encoding, "utf-8");
+  ASSERT_EQ(parse.commandLine.searches.size(), 1u);
+  EXPECT_EQ(parse.commandLine.searches[0].text, "--encoding");
+  EXPECT_TRUE(Parse({"flag", "f", "6", "x"}).commandLine.encoding.empty());
+}
+
+TEST(CommandLineTest, EncodingRejectionsNameTheValueAndTheAcceptedNames) {
+  for (const char* command : {"info", "dump", "flag", "export", "follow"}) {
+    SCOPED_TRACE(command);
+    std::vector<const char*> arguments = {command, "f", "--encoding", "latin-7"};
+    if (std::string_view(command) == "flag") {
+      arguments.insert(arguments.begin() + 2, {"6", "x"});
+    }
+    const std::string error = Parse(arguments).error;
+    EXPECT_EQ(error.rfind("unknown encoding 'latin-7'; --encoding takes auto, utf-8, ", 0), 0u)
+        << error;
+    for (const char* name : {"windows-1252", "iso-8859-7", "koi8-r"}) {
+      EXPECT_NE(error.find(name), std::string::npos) << name;
+    }
+  }
+  EXPECT_EQ(Parse({"info", "f", "--encoding"}).error, "missing value after --encoding");
+  EXPECT_EQ(Parse({"flag", "f", "6", "x", "--encoding="}).error.rfind("unknown encoding ''", 0),
+            0u);
+  EXPECT_EQ(
+      Parse({"export", "f", "--format", "csv", "--encoding", "utf-8", "--encoding=utf-8"}).error,
+      "--encoding may be given once");
+  EXPECT_TRUE(IsEncodingOption("ISO-8859-15"));
+  EXPECT_FALSE(IsEncodingOption("auto-detect"));
+  EXPECT_FALSE(IsEncodingOption("utf-16"));  // not a single-byte set nor UTF-8: not searchable
 }
 
 TEST(CommandLineTest, RejectionsSayWhy) {

@@ -20,6 +20,7 @@
 #include "logmodel/export_text.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
+#include "logmodel/text_encoding.h"
 
 namespace pelmora {
 namespace {
@@ -185,6 +186,40 @@ TEST_F(LogFollowerTest, ALogWrittenAnewInPlacePastItsOldLengthIsPrintedFromItsSt
   char message[256] = {};
   ASSERT_NE(std::fgets(message, sizeof message, err_), nullptr);
   EXPECT_NE(std::string(message).find("cut short and written anew"), std::string::npos) << message;
+}
+
+// Records 4.. whose Description is "Счёт i" for every third i, else "ok", the word given as `bill`
+// ("\xD1\xF7\xB8\xF2" in windows-1251) or in UTF-8.
+std::vector<LogRecord> BillRecords(const std::string& bill) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = 4; i < 24; ++i) {
+    records.push_back(MakeRecord(i, 1, 2, 100, "10.0.0.1", "m" + std::to_string(i),
+                                 i % 3 == 0 ? bill + " " + std::to_string(i) : "ok"));
+  }
+  return records;
+}
+
+// With the log's encoding chosen, the searches (UTF-8 by then) find the code page's text ignoring
+// case, and the lines are what the same records in UTF-8 give.
+TEST_F(LogFollowerTest, AChosenEncodingSearchesAndPrintsTheTextAsUtf8) {
+  log_.SetEncoding(*TextEncoding::Named("windows-1251"));
+  const std::vector<LogRecord> inUtf8 = BillRecords("Счёт");
+  for (const std::vector<FlagStep>& searches :
+       {std::vector<FlagStep>{{FlagOperation::kFlag, 6, "СЧЁТ"}},
+        std::vector<FlagStep>{{FlagOperation::kFlag, 6, "счёт"},
+                              {FlagOperation::kUnflag, 5, "m12"}}}) {
+    SCOPED_TRACE(searches.size());
+    commandLine_.searches = searches;
+    std::string expected;
+    for (const LogRecord& record : inUtf8) {
+      if (record.time % 3 == 0 && (searches.size() == 1 || record.time != 12)) {
+        AppendExportLine(expected, record, log_.TimeBase());
+      }
+    }
+    ASSERT_EQ(std::freopen(outPath_.c_str(), "wb", out_), out_);
+    Follow([&] { file_.AppendRecords(BillRecords("\xD1\xF7\xB8\xF2")); }, expected);
+    EXPECT_EQ(ReadFile(outPath_), expected);
+  }
 }
 
 }  // namespace

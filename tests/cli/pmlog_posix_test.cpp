@@ -152,5 +152,41 @@ TEST_F(PmlogTest, TextForPeopleShowsControlsVisiblyAndExportsKeepThem) {
   }
 }
 
+// A Linux argument is the locale's bytes: with an encoding chosen, a TEXT that is no text of the
+// locale is refused rather than searched as something else; auto is the locale's own rule, and a
+// named encoding prints UTF-8 text whatever the locale.
+TEST_F(PmlogTest, EncodingTakesTheLocalesTextAndPrintsUtf8) {
+  log_.WriteRecords({MakeRecord(1, 2, 3, 4, "1.2.3.4", "id",
+                                "Gr\xFC\xDF"
+                                "e\r\n")});
+  const ProcessResult bad = Pmlog({"flag", path(), "6", "\xFC", "--encoding", "windows-1252"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "pmlog: TEXT '\xFC' is not text of the locale's character set\n");
+
+  const std::string caretLine = std::string(kHeader) +
+                                "00:00:01,  2,  3,  4,  1.2.3.4,  id,  Gr\xFC\xDF"
+                                "e^M^J\r\n";
+  // The text is UTF-8 then; its controls take the locale's form.
+  for (const auto& [locale, controls] :
+       {std::pair<std::string, std::string>{"C", "^M^J"}, {"C.UTF-8", "␍␊"}}) {
+    SCOPED_TRACE(locale);
+    ProcessOptions options;
+    options.environment = {"TZ=UTC", "LC_ALL=" + locale};
+    const ProcessResult r =
+        Pmlog({"flag", path(), "Description", "GRÜSSE", "6", "GRÜ", "--encoding=cp1252"}, options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(kHeader) + "00:00:01,  2,  3,  4,  1.2.3.4,  id,  Grüße" +
+                         controls + "\r\n");
+  }
+  // The C locale, the option's default and auto alike: the bytes, controls in caret form, and
+  // the code page's ü is no UTF-8 ü. dump writes the bytes whatever the option says.
+  EXPECT_EQ(Pmlog({"dump", path()}).out, caretLine);
+  EXPECT_EQ(Pmlog({"dump", path(), "--encoding", "windows-1252"}).out, caretLine);
+  EXPECT_EQ(Pmlog({"flag", path(), "6", "grüße", "--count"}).out, "0\n");
+  EXPECT_EQ(Pmlog({"flag", path(), "6", "Gr", "--encoding", "auto"}).out, caretLine);
+  EXPECT_EQ(Pmlog({"export", path(), "--format", "text", "--encoding", "Auto"}).out, caretLine);
+}
+
 }  // namespace
 }  // namespace pelmora::test
