@@ -73,7 +73,8 @@ TEST(Utf8Codec, DecodesAndEncodesEveryLength) {
                            U'\xE000', U'\xFFFD', U'\xFFFF', U'\x10000', U'😀', U'\x10FFFF'}) {
     char bytes[4] = {};
     const std::size_t length = EncodeUtf8(c, bytes);
-    ASSERT_EQ(ValidLength(std::string_view(bytes, length)), length) << std::hex << static_cast<uint32_t>(c);
+    ASSERT_EQ(ValidLength(std::string_view(bytes, length)), length)
+        << std::hex << static_cast<uint32_t>(c);
     EXPECT_EQ(DecodeUtf8Sequence(bytes, length), c);
   }
   std::string out;
