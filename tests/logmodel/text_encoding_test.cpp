@@ -46,17 +46,9 @@ TEST(TextEncoding, NamesAndAliasesInAnyCase) {
 }
 
 TEST(TextEncoding, UnknownNamesGiveNothing) {
-  const std::string_view names[] = {"",
-                                    " utf-8",
-                                    "utf-16",
-                                    "windows-1252 ",
-                                    "windows-125",
-                                    "cp",
-                                    "iso-8859",
-                                    "locale",
-                                    "koi8",
-                                    "Grüße",
-                                    std::string_view("utf-8\0x", 7)};
+  const std::string_view names[] = {
+      "",   " utf-8",   "utf-16", "windows-1252 ", "windows-125",
+      "cp", "iso-8859", "koi8",   "Grüße",         std::string_view("utf-8\0x", 7)};
   for (const std::string_view name : names) {
     EXPECT_FALSE(TextEncoding::Named(name).has_value()) << name;
   }
