@@ -127,7 +127,7 @@ ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase,
       timeBase_(timeBase),
       controlForm_(ControlFormForLocale()),
       encoding_(encoding),
-      decodeCopyText_(encoding.GetKind() != TextEncoding::Kind::kLocale || !LogTextIsUtf8()) {
+      decodeCopyText_(encoding.GetKind() != TextEncoding::Kind::kLocale) {
   if (decodeCopyText_) {
     controlForm_ = ControlFormForUtf8Text();
   }

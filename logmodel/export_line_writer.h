@@ -16,7 +16,9 @@ namespace pelmora {
 enum class ExportFormat {
   kCsv,        // RFC 4180: header, CR LF, text fields quoted, UTF-8; the exact text, for programs
   kJsonLines,  // one JSON object per line, UTF-8
-  kCopyText,   // exactly what Edit > Copy puts on the clipboard, in the log's own encoding
+  // Exactly what Edit > Copy puts on the clipboard: UTF-8 for a log whose encoding was chosen
+  // (the window always chooses one), else the log's own bytes as the locale reads them (dump).
+  kCopyText,
   // kCsv for spreadsheets: a text field that a spreadsheet would take for a formula (one that
   // begins with =, +, -, @, tab or CR) gets a ' in front, which spreadsheets show as text.
   kCsvSpreadsheet,

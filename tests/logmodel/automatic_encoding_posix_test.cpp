@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <vector>
 
 #include "logmodel/automatic_encoding.h"
@@ -10,13 +12,20 @@ namespace {
 
 using testing::MakeRecord;
 
-// Linux reads a log in the locale's encoding whatever its bytes look like.
-TEST(AutomaticEncodingPosix, TheLocaleWhateverTheSample) {
+// Linux reads a log in the locale's encoding, except that under a locale that is not UTF-8 (the C
+// locale of a service or a script) a log that plainly is UTF-8 is read as UTF-8.
+TEST(AutomaticEncodingPosix, TheLocaleUnlessItIsNotUtf8AndTheSampleIs) {
   const std::vector<LogRecord> utf8 = {MakeRecord(1, 1, 1, "", "", "Grüße")};
   const std::vector<LogRecord> cp1252 = {MakeRecord(1, 1, 1, "", "", "Gr\xFC\xDF")};
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
   EXPECT_EQ(AutomaticEncoding(utf8.data(), 1).GetKind(), TextEncoding::Kind::kLocale);
   EXPECT_EQ(AutomaticEncoding(cp1252.data(), 1).GetKind(), TextEncoding::Kind::kLocale);
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  EXPECT_EQ(AutomaticEncoding(utf8.data(), 1).GetKind(), TextEncoding::Kind::kUtf8);
+  EXPECT_EQ(AutomaticEncoding(cp1252.data(), 1).GetKind(), TextEncoding::Kind::kLocale);
   EXPECT_EQ(AutomaticEncoding(nullptr, 0).GetKind(), TextEncoding::Kind::kLocale);
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace
