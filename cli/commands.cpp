@@ -12,6 +12,8 @@
 
 #include "cli/argument_text.h"
 #include "cli/block_writer.h"
+#include "cli/default_encoding.h"
+#include "cli/default_encoding.h"
 #include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/log_follower.h"
@@ -275,8 +277,10 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
     return kExitFileError;
   }
   // dump writes the log's bytes as they are, whatever encoding they are read in.
-  if (!commandLine.encoding.empty() && commandLine.command != CommandLine::Command::kDump) {
-    log.SetEncoding(ChosenEncoding(log, commandLine.encoding));
+  const std::string encoding =
+      commandLine.encoding.empty() ? std::string(EncodingWithoutOption()) : commandLine.encoding;
+  if (!encoding.empty() && commandLine.command != CommandLine::Command::kDump) {
+    log.SetEncoding(ChosenEncoding(log, encoding));
     if (log.Encoding().GetKind() != TextEncoding::Kind::kLocale) {
       std::optional<std::vector<FlagStep>> searches = SearchesInUtf8(commandLine.searches, err);
       if (!searches) {

@@ -71,5 +71,17 @@ TEST_F(PmlogTest, ExportToANonAsciiPathWritesThatFile) {
   EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
+// Without --encoding a log is read as the window reads it: the Unicode arguments find the text of a
+// UTF-8 log and of a log in the ANSI code page alike, without regard to case.
+TEST_F(PmlogTest, WithoutAnEncodingUnicodeArgumentsFindUtf8AndCodePageText) {
+  const TempLogFile utf8("utf8.pmlog");
+  utf8.WriteRecords({MakeRecord(1, 1, 1, 1, "", "", "Встреча ÖZTÜRK"), MakeRecord(2)});
+  ExpectOutput({"flag", utf8.path(), "Description", "öztürk", "--indices"}, "0\n");
+  ExpectOutput({"flag", utf8.path(), "Description", "ВСТРЕЧА", "--indices"}, "0\n");
+  const TempLogFile legacy("legacy.pmlog");
+  legacy.WriteRecords({MakeRecord(1), MakeRecord(2, 1, 1, 1, "", "", "mu\xF1oz")});
+  ExpectOutput({"flag", legacy.path(), "Description", "MUÑOZ", "--indices"}, "1\n");
+}
+
 }  // namespace
 }  // namespace pelmora::test

@@ -1,0 +1,9 @@
+#include "cli/default_encoding.h"
+
+namespace pelmora {
+
+std::string_view EncodingWithoutOption() {
+  return {};
+}
+
+}  // namespace pelmora
