@@ -57,13 +57,15 @@ TEST(RecordRowsFields, FullWidthFieldsEndAtTheirWidthNotAtTheNextField) {
   file.WriteRecords({record, MakeRecord(0, 2, 2, 2, "", "NEXT", "")});
   OpenLog log;
   ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  log.SetEncoding(TextEncoding::Utf8());
   const FlaggedList flags;
   RecordRows rows;
   rows.SetSources(&log, &flags);
   rows.SetRowCount(log.RecordCount());
   EXPECT_EQ(rows.CellText(0, Column(ListColumn::kMessageId)), fullId);
-  // The bytes go on to the painter as they are: it decodes them, an invalid one as U+FFFD.
-  EXPECT_EQ(rows.CellText(0, Column(ListColumn::kDescription)), badText);
+  // The painter gets valid UTF-8: the invalid byte and the cut sequence are one U+FFFD each.
+  EXPECT_EQ(rows.CellText(0, Column(ListColumn::kDescription)), "ok \uFFFD\uFFFD end");
+  EXPECT_EQ(rows.ExactCellText(0, Column(ListColumn::kDescription)), "ok \uFFFD\uFFFD end");
   EXPECT_EQ(rows.CellText(1, Column(ListColumn::kMessageId)), "NEXT");
 }
 
@@ -110,16 +112,13 @@ TEST(RecordRowsText, CellsShowControlsAndOverridesVisibly) {
     file.WriteRecords({MakeRecord(0, 1, 2, 3, "1.2\x1b[0m", "id\r\n", "pay\u202Efdp.exe\tnow")});
     OpenLog log;
     ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+    log.SetEncoding(TextEncoding::Utf8());  // as Auto reads this log
     FlaggedList flags;
     RecordRows rows;
     rows.SetSources(&log, &flags);
     rows.SetRowCount(1);
-    const ControlForm form = ControlFormForLocale();
-    const bool utf8 = form == ControlForm::kUtf8Pictures;
-    // In a code page the override's bytes are other characters and stay.
-    const std::string override = form == ControlForm::kCaretCodePage ? "\u202E"
-                                 : utf8                              ? "\uFFFD"
-                                                                     : "?";
+    const bool utf8 = ControlFormForUtf8Text() == ControlForm::kUtf8Pictures;
+    const std::string override = utf8 ? "\uFFFD" : "?";
     EXPECT_EQ(rows.CellText(0, Column(ListColumn::kIpAddress)), utf8 ? "1.2␛[0m" : "1.2^[[0m");
     EXPECT_EQ(rows.CellText(0, Column(ListColumn::kMessageId)), utf8 ? "id␍␊" : "id^M^J");
     EXPECT_EQ(rows.CellText(0, Column(ListColumn::kDescription)),
