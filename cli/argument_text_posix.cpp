@@ -17,18 +17,6 @@ bool IsAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool IsValidUtf8(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t invalidLength = 0;
-    const std::size_t length = ValidUtf8Sequence(text, invalidLength);
-    if (length == 0) {
-      return false;
-    }
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
 // The C locale's character set is ASCII, which says nothing about the bytes past it: a UTF-8
 // terminal sends UTF-8 whatever the locale says.
 bool TakenAsUtf8(const char* codeset) {

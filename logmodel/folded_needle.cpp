@@ -116,12 +116,14 @@ const Form* FormStartingAt(const Character& character, const char* at, const cha
   return nullptr;
 }
 
-bool BuildSingleByte(std::string_view lowered, std::vector<Character>& out) {
-  const SigmaBytes sigma = SigmaBytesOfLocale();
+// Each character of `lowered` as every byte that folds to it: `fold(byte)` is the byte's lower
+// case in the text's single-byte reading.
+template <typename Fold>
+bool BuildByteForms(std::string_view lowered, Fold&& fold, std::vector<Character>& out) {
   for (const char wanted : lowered) {
     Character character;
     for (int byte = 1; byte < 256; ++byte) {
-      if (FoldByte(static_cast<unsigned char>(byte), sigma) != wanted) {
+      if (fold(static_cast<unsigned char>(byte)) != wanted) {
         continue;
       }
       Form form;
@@ -134,6 +136,12 @@ bool BuildSingleByte(std::string_view lowered, std::vector<Character>& out) {
     out.push_back(character);
   }
   return true;
+}
+
+bool BuildSingleByte(std::string_view lowered, std::vector<Character>& out) {
+  const SigmaBytes sigma = SigmaBytesOfLocale();
+  return BuildByteForms(
+      lowered, [&sigma](unsigned char byte) { return FoldByte(byte, sigma); }, out);
 }
 
 bool BuildUtf8(std::string_view lowered, std::vector<Character>& out) {
@@ -168,22 +176,9 @@ bool BuildUtf8(std::string_view lowered, std::vector<Character>& out) {
 
 bool BuildCharsetBytes(std::string_view lowered, const SingleByteCharset& charset,
                        std::vector<Character>& out) {
-  for (const char wanted : lowered) {
-    Character character;
-    for (int byte = 1; byte < 256; ++byte) {
-      if (charset.lowerByte[static_cast<unsigned char>(byte)] != static_cast<unsigned char>(wanted)) {
-        continue;
-      }
-      Form form;
-      form.bytes[0] = static_cast<char>(byte);
-      form.size = 1;
-      if (!AddForm(character, form)) {
-        return false;
-      }
-    }
-    out.push_back(character);
-  }
-  return true;
+  return BuildByteForms(
+      lowered,
+      [&charset](unsigned char byte) { return static_cast<char>(charset.lowerByte[byte]); }, out);
 }
 
 Form Utf8Form(char32_t c) {
@@ -207,9 +202,9 @@ bool BuildNeutralUtf8(std::string_view lowered, std::vector<Character>& out) {
     if (FoldCodePoint(wanted) == wanted && !AddForm(character, Utf8Form(wanted))) {
       return false;
     }
-    const auto [begin, end] = std::equal_range(
-        unfolded.begin(), unfolded.end(), std::pair<char32_t, char32_t>{wanted, 0},
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto [begin, end] =
+        std::equal_range(unfolded.begin(), unfolded.end(), std::pair<char32_t, char32_t>{wanted, 0},
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto it = begin; it != end; ++it) {
       if (!AddForm(character, Utf8Form(it->second))) {
         return false;

@@ -44,7 +44,9 @@ std::size_t ValidUtf8Sequence(std::string_view text, std::size_t& invalidLength)
 }
 
 char32_t DecodeUtf8Sequence(const char* bytes, std::size_t length) {
-  const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(bytes[i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<uint8_t>(bytes[i]));
+  };
   switch (length) {
     case 1:
       return byte(0);
@@ -106,6 +108,18 @@ void AppendValidUtf8(std::string& out, std::string_view text) {
     plain = at;
   }
   out.append(text.substr(plain));
+}
+
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t invalidLength = 0;
+    const std::size_t length = ValidUtf8Sequence(text, invalidLength);
+    if (length == 0) {
+      return false;
+    }
+    text.remove_prefix(length);
+  }
+  return true;
 }
 
 Utf8Evidence Utf8EvidenceOf(std::string_view text) {

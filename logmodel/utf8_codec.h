@@ -23,6 +23,9 @@ void AppendUtf8CodePoint(std::string& out, char32_t c);
 // Appends `text` with every invalid sequence replaced by U+FFFD.
 void AppendValidUtf8(std::string& out, std::string_view text);
 
+// Whether every byte of `text` belongs to a valid UTF-8 character.
+bool IsValidUtf8(std::string_view text);
+
 // What `text` says about being UTF-8: only ASCII, UTF-8 with at least one multibyte character, or
 // something UTF-8 cannot be. A character cut short at the very end (a fixed-width field that ends
 // inside a character) counts as UTF-8.

@@ -1,14 +1,8 @@
 #include "session/encoding_menu.h"
 
 namespace pelmora {
-namespace {
-
-constexpr std::string_view kAutoLabel = "&Auto";
-
-}  // namespace
-
 std::vector<EncodingMenuItem> EncodingMenuItems() {
-  std::vector<EncodingMenuItem> items{{command::kEncodingAuto, std::string(kAutoLabel)}};
+  std::vector<EncodingMenuItem> items{{command::kEncodingAuto, std::string(kAutoEncodingLabel)}};
   int id = command::kEncodingAuto;
   for (const EncodingChoice& choice : EncodingChoices()) {
     items.push_back({++id, std::string(choice.label)});
@@ -42,7 +36,7 @@ std::string AutomaticEncodingLabel(const TextEncoding& chosen) {
   // The locale's reading has no name of its own: it is the system's.
   const std::string_view name =
       chosen.GetKind() == TextEncoding::Kind::kLocale ? "system" : chosen.Name();
-  return std::string(kAutoLabel) + " (" + std::string(name) + ")";
+  return std::string(kAutoEncodingLabel) + " (" + std::string(name) + ")";
 }
 
 }  // namespace pelmora

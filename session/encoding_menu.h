@@ -12,6 +12,8 @@ namespace pelmora {
 // View > Encoding: "Auto" first, then every encoding the user may choose, each a command whose
 // number follows the one before. The front ends build the submenu from this list.
 inline constexpr std::string_view kEncodingMenuTitle = "E&ncoding";
+// The Auto item's label while no log is open or another encoding is chosen.
+inline constexpr std::string_view kAutoEncodingLabel = "&Auto";
 
 namespace command {
 inline constexpr int kEncodingAuto =

@@ -107,7 +107,7 @@ void WindowSession::ShowEncoding(WindowUpdate& update) const {
   const std::string& chosen = session_.ChosenEncoding();
   update.encodingChecked = EncodingCommandOf(chosen);
   update.automaticEncodingLabel = chosen.empty() ? AutomaticEncodingLabel(session_.Log().Encoding())
-                                                 : EncodingMenuItems().front().label;
+                                                 : std::string(kAutoEncodingLabel);
 }
 
 WindowUpdate WindowSession::ChooseEncoding(int commandId) {

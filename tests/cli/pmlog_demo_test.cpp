@@ -40,18 +40,6 @@ ProcessOptions Utf8Locale() {
   return options;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t invalidLength = 0;
-    const std::size_t length = ValidUtf8Sequence(text, invalidLength);
-    if (length == 0) {
-      return false;
-    }
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
 // The same 3000 records of seed 1, mostly non-ASCII, in UTF-8 and in two code pages.
 class DemoInCodePagesTest : public ::testing::Test {
  protected:

@@ -15,12 +15,6 @@ TextEncoding Named(std::string_view name) {
   return encoding.value_or(TextEncoding());
 }
 
-bool IsValidUtf8(std::string_view text) {
-  std::string valid;
-  AppendValidUtf8(valid, text);
-  return valid == text;
-}
-
 TEST(EncodedText, SingleByteLogTextReadsAsUtf8) {
   EXPECT_EQ(Utf8Of("Gr\xFC\xDF"
                    "e \x80 5",

@@ -37,12 +37,6 @@ std::string Render(ExportFormat format, const LogRecord& record, const TextEncod
   return out;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  std::string valid;
-  AppendValidUtf8(valid, text);
-  return valid == text;
-}
-
 // What a line may hold besides its end: no C0 control but the tab a CSV field keeps.
 bool HasRawControl(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
