@@ -7,7 +7,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/message_stream.h"
+#include "cli/console_stream.h"
 #include "cli/program_arguments.h"
 #include "cli/standard_output.h"
 
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   // Lower-casing in the flag searches follows the user's locale, as in the viewer.
   std::setlocale(LC_ALL, "");
   pelmora::PrepareStandardOutput();
-  const pelmora::MessageStream messages;
+  const pelmora::ConsoleStream output(pelmora::StandardStream::kOutput);
+  const pelmora::ConsoleStream messages(pelmora::StandardStream::kError);
 
   // File names and search text arrive as UTF-8 on every platform.
   const std::vector<std::string> arguments = pelmora::ProgramArguments(argc, argv);
@@ -31,5 +32,5 @@ int main(int argc, char** argv) {
                  static_cast<int>(pelmora::kUsageText.size()), pelmora::kUsageText.data());
     return pelmora::kExitUsage;
   }
-  return pelmora::RunCommand(parse.commandLine, stdout, messages.Get());
+  return pelmora::RunCommand(parse.commandLine, output.Get(), messages.Get());
 }

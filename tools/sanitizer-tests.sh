@@ -15,10 +15,11 @@ build_dir=${PELMORA_SANITIZE_BUILD_DIR:-$source_dir/build-asan}
 step() { printf '== [%ss] %s\n' "$SECONDS" "$*"; }
 
 step "configuring $build_dir"
-# -O1 keeps the stacks of reports readable and builds faster than -O2; the benchmarks measure
-# nothing useful under the sanitizers and are left out.
+# -O1 keeps the stacks of reports readable and builds faster than -O2. This is the test command's
+# only Linux build, so the benchmarks are built too (a change that breaks them fails here), though
+# they measure nothing useful under the sanitizers and are not run.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_BENCH=ON \
   -DPELMORA_WERROR=ON
 step "building"
 cmake --build "$build_dir"

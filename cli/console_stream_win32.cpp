@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "cli/message_stream.h"
+#include "cli/console_stream.h"
 #include "logmodel/wide_text.h"
 
 namespace pelmora {
@@ -65,14 +65,17 @@ bool IsConsole(HANDLE handle) {
 
 }  // namespace
 
-struct MessageStream::State {
+struct ConsoleStream::State {
+  std::FILE* standard = nullptr;
   std::FILE* writer = nullptr;
   int readEnd = -1;
   std::thread reader;
 };
 
-MessageStream::MessageStream() : state_(std::make_unique<State>()) {
-  const HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+ConsoleStream::ConsoleStream(StandardStream which) : state_(std::make_unique<State>()) {
+  const bool output = which == StandardStream::kOutput;
+  state_->standard = output ? stdout : stderr;
+  const HANDLE console = GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (!IsConsole(console)) {
     return;
   }
@@ -86,14 +89,15 @@ MessageStream::MessageStream() : state_(std::make_unique<State>()) {
     _close(ends[1]);
     return;
   }
-  // Unbuffered, as stderr is: a message shows as soon as it is written.
+  // Unbuffered, as stderr is: a message, or a line that `follow` prints, shows as soon as it is
+  // written; the output's writers hand over whole blocks anyway.
   setvbuf(writer, nullptr, _IONBF, 0);
   state_->writer = writer;
   state_->readEnd = ends[0];
   state_->reader = std::thread(PassToConsole, ends[0], console);
 }
 
-MessageStream::~MessageStream() {
+ConsoleStream::~ConsoleStream() {
   if (state_->writer == nullptr) {
     return;
   }
@@ -102,8 +106,8 @@ MessageStream::~MessageStream() {
   _close(state_->readEnd);
 }
 
-std::FILE* MessageStream::Get() const {
-  return state_->writer != nullptr ? state_->writer : stderr;
+std::FILE* ConsoleStream::Get() const {
+  return state_->writer != nullptr ? state_->writer : state_->standard;
 }
 
 }  // namespace pelmora
