@@ -353,6 +353,88 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
+// stats FILE --by KEY [--top N] [--flag FIELD TEXT | OPERATION ...] [--format text|csv|jsonl]
+// [--threads N], options in any order after FILE, as export takes them.
+CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
+  CommandLine result;
+  result.command = Command::kStats;
+  bool haveKey = false;
+  const std::optional<CommandLineParse> stop = WalkFileAndOptions(
+      argc, argv, result,
+      [&](const OptionParts& option, std::string_view arg,
+          int& i) -> std::optional<CommandLineParse> {
+        if (!option.value) {
+          bool taken = false;
+          if (std::optional<CommandLineParse> stop =
+                  TakeFlagStep(arg, argc, argv, i, true, result.searches, taken)) {
+            return stop;
+          }
+          if (taken) {
+            return std::nullopt;
+          }
+        }
+        bool encodingTaken = false;
+        if (std::optional<CommandLineParse> stop =
+                TakeEncoding(option, argc, argv, i, result, encodingTaken);
+            stop || encodingTaken) {
+          return stop;
+        }
+        if (option.name != "--by" && option.name != "--top" && option.name != "--format" &&
+            option.name != "--threads") {
+          return Reject("unknown option " + Quoted(arg));
+        }
+        const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
+        if (!taken) {
+          return Reject("missing value after " + std::string(option.name));
+        }
+        const std::string_view value = *taken;
+        if (option.name == "--by") {
+          const std::optional<StatisticKey> key = StatisticKeyNamed(value);
+          if (!key) {
+            return Reject(
+                "--by takes thread, object, event, ip, messageid, word, minute, hour or "
+                "day, not " +
+                Quoted(value));
+          }
+          result.statsKey = *key;
+          haveKey = true;
+          return std::nullopt;
+        }
+        if (option.name == "--format") {
+          if (value != "text" && value != "csv" && value != "jsonl") {
+            return Reject("--format takes text, csv or jsonl, not " + Quoted(value));
+          }
+          result.exportFormat = value;
+          return std::nullopt;
+        }
+        uint64_t number = 0;
+        if (option.name == "--top") {
+          if (!ParseNonNegativeDecimal(value, number) || number == 0) {
+            return Reject("--top takes a positive number, not " + Quoted(value));
+          }
+          result.top = number;
+          return std::nullopt;
+        }
+        if (!ParseNonNegativeDecimal(value, number) || number < 1 ||
+            number > CommandLine::kMaxThreads) {
+          return Reject("--threads takes a number from 1 to " +
+                        std::to_string(CommandLine::kMaxThreads) + ", not " + Quoted(value));
+        }
+        result.threads = static_cast<unsigned>(number);
+        return std::nullopt;
+      });
+  if (stop) {
+    return *stop;
+  }
+  if (!haveKey) {
+    return Reject("missing --by thread|object|event|ip|messageid|word|minute|hour|day");
+  }
+  if (result.exportFormat.empty()) {
+    result.exportFormat = "text";
+  }
+  return Accept(std::move(result));
+}
+
 // follow FILE [FIELD TEXT ...] [--unflag|--keep FIELD TEXT | --invert ...] [--from-start]: like
 // flag, every TEXT is literal; the options stand where a FILE or a FIELD could.
 CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
@@ -480,6 +562,9 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv) {
   }
   if (command == "export") {
     return ParseExportCommand(argc, argv);
+  }
+  if (command == "stats") {
+    return ParseStatsCommand(argc, argv);
   }
   return Reject((LooksLikeOption(command) ? "unknown option " : "unknown command ") +
                 Quoted(command));

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "logmodel/flag_operation.h"
+#include "logmodel/record_statistics.h"
 
 namespace pelmora {
 
 // What `pmlog` was asked to do, read from its arguments.
 struct CommandLine {
-  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport, kFollow };
+  enum class Command { kHelp, kVersion, kInfo, kDump, kFlag, kExport, kFollow, kStats };
   enum class FlagOutput { kRecords, kIndices, kCount };
 
   // One flag operation with its search: field 0..7 (the index of the field combo's entry) and
@@ -40,6 +41,12 @@ struct CommandLine {
   // export: the user's word that an existing read-only file at outputPath may be replaced.
   bool force = false;
 
+  // stats: what the records are counted by, how many of the most frequent values to print (0:
+  // all; time buckets are all printed, in time order); the format is in exportFormat ("text",
+  // "csv" or "jsonl"), the records those the searches flag, or every record without one.
+  StatisticKey statsKey = StatisticKey::kEvent;
+  uint64_t top = 0;
+
   // follow: print the records the file holds already, before those appended to it.
   bool fromStart = false;
 
@@ -62,6 +69,8 @@ inline constexpr std::string_view kUsageText =
     "       pmlog export FILE [--flag FIELD TEXT | OPERATION ...]\n"
     "                   --format csv|csv-spreadsheet|text|jsonl [--output PATH [--force]]\n"
     "       pmlog follow FILE [FIELD TEXT | OPERATION ...] [--from-start]\n"
+    "       pmlog stats FILE --by KEY [--top N] [--flag FIELD TEXT | OPERATION ...]\n"
+    "                  [--format text|csv|jsonl] [--threads N]\n"
     "       pmlog --help | --version\n"
     "       Every command also takes --encoding NAME.\n"
     "\n"
@@ -84,6 +93,13 @@ inline constexpr std::string_view kUsageText =
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
     "       as a dump line, only those that the searches and operations flag when given; follows\n"
     "       the name when the file is replaced; ends on Ctrl+C, SIGTERM or SIGHUP.\n"
+    "stats  counts the records (the flagged ones when --flag or an OPERATION is given) by\n"
+    "       KEY: thread, object, event, ip, messageid, word (the Description's first word)\n"
+    "       or the minute, hour or day of the local clock. text: COUNT<TAB>VALUE lines, the\n"
+    "       most frequent first (equal counts by value), --top N of them; time buckets in\n"
+    "       time order, each named by its start in ISO 8601. csv and jsonl: UTF-8. Counts\n"
+    "       are exact up to 1,048,576 distinct values; past that the tail is approximate\n"
+    "       and a note on stderr says by how much a count may be low.\n"
     "Text   dump, flag, follow and export text show a control character in a record as a\n"
     "       symbol (UTF-8 locales: U+2400 on, other locales: ^M etc.), so each record is one\n"
     "       line, and bidi overrides as U+FFFD or '?'. CSV and JSON Lines keep the exact text.\n"

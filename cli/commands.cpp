@@ -13,11 +13,11 @@
 #include "cli/argument_text.h"
 #include "cli/block_writer.h"
 #include "cli/default_encoding.h"
-#include "cli/default_encoding.h"
 #include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/log_follower.h"
 #include "cli/standard_output.h"
+#include "cli/statistics_report.h"
 #include "logmodel/automatic_encoding.h"
 #include "logmodel/export_text.h"
 #include "logmodel/flag_query.h"
@@ -26,6 +26,7 @@
 #include "logmodel/log_file_shape.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_export.h"
+#include "logmodel/record_statistics.h"
 #include "logmodel/text_encoding.h"
 
 #ifndef PELMORA_VERSION
@@ -253,6 +254,28 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
   return kExitFileError;
 }
 
+// Counts the records (the flagged ones when searches were given) and prints the counts. False
+// when the log was cut while it was read: counts of part of the log are not printed.
+[[nodiscard]] bool Stats(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer,
+                         std::FILE* err) {
+  FlaggedList flagged;
+  if (!commandLine.searches.empty()) {
+    flagged = FlagAll(log, commandLine);
+    if (!StillHoldsEveryRecord(log)) {
+      return false;
+    }
+  }
+  const RecordStatistics statistics =
+      CountRecords(log, commandLine.statsKey, commandLine.searches.empty() ? nullptr : &flagged,
+                   commandLine.threads, {});
+  if (statistics.logCut) {
+    return false;
+  }
+  WriteStatistics(statistics, commandLine.statsKey, commandLine.top, commandLine.exportFormat,
+                  log.Encoding(), writer, err);
+  return true;
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
@@ -270,6 +293,7 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kFlag:
     case CommandLine::Command::kExport:
     case CommandLine::Command::kFollow:
+    case CommandLine::Command::kStats:
       break;
   }
   OpenLog log;
@@ -301,6 +325,8 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
     complete = Dump(log, commandLine.first, commandLine.count, writer);
   } else if (commandLine.command == CommandLine::Command::kExport) {
     return Export(log, commandLine, writer, err);
+  } else if (commandLine.command == CommandLine::Command::kStats) {
+    complete = Stats(log, commandLine, writer, err);
   } else if (commandLine.command == CommandLine::Command::kFollow) {
     LogFollower(commandLine, log, writer, err).Run();
   } else {

@@ -2,10 +2,11 @@
 
 #include <charconv>
 
-#include "logmodel/export_text.h"
-#include "logmodel/open_log.h"
 #include "logmodel/encoded_text.h"
+#include "logmodel/export_text.h"
 #include "logmodel/locale_encoding.h"
+#include "logmodel/open_log.h"
+#include "logmodel/text_escapes.h"
 
 namespace pelmora {
 
@@ -21,61 +22,11 @@ void AppendNumber(std::string& out, Integer value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// RFC 4180: the field in double quotes, each double quote inside doubled.
-void AppendCsvQuoted(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (std::size_t start = 0;;) {
-    const std::size_t quote = text.find('"', start);
-    if (quote == std::string_view::npos) {
-      out.append(text.substr(start));
-      break;
-    }
-    out.append(text.substr(start, quote + 1 - start));
-    out.push_back('"');
-    start = quote + 1;
-  }
-  out.push_back('"');
-}
-
 // A spreadsheet evaluates a cell that begins with one of these (a tab or CR may precede the
 // formula); a ' in front makes the cell text and is not shown.
 bool SpreadsheetWouldEvaluate(std::string_view text) {
   return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
                            text[0] == '\t' || text[0] == '\r');
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out.append("\\\"");
-        break;
-      case '\\':
-        out.append("\\\\");
-        break;
-      case '\n':
-        out.append("\\n");
-        break;
-      case '\r':
-        out.append("\\r");
-        break;
-      case '\t':
-        out.append("\\t");
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          out.append("\\u00");
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0xF]);
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
 }
 
 void PutDigits(char* at, int value, int width) {
