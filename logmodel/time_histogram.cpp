@@ -1,0 +1,235 @@
+#include "logmodel/time_histogram.h"
+
+#include <algorithm>
+#include <array>
+
+#include "logmodel/flagged_list.h"
+#include "logmodel/open_log.h"
+#include "logmodel/record_chunk_reader.h"
+
+namespace pelmora {
+
+namespace {
+
+int64_t FloorTo(int64_t value, int64_t unit) {
+  const int64_t quotient = value / unit;
+  return (quotient - (value % unit < 0 ? 1 : 0)) * unit;
+}
+
+// Finds every bucket's first record by bisection over buckets and records at once: the middle
+// bucket's boundary is searched for within the records its neighbours leave, then each half
+// within its side. Stops, saying so, at a time outside the bracket of the search: the log is
+// out of order there.
+class BoundarySearch {
+ public:
+  BoundarySearch(const LogRecord* records, uint64_t& timesRead)
+      : records_(records), timesRead_(timesRead) {}
+
+  // boundaries[b] for b in [firstBucket, lastBucket): the first record in [low, high] whose raw
+  // time is at least rawStarts[b]; `high` is one past the last record when none is.
+  bool Fill(const std::vector<int64_t>& rawStarts, std::vector<uint32_t>& boundaries,
+            std::size_t firstBucket, std::size_t lastBucket, uint32_t low, uint32_t high,
+            int64_t lowTime, int64_t highTime) {
+    if (firstBucket >= lastBucket) {
+      return true;
+    }
+    const std::size_t middle = firstBucket + (lastBucket - firstBucket) / 2;
+    uint32_t found = 0;
+    int64_t foundTime = 0;
+    if (!Search(rawStarts[middle], low, high, lowTime, highTime, found, foundTime)) {
+      return false;
+    }
+    boundaries[middle] = found;
+    return Fill(rawStarts, boundaries, firstBucket, middle, low, found, lowTime, foundTime) &&
+           Fill(rawStarts, boundaries, middle + 1, lastBucket, found, high, foundTime, highTime);
+  }
+
+ private:
+  int64_t TimeAt(uint32_t index) {
+    ++timesRead_;
+    // One field read from the mapping: a truncated file reads as zeros there, never faults.
+    return static_cast<int64_t>(records_[index].time);
+  }
+
+  // Within [low, high], where time(low) <= time(high) are known: the first record at or after
+  // rawTime, or high when it is high itself or none is.
+  bool Search(int64_t rawTime, uint32_t low, uint32_t high, int64_t lowTime, int64_t highTime,
+              uint32_t& found, int64_t& foundTime) {
+    if (lowTime >= rawTime) {
+      found = low;
+      foundTime = lowTime;
+      return true;
+    }
+    if (highTime < rawTime) {
+      found = high;
+      foundTime = highTime;
+      return true;
+    }
+    while (high - low > 1) {
+      const uint32_t middle = low + (high - low) / 2;
+      const int64_t middleTime = TimeAt(middle);
+      if (middleTime < lowTime || middleTime > highTime) {
+        return false;
+      }
+      if (middleTime < rawTime) {
+        low = middle;
+        lowTime = middleTime;
+      } else {
+        high = middle;
+        highTime = middleTime;
+      }
+    }
+    found = high;
+    foundTime = highTime;
+    return true;
+  }
+
+  const LogRecord* records_;
+  uint64_t& timesRead_;
+};
+
+std::vector<TimeBucket> EmptyBuckets(int64_t first, int64_t last, int64_t width) {
+  std::vector<TimeBucket> buckets;
+  for (int64_t start = FloorTo(first, width); start <= last; start += width) {
+    buckets.push_back({start, 0, 0, 0});
+  }
+  return buckets;
+}
+
+// Reads the records front to back in chunks, calling visit(index, rawTime) for each; false when
+// cancelled. `pass` and `passes` scale the progress.
+template <typename Visit>
+bool ReadEveryTime(const OpenLog& log, const ScanProgress& progress, int pass, int passes,
+                   uint64_t& timesRead, Visit&& visit) {
+  const uint64_t count = log.RecordCount();
+  RecordChunkReader reader(log.File(), log.Records());
+  for (uint64_t first = 0; first < count; first += reader.ChunkRecords()) {
+    if (progress && !progress(pass * count + first, passes * count)) {
+      return false;
+    }
+    const auto size =
+        static_cast<uint32_t>(std::min<uint64_t>(reader.ChunkRecords(), count - first));
+    const RecordChunk chunk = reader.Read(first, size);
+    for (uint32_t i = 0; i < chunk.size; ++i) {
+      visit(static_cast<uint32_t>(first + i), static_cast<int64_t>(chunk.records[i].time));
+    }
+    timesRead += chunk.size;
+    if (chunk.size < size) {
+      break;  // the file was cut: nothing past its end to count
+    }
+  }
+  return true;
+}
+
+// The histogram of a log out of time order: one pass for the span, one to count.
+TimeHistogram CountByReading(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
+                             const ScanProgress& progress, uint64_t timesRead) {
+  TimeHistogram histogram;
+  histogram.readEveryRecord = true;
+  histogram.timesRead = timesRead;
+  int64_t lowest = INT64_MAX;
+  int64_t highest = INT64_MIN;
+  if (!ReadEveryTime(log, progress, 0, 2, histogram.timesRead, [&](uint32_t, int64_t time) {
+        lowest = std::min(lowest, time);
+        highest = std::max(highest, time);
+      })) {
+    histogram.cancelled = true;
+    return histogram;
+  }
+  if (lowest > highest) {
+    return histogram;  // the file was cut to nothing meanwhile
+  }
+  const int64_t timeBase = log.TimeBase();
+  histogram.bucketSeconds = BucketWidthFor(highest - lowest, maxBuckets);
+  histogram.buckets = EmptyBuckets(lowest - timeBase, highest - timeBase, histogram.bucketSeconds);
+  const int64_t origin = histogram.buckets.front().start;
+  if (!ReadEveryTime(log, progress, 1, 2, histogram.timesRead, [&](uint32_t index, int64_t time) {
+        // A time outside the first pass's span was written meanwhile: it is left out.
+        const int64_t offset = time - timeBase - origin;
+        if (offset < 0) {
+          return;
+        }
+        const auto slot = static_cast<std::size_t>(offset / histogram.bucketSeconds);
+        if (slot >= histogram.buckets.size()) {
+          return;
+        }
+        TimeBucket& bucket = histogram.buckets[slot];
+        if (bucket.records == 0) {
+          bucket.firstRecord = index;
+        }
+        ++bucket.records;
+        if (flags != nullptr && flags->Contains(index)) {
+          ++bucket.flagged;
+        }
+      })) {
+    histogram.cancelled = true;
+    histogram.buckets.clear();
+  }
+  return histogram;
+}
+
+}  // namespace
+
+int64_t BucketWidthFor(int64_t spanSeconds, uint32_t maxBuckets) {
+  static constexpr std::array<int64_t, 22> kWidths = {
+      1,    2,    5,    10,    15,    30,    60,    120,    300,    600, 900,
+      1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 604800, 0,   0};
+  const int64_t buckets = std::max<uint32_t>(maxBuckets, 1);
+  // A bucket more than the span divides into, as the first bucket starts on a round time.
+  for (const int64_t width : kWidths) {
+    if (width != 0 && spanSeconds / width + 1 <= buckets) {
+      return width;
+    }
+  }
+  const int64_t week = 604800;
+  const int64_t weeks = spanSeconds / week / buckets + 1;
+  return weeks * week;
+}
+
+TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
+                                 const ScanProgress& progress) {
+  TimeHistogram histogram;
+  const uint32_t count = log.RecordCount();
+  const LogRecord* records = log.Records();
+  if (count == 0 || records == nullptr) {
+    return histogram;
+  }
+  const int64_t firstTime = records[0].time;
+  const int64_t lastTime = records[count - 1].time;
+  histogram.timesRead = 2;
+  if (lastTime < firstTime) {
+    return CountByReading(log, flags, maxBuckets, progress, histogram.timesRead);
+  }
+  const int64_t timeBase = log.TimeBase();
+  histogram.bucketSeconds = BucketWidthFor(lastTime - firstTime, maxBuckets);
+  histogram.buckets =
+      EmptyBuckets(firstTime - timeBase, lastTime - timeBase, histogram.bucketSeconds);
+  std::vector<int64_t> rawStarts;
+  rawStarts.reserve(histogram.buckets.size());
+  for (const TimeBucket& bucket : histogram.buckets) {
+    rawStarts.push_back(bucket.start + timeBase);
+  }
+  // boundaries[b]: the first record of bucket b; the one past the last record ends the last.
+  std::vector<uint32_t> boundaries(histogram.buckets.size() + 1, count);
+  boundaries[0] = 0;
+  BoundarySearch search(records, histogram.timesRead);
+  // Bucket 0 starts at or before the first record; the others are searched for.
+  if (!search.Fill(rawStarts, boundaries, 1, histogram.buckets.size(), 0, count - 1, firstTime,
+                   lastTime)) {
+    return CountByReading(log, flags, maxBuckets, progress, histogram.timesRead);
+  }
+  for (std::size_t b = 0; b < histogram.buckets.size(); ++b) {
+    TimeBucket& bucket = histogram.buckets[b];
+    bucket.firstRecord = boundaries[b];
+    bucket.records = boundaries[b + 1] - boundaries[b];
+    if (flags != nullptr) {
+      const uint32_t flaggedBefore = flags->Rank(boundaries[b]);
+      const uint32_t flaggedToEnd =
+          boundaries[b + 1] >= count ? flags->Count() : flags->Rank(boundaries[b + 1]);
+      bucket.flagged = flaggedToEnd - flaggedBefore;
+    }
+  }
+  return histogram;
+}
+
+}  // namespace pelmora
