@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "logmodel/time_histogram.h"
+
+namespace pelmora {
+
+class FlaggedList;
+class OpenLog;
+
+// One bar of the timeline strip, in the strip's pixels: x from the left, heights from the bottom.
+struct TimelineBar {
+  int left = 0;
+  int width = 0;
+  int height = 0;         // the bucket's records, the tallest bar filling the strip
+  int flaggedHeight = 0;  // the flagged ones among them, drawn over it in the flag tint
+};
+
+// What the strip above the list shows and how it answers the mouse, worked out once from the
+// log's time histogram; both windows only draw the bars and pass the mouse here. One bar per
+// time bucket, the buckets as many as fit at kMinimumBarWidth pixels each.
+class TimelineStrip {
+ public:
+  static constexpr int kMinimumBarWidth = 3;
+  static constexpr int kHeight = 48;
+
+  // Builds the bars of `log` with `flags` (may be null) for a strip `width` pixels wide and
+  // `height` high. Reads a few thousand record times for a log in time order (see
+  // BuildTimeHistogram); `progress` hears of a log out of order read in full, and may cancel.
+  void Rebuild(const OpenLog& log, const FlaggedList* flags, int width, int height,
+               const ScanProgress& progress = {});
+  // The flagged counts again after a flag command, without reading a record of an ordered log.
+  void RecountFlags(const OpenLog& log, const FlaggedList* flags);
+
+  const std::vector<TimelineBar>& Bars() const { return bars_; }
+  const TimeHistogram& Histogram() const { return histogram_; }
+
+  // The bar under x, if any.
+  std::optional<std::size_t> BarAt(int x) const;
+  // A click: the first record of the bar under x, when it has one.
+  std::optional<uint32_t> RecordAt(int x) const;
+  // A drag from x1 to x2 (either order): the records of the bars it touched, [first, last],
+  // when they hold any. For a log out of time order, the records from the first bar's first to
+  // the last bar's last one in the file.
+  std::optional<std::pair<uint32_t, uint32_t>> RecordsBetween(int x1, int x2) const;
+  // The pixels [left, right) of the bars that the records `first` to `last` (the rows in view)
+  // fall in, read from their times: nothing when the strip is empty.
+  std::optional<std::pair<int, int>> SpanOf(const OpenLog& log, uint32_t first,
+                                            uint32_t last) const;
+  // The tooltip of the bar under x: its span on the local clock and its counts, e.g.
+  // "2026-12-08 14:05:00 – 14:10:00\n1,204 records, 56 flagged".
+  std::string TooltipAt(int x) const;
+
+ private:
+  void LayOut();
+  std::optional<std::size_t> BucketOfRecord(const OpenLog& log, uint32_t index) const;
+
+  TimeHistogram histogram_;
+  std::vector<TimelineBar> bars_;
+  int width_ = 0;
+  int height_ = 0;
+  int maxBuckets_ = 1;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,83 @@
+#include "session/top_values_table.h"
+
+#include <gtest/gtest.h>
+
+#include "logmodel/flag_query.h"
+#include "logmodel/log_file_support.h"
+#include "logmodel/open_log.h"
+
+namespace pelmora {
+namespace {
+
+using test::MakeRecord;
+using test::TempLogFile;
+
+class TopValuesTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // "Grüße" in windows-1252: a table shows it in UTF-8 and flags it back in the log's bytes.
+    file_.WriteRecords({
+        MakeRecord(0, 1, 2, 135, "10.0.0.1", "a",
+                   "Gr\xFC\xDF"
+                   "e aus M\xFCnchen"),
+        MakeRecord(1, 1, 2, 135, "10.0.0.2", "b",
+                   "Gr\xFC\xDF"
+                   "e zur\xFC"
+                   "ck"),
+        MakeRecord(2, 1, 2, 136, "10.0.0.1", "c", "RCPT TO:<a@b>"),
+        MakeRecord(3, 1, 2, 135, "10.0.0.1", "d", "\"quoted\", word"),
+    });
+    ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+    log_.SetEncoding(*TextEncoding::Named("windows-1252"));
+  }
+
+  TopValuesTable Table(StatisticKey key) {
+    TopValuesTable table;
+    table.Fill(CountRecords(log_, key, nullptr, 1, {}), key, log_.Encoding());
+    return table;
+  }
+
+  TempLogFile file_;
+  OpenLog log_;
+};
+
+TEST_F(TopValuesTableTest, RowsAreTheMostFrequentWithSharesAndBars) {
+  const TopValuesTable table = Table(StatisticKey::kIpAddress);
+  ASSERT_EQ(table.Rows().size(), 2u);
+  EXPECT_EQ(table.Rows()[0].value, "10.0.0.1");
+  EXPECT_EQ(table.Rows()[0].count, 3u);
+  EXPECT_DOUBLE_EQ(table.Rows()[0].share, 0.75);
+  EXPECT_DOUBLE_EQ(table.Rows()[0].bar, 1.0);
+  EXPECT_DOUBLE_EQ(table.Rows()[1].bar, 1.0 / 3);
+  EXPECT_EQ(table.Summary(), "2 values in 4 records");
+}
+
+// A double-click flags what the field box's search for the value flags: the same records.
+TEST_F(TopValuesTableTest, ADoubleClickFlagsTheValuesRecordsInTheLogsEncoding) {
+  const TopValuesTable words = Table(StatisticKey::kFirstWord);
+  ASSERT_FALSE(words.Rows().empty());
+  EXPECT_EQ(words.Rows()[0].value, "Grüße");
+  const FlagStep flag = words.StepFor(0, false);
+  EXPECT_EQ(flag.operation, FlagOperation::kFlag);
+  EXPECT_EQ(flag.field, static_cast<int>(SearchField::kDescription));
+  const auto found = FlagSearch(log_.Records(), log_.RecordCount(),
+                                MakeFlagQuery(flag.field, flag.text, log_.Encoding()));
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, (std::vector<uint32_t>{0, 1}));
+
+  const TopValuesTable events = Table(StatisticKey::kEvent);
+  const FlagStep unflag = events.StepFor(0, true);
+  EXPECT_EQ(unflag.operation, FlagOperation::kUnflag);
+  EXPECT_EQ(unflag.field, static_cast<int>(SearchField::kEventId));
+  EXPECT_EQ(unflag.text, "135");
+}
+
+TEST_F(TopValuesTableTest, CsvQuotesValuesAndGivesSharesInPerCent) {
+  EXPECT_EQ(Table(StatisticKey::kEvent).CsvText(),
+            "Value,Count,Share\r\n\"135\",3,75.00\r\n\"136\",1,25.00\r\n");
+  const std::string words = Table(StatisticKey::kFirstWord).CsvText();
+  EXPECT_NE(words.find("\"\"\"quoted\"\",\",1,25.00\r\n"), std::string::npos) << words;
+}
+
+}  // namespace
+}  // namespace pelmora
