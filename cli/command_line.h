@@ -37,8 +37,14 @@ struct CommandLine {
   // standard output; the records are those the searches flag, or every record without one.
   std::string exportFormat;
   std::string outputPath;
-  // export: the user's word that an existing read-only file at outputPath may be replaced.
+  // export: the user's word that an existing read-only file at outputPath (or saveFlagsPath)
+  // may be replaced; flag: at saveFlagsPath.
   bool force = false;
+
+  // flag, export: the flag file to start from (its steps first, then `searches`) and the one to
+  // write the flags to at the end; empty for none.
+  std::string flagsPath;
+  std::string saveFlagsPath;
 
   // follow: print the records the file holds already, before those appended to it.
   bool fromStart = false;
@@ -58,9 +64,10 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT | OPERATION ...] [--indices | --count]\n"
-    "                 [--threads N]\n"
+    "                 [--threads N] [--flags FLAGS] [--save-flags FLAGS [--force]]\n"
     "       pmlog export FILE [--flag FIELD TEXT | OPERATION ...]\n"
     "                   --format csv|csv-spreadsheet|text|jsonl [--output PATH [--force]]\n"
+    "                   [--flags FLAGS] [--save-flags FLAGS]\n"
     "       pmlog follow FILE [FIELD TEXT | OPERATION ...] [--from-start]\n"
     "       pmlog --help | --version\n"
     "       Every command also takes --encoding NAME.\n"
@@ -74,9 +81,18 @@ inline constexpr std::string_view kUsageText =
     "       records; searches and operations apply in the order given.\n"
     "       TEXT is taken literally, even when it starts with '-'. --threads N searches\n"
     "       with N threads (default: one per hardware thread).\n"
-    "export writes the records that the --flag searches flag (every record without one) as\n"
-    "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
-    "       date-time) or the dump text, to PATH (which appears only once complete; a pipe or\n"
+    "--flags FLAGS  starts from the flags saved in the flag file FLAGS (.pmflags) for this log\n"
+    "       (or the log it grew into, whose new records go through the saved steps first);\n"
+    "       the searches and operations given apply after them, and flag then needs none.\n"
+    "       A file saved for another log is refused. Its encoding is used unless --encoding\n"
+    "       says otherwise; a different one is refused.\n"
+    "--save-flags FLAGS  writes the flags the command ends with, with the steps that made\n"
+    "       them, to FLAGS (which appears only once complete; never the log; a read-only\n"
+    "       file is replaced only with --force).\n"
+    "export writes the records that the --flag searches and --flags flag (every record\n"
+    "       without them) as RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and\n"
+    "       an ISO 8601 date-time) or the dump text, to PATH (which appears only once complete; a "
+    "pipe or\n"
     "       device is written into) or to the standard output. PATH must not be the log, and\n"
     "       a read-only file there is replaced only with --force. csv keeps the exact text;\n"
     "       csv-spreadsheet puts a ' before a text field that begins with = + - @ tab or CR,\n"

@@ -32,8 +32,11 @@ LogFingerprint FingerprintOf(const OpenLog& log) {
   LogFingerprint fingerprint;
   fingerprint.path = log.Path();
   fingerprint.recordCount = log.RecordCount();
+  // Never less than the records counted take: a file cut meanwhile does not shrink the log the
+  // flags were made for.
+  const uint64_t counted = uint64_t{log.RecordCount()} * kRecordSize;
   uint64_t size = 0;
-  fingerprint.size = log.File().CurrentFileSize(size) ? size : log.RecordCount() * kRecordSize;
+  fingerprint.size = log.File().CurrentFileSize(size) && size > counted ? size : counted;
   fingerprint.firstRecordHash = FirstRecordHash(log);
   return fingerprint;
 }
