@@ -445,6 +445,9 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
         }
         continue;
       }
+      if (SplitOption(arg).name == "--flags" || SplitOption(arg).name == "--save-flags") {
+        return Reject(std::string(SplitOption(arg).name) + " goes with flag and export");
+      }
       if (arg != "--from-start") {
         return Reject("unknown option " + Quoted(arg));
       }

@@ -221,7 +221,12 @@ int Export(const OpenLog& log, const CommandLine& commandLine, const SavedFlags*
     flagged = FlagAll(log, commandLine, std::move(start));
     source = &flaggedSource;
   }
-  // The flags are saved before the records are written: they do not depend on the output.
+  // The flags are saved before the records are written: they do not depend on the output. A
+  // search that stopped at a cut found the flags of part of the log: those are not saved.
+  if (!commandLine.saveFlagsPath.empty() && !StillHoldsEveryRecord(log)) {
+    ReportCut(log, err);
+    return kExitFileError;
+  }
   if (!SaveFlagsOption(commandLine, saved, log, flagged, err)) {
     return kExitFileError;
   }

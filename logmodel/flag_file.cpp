@@ -8,6 +8,7 @@
 #include "logmodel/flag_query.h"
 #include "logmodel/open_log.h"
 #include "logmodel/percent_text.h"
+#include "logmodel/text_encoding.h"
 
 namespace pelmora {
 namespace {
@@ -26,10 +27,27 @@ std::string HexOf(uint64_t value) {
   return hex;
 }
 
+// Whether the word for `bytes` leaves room on its line for the line's key words.
+bool FitsOnALine(std::string_view bytes) {
+  constexpr std::size_t kRoomForKeys = 64;
+  return PercentEncodedWord(bytes).size() <= kMaxFlagFileLineBytes - kRoomForKeys;
+}
+
 // What makes `flags` unfit to be written, empty when nothing does: the reader would refuse it.
 std::string ProblemOf(const SavedFlags& flags) {
-  if (flags.log.recordCount > kMaxRecordCount) {
+  const LogFingerprint& log = flags.log;
+  if (log.recordCount > kMaxRecordCount) {
     return "the log holds more records than a flag file can name";
+  }
+  if (log.recordCount > log.size / kRecordSize ||
+      log.firstRecordHash.has_value() != (log.recordCount > 0)) {
+    return "the log's size, record count and first record do not agree";
+  }
+  if (!FitsOnALine(log.path)) {
+    return "the log's path is too long for a flag file";
+  }
+  if (!flags.encoding.empty() && !TextEncoding::Named(flags.encoding)) {
+    return "unknown encoding '" + flags.encoding + "'";
   }
   if (!flags.flagged.Empty() &&
       flags.flagged.At(flags.flagged.Count() - 1) >= flags.log.recordCount) {
@@ -39,6 +57,9 @@ std::string ProblemOf(const SavedFlags& flags) {
     if (step.field < 0 || step.field >= static_cast<int>(kSearchFieldNames.size())) {
       return "a step names no field";
     }
+    if (!FitsOnALine(step.text)) {
+      return "a step's text is too long for a flag file";
+    }
   }
   for (std::size_t i = 0; i < flags.notes.size(); ++i) {
     if (flags.notes[i].record >= flags.log.recordCount) {
@@ -46,6 +67,9 @@ std::string ProblemOf(const SavedFlags& flags) {
     }
     if (i > 0 && flags.notes[i].record <= flags.notes[i - 1].record) {
       return "the notes are not in ascending record order, one per record";
+    }
+    if (!FitsOnALine(flags.notes[i].text)) {
+      return "a note is too long for a flag file";
     }
   }
   return {};

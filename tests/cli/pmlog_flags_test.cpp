@@ -150,6 +150,7 @@ TEST(PmlogFlagsOptions, AreParsedWhereAFieldCouldStand) {
       parse({"export", "a.pmlog", "--format", "csv", "--output", "o", "--save-flags", "o"}).error,
       "--save-flags and --output name the same file");
   EXPECT_TRUE(parse({"export", "a.pmlog", "--format", "csv", "--save-flags", "g", "--force"}).ok);
+  EXPECT_EQ(parse({"follow", "a.pmlog", "--flags=f"}).error, "--flags goes with flag and export");
 }
 
 }  // namespace

@@ -235,6 +235,14 @@ TEST_F(FlagFileTest, WritingRefusesTheLogAndFlagsPastItsEnd) {
   EXPECT_FALSE(pastEnd.ok);
   EXPECT_NE(pastEnd.error.find("a flagged record lies past the log's end"), std::string::npos);
   EXPECT_EQ(ReadAll(flagsPath_), "kept");
+
+  // What the reader would refuse is never written: a text whose escaped line is too long.
+  saved.flagged.Clear();
+  saved.steps.push_back({FlagOperation::kFlag, 6, std::string(kMaxFlagFileLineBytes / 3, '\xFF')});
+  const FlagFileWrite tooLong = WriteFlagFile(flagsPath_, saved);
+  EXPECT_FALSE(tooLong.ok);
+  EXPECT_NE(tooLong.error.find("a step's text is too long"), std::string::npos) << tooLong.error;
+  EXPECT_EQ(ReadAll(flagsPath_), "kept");
 }
 
 }  // namespace
