@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,19 +41,29 @@ class FlagFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log_.WriteRecords(FourRecords());
-    ASSERT_TRUE(open_.LoadRecords(log_.path().c_str()));
+    Load();
     flagsPath_ = log_.directory() + "/σημαίες ünlü.pmflags";
+  }
+  void Load() {
+    open_.emplace();
+    ASSERT_TRUE(open_->LoadRecords(log_.path().c_str()));
+  }
+  // The log written anew: on Windows a mapped file cannot be cut, so the mapping goes first.
+  void Rewrite(const std::vector<LogRecord>& records) {
+    open_.reset();
+    log_.WriteRecords(records);
+    Load();
   }
   SavedFlags Saved(const std::vector<FlagStep>& steps) const {
     SavedFlags saved;
-    saved.log = FingerprintOf(open_);
+    saved.log = FingerprintOf(*open_);
     saved.steps = steps;
-    saved.flagged = *ApplyFlagSteps(open_, steps);
+    saved.flagged = *ApplyFlagSteps(*open_, steps);
     return saved;
   }
 
   TempLogFile log_{"журнал ağ.pmlog"};
-  OpenLog open_;
+  std::optional<OpenLog> open_;
   std::string flagsPath_;
 };
 
@@ -112,8 +123,7 @@ TEST_F(FlagFileTest, RoundTripKeepsEveryByteOfStepsNotesAndRanges) {
 }
 
 TEST_F(FlagFileTest, EmptyLogAndNoFlagsRoundTrip) {
-  log_.WriteBytes("");
-  ASSERT_TRUE(open_.LoadRecords(log_.path().c_str()));
+  Rewrite({});
   const SavedFlags saved = Saved({});
   ASSERT_TRUE(WriteFlagFile(flagsPath_, saved).ok);
   const FlagFileRead read = ReadFlagFile(flagsPath_);
@@ -188,18 +198,15 @@ TEST_F(FlagFileTest, FlagsOfAnotherLogAreRefused) {
   const SavedFlags saved = Saved({{FlagOperation::kFlag, 3, "135"}});
   std::vector<LogRecord> rotated = FourRecords();
   rotated[0].time += 1;
-  log_.WriteRecords(rotated);
-  OpenLog other;
-  ASSERT_TRUE(other.LoadRecords(log_.path().c_str()));
-  const FlagsForLog replaced = SavedFlagsForLog(saved, other);
+  Rewrite(rotated);
+  const FlagsForLog replaced = SavedFlagsForLog(saved, *open_);
   EXPECT_FALSE(replaced.flagged);
   EXPECT_NE(replaced.error.find("the flags were saved for another log: " + log_.path()),
             std::string::npos)
       << replaced.error;
 
-  log_.WriteRecords({FourRecords()[0], FourRecords()[1]});
-  ASSERT_TRUE(other.LoadRecords(log_.path().c_str()));
-  const FlagsForLog shorter = SavedFlagsForLog(saved, other);
+  Rewrite({FourRecords()[0], FourRecords()[1]});
+  const FlagsForLog shorter = SavedFlagsForLog(saved, *open_);
   EXPECT_FALSE(shorter.flagged);
   EXPECT_NE(shorter.error.find("this one holds only 2"), std::string::npos) << shorter.error;
 }
