@@ -1,4 +1,4 @@
-// ReadFlagFile: the flag file's lines in their order, each checked before it is believed.
+// ReadFlagFile: the flag file read a line at a time, each checked before it is believed.
 
 #include <cerrno>
 #include <cstring>
@@ -7,317 +7,12 @@
 
 #include "logmodel/flag_file.h"
 #include "logmodel/flag_file_format.h"
-#include "logmodel/flag_query.h"
-#include "logmodel/log_record.h"
-#include "logmodel/percent_text.h"
-#include "logmodel/text_encoding.h"
-#include "logmodel/utf8_codec.h"
+#include "logmodel/flag_file_line_reader.h"
+#include "logmodel/flag_file_parser.h"
 #include "logmodel/utf8_path.h"
 
 namespace pelmora {
 namespace {
-
-// The file's lines one at a time, each without its "\n" (and a "\r" before it, as an editor on
-// Windows may leave). Never holds more than one line of at most kMaxFlagFileLineBytes.
-class LineReader {
- public:
-  explicit LineReader(std::istream& in) : in_(in) {}
-
-  enum class Outcome { kLine, kEnd, kTooLong, kUnterminated, kFailed };
-
-  Outcome Next(std::string& line) {
-    line.clear();
-    std::streambuf& buffer = *in_.rdbuf();
-    for (;;) {
-      const auto c = buffer.sbumpc();
-      if (c == std::char_traits<char>::eof()) {
-        // A stream buffer says eof for a read error too: the stream cannot tell them apart, so
-        // the size read is compared with the size the file had when opened.
-        if (read_ != expectedSize_) {
-          return Outcome::kFailed;
-        }
-        return line.empty() ? Outcome::kEnd : Outcome::kUnterminated;
-      }
-      ++read_;
-      if (c == '\n') {
-        ++number_;
-        if (!line.empty() && line.back() == '\r') {
-          line.pop_back();
-        }
-        return Outcome::kLine;
-      }
-      if (line.size() >= kMaxFlagFileLineBytes) {
-        ++number_;
-        return Outcome::kTooLong;
-      }
-      line.push_back(static_cast<char>(c));
-    }
-  }
-  // The lines read whole so far.
-  uint64_t Number() const { return number_; }
-  void ExpectSize(uint64_t size) { expectedSize_ = size; }
-
- private:
-  std::istream& in_;
-  uint64_t number_ = 0;
-  uint64_t read_ = 0;
-  uint64_t expectedSize_ = 0;
-};
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    const std::size_t space = line.find(' ', start);
-    const std::size_t end = space == std::string_view::npos ? line.size() : space;
-    words.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
-
-// A plain decimal (digits only) no larger than `limit`; nothing for anything else.
-std::optional<uint64_t> Number(std::string_view text, uint64_t limit) {
-  if (text.empty() || text.size() > 20) {
-    return std::nullopt;
-  }
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (value > (limit - digit) / 10) {
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-std::optional<uint64_t> Hex64(std::string_view text) {
-  if (text.size() != 16) {
-    return std::nullopt;
-  }
-  uint64_t value = 0;
-  for (const char c : text) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-    if (digit < 0) {
-      return std::nullopt;
-    }
-    value = value << 4 | static_cast<uint64_t>(digit);
-  }
-  return value;
-}
-
-// The parts of the file in the order they must come.
-enum class Part { kHeader, kSteps, kFlagged, kNotes, kEnd };
-
-class FlagFileParser {
- public:
-  // Takes one line; false, with the reason in Error(), when it is wrong where it stands.
-  bool Take(std::string_view line) {
-    const std::vector<std::string_view> words = Words(line);
-    if (field_ < kHeaderKeys.size()) {
-      return TakeHeader(words);
-    }
-    const std::string_view key = words.front();
-    if (key == "encoding" && part_ == Part::kHeader && flags_.encoding.empty()) {
-      return TakeEncoding(words);
-    }
-    if (key == "step" && part_ <= Part::kSteps) {
-      part_ = Part::kSteps;
-      return TakeStep(words);
-    }
-    if (key == "flagged" && part_ <= Part::kFlagged) {
-      part_ = Part::kFlagged;
-      return TakeRange(words);
-    }
-    if (key == "note" && part_ <= Part::kNotes) {
-      part_ = Part::kNotes;
-      return TakeNote(words);
-    }
-    if (key == "end" && words.size() == 1) {
-      part_ = Part::kEnd;
-      return true;
-    }
-    const bool known = key == "encoding" || key == "step" || key == "flagged" || key == "note";
-    return Fail(known ? "'" + std::string(key) + "' out of its place"
-                      : "unknown line '" + std::string(line.substr(0, 40)) + "'");
-  }
-
-  bool Ended() const { return part_ == Part::kEnd; }
-  const std::string& Error() const { return error_; }
-  SavedFlags TakeFlags() { return std::move(flags_); }
-
- private:
-  static constexpr std::array<std::string_view, 5> kHeaderKeys = {
-      kFlagFileMagic, "log-path", "log-size", "log-records", "first-record"};
-
-  bool Fail(std::string why) {
-    error_ = std::move(why);
-    return false;
-  }
-
-  bool TakeHeader(const std::vector<std::string_view>& words) {
-    const std::string_view key = kHeaderKeys[field_];
-    if (field_ == 0) {
-      if (words.size() != 2 || words[0] != kFlagFileMagic) {
-        return Fail("not a flag file (it does not begin with '" + std::string(kFlagFileMagic) +
-                    " 1')");
-      }
-      if (Number(words[1], UINT64_MAX) != kFlagFileVersion) {
-        return Fail("version '" + std::string(words[1].substr(0, 20)) +
-                    "' is not one this program reads (1)");
-      }
-      ++field_;
-      return true;
-    }
-    if (words.size() != 2 || words[0] != key) {
-      return Fail("expected '" + std::string(key) + "'");
-    }
-    const std::string_view value = words[1];
-    ++field_;
-    if (key == "log-path") {
-      std::optional<std::string> path = PercentDecodedWord(value);
-      if (!path) {
-        return Fail("a bad escape in the log's path");
-      }
-      flags_.log.path = std::move(*path);
-      return true;
-    }
-    if (key == "first-record") {
-      if (value == "none") {
-        return flags_.log.recordCount == 0 || Fail("'first-record none' for a log with records");
-      }
-      flags_.log.firstRecordHash = Hex64(value);
-      if (!flags_.log.firstRecordHash) {
-        return Fail("first-record takes 16 hex digits or 'none'");
-      }
-      return flags_.log.recordCount > 0 || Fail("a first record for a log of no records");
-    }
-    const bool size = key == "log-size";
-    const std::optional<uint64_t> number =
-        Number(value, size ? UINT64_MAX : uint64_t{kMaxRecordCount});
-    if (!number) {
-      return Fail(std::string(key) + " takes a number from 0 to " +
-                  std::to_string(size ? UINT64_MAX : uint64_t{kMaxRecordCount}));
-    }
-    (size ? flags_.log.size : flags_.log.recordCount) = *number;
-    if (!size && *number > flags_.log.size / kRecordSize) {
-      return Fail("log-records is more than log-size holds");
-    }
-    return true;
-  }
-
-  bool TakeEncoding(const std::vector<std::string_view>& words) {
-    std::optional<std::string> name;
-    if (words.size() == 2) {
-      name = PercentDecodedWord(words[1]);
-    }
-    std::optional<TextEncoding> encoding;
-    if (name) {
-      encoding = TextEncoding::Named(*name);
-    }
-    if (!encoding || encoding->GetKind() == TextEncoding::Kind::kLocale) {
-      return Fail("encoding takes the name of an encoding this program knows");
-    }
-    flags_.encoding = encoding->Name();
-    return true;
-  }
-
-  bool TakeStep(const std::vector<std::string_view>& words) {
-    std::size_t operation = 0;
-    while (operation < kFlagOperationWords.size() &&
-           (words.size() < 2 || words[1] != kFlagOperationWords[operation])) {
-      ++operation;
-    }
-    if (operation == kFlagOperationWords.size()) {
-      return Fail("step takes flag, unflag, keep or invert");
-    }
-    FlagStep step;
-    step.operation = static_cast<FlagOperation>(operation);
-    if (step.operation == FlagOperation::kInvert) {
-      flags_.steps.push_back(std::move(step));
-      return words.size() == 2 || Fail("step invert takes nothing more");
-    }
-    if (words.size() != 4) {
-      return Fail("step " + std::string(words[1]) + " takes a field and a text");
-    }
-    const std::optional<std::string> field = PercentDecodedWord(words[2]);
-    step.field = -1;
-    for (std::size_t i = 0; field && i < kSearchFieldNames.size(); ++i) {
-      if (*field == kSearchFieldNames[i]) {
-        step.field = static_cast<int>(i);
-      }
-    }
-    if (step.field < 0) {
-      return Fail("unknown field '" + std::string(words[2].substr(0, 40)) + "'");
-    }
-    std::optional<std::string> text = PercentDecodedWord(words[3]);
-    if (!text) {
-      return Fail("a bad escape in the step's text");
-    }
-    step.text = std::move(*text);
-    flags_.steps.push_back(std::move(step));
-    return true;
-  }
-
-  bool TakeRange(const std::vector<std::string_view>& words) {
-    const std::size_t dash = words.size() == 2 ? words[1].find('-') : std::string_view::npos;
-    if (dash == std::string_view::npos) {
-      return Fail("flagged takes a range FIRST-LAST");
-    }
-    const std::optional<uint64_t> first = Number(words[1].substr(0, dash), UINT32_MAX);
-    const std::optional<uint64_t> last = Number(words[1].substr(dash + 1), UINT32_MAX);
-    if (!first || !last) {
-      return Fail("flagged takes a range FIRST-LAST of record numbers");
-    }
-    if (*first > *last) {
-      return Fail("the range " + std::to_string(*first) + "-" + std::to_string(*last) +
-                  " ends before it begins");
-    }
-    if (*last >= flags_.log.recordCount) {
-      return Fail("record " + std::to_string(*last) + " is past the log's " +
-                  std::to_string(flags_.log.recordCount) + " records");
-    }
-    if (nextFlagged_ && *first < *nextFlagged_) {
-      return Fail("the ranges are not ascending and apart");
-    }
-    flags_.flagged.AddRange(static_cast<uint32_t>(*first), *last + 1);
-    nextFlagged_ = *last + 1;
-    return true;
-  }
-
-  bool TakeNote(const std::vector<std::string_view>& words) {
-    if (words.size() != 3) {
-      return Fail("note takes a record number and a text");
-    }
-    const std::optional<uint64_t> record = Number(words[1], UINT32_MAX);
-    if (!record || *record >= flags_.log.recordCount) {
-      return Fail("note takes a record number below the log's " +
-                  std::to_string(flags_.log.recordCount) + " records");
-    }
-    if (!flags_.notes.empty() && *record <= flags_.notes.back().record) {
-      return Fail("the notes are not in ascending record order, one per record");
-    }
-    std::optional<std::string> text = PercentDecodedWord(words[2]);
-    if (!text || !IsValidUtf8(*text)) {
-      return Fail("the note's text has a bad escape or is not UTF-8");
-    }
-    flags_.notes.push_back({static_cast<uint32_t>(*record), std::move(*text)});
-    return true;
-  }
-
-  SavedFlags flags_;
-  std::size_t field_ = 0;  // the header lines taken
-  Part part_ = Part::kHeader;
-  std::optional<uint64_t> nextFlagged_;  // the first record the next range may begin at
-  std::string error_;
-};
 
 FlagFileRead Refuse(std::string error) {
   FlagFileRead result;
@@ -344,22 +39,21 @@ FlagFileRead ReadFlagFile(const std::string& path) {
   if (!in) {
     return Refuse(path + ": " + std::strerror(errno));
   }
-  LineReader lines(in);
-  lines.ExpectSize(size);
+  FlagFileLineReader lines(in, size);
   FlagFileParser parser;
   std::string line;
   for (;;) {
     const std::string where = path + ": line " + std::to_string(lines.Number() + 1) + ": ";
     switch (lines.Next(line)) {
-      case LineReader::Outcome::kLine:
+      case FlagFileLineReader::Outcome::kLine:
         break;
-      case LineReader::Outcome::kEnd:
+      case FlagFileLineReader::Outcome::kEnd:
         return Refuse(where + "the file ends before its 'end' line (it was cut short)");
-      case LineReader::Outcome::kUnterminated:
+      case FlagFileLineReader::Outcome::kUnterminated:
         return Refuse(where + "the file ends inside a line (it was cut short)");
-      case LineReader::Outcome::kTooLong:
+      case FlagFileLineReader::Outcome::kTooLong:
         return Refuse(where + "a line longer than a flag file holds");
-      case LineReader::Outcome::kFailed:
+      case FlagFileLineReader::Outcome::kFailed:
         return Refuse(path + ": the file could not be read to its end");
     }
     if (!parser.Take(line)) {
@@ -367,7 +61,7 @@ FlagFileRead ReadFlagFile(const std::string& path) {
     }
     if (parser.Ended()) {
       const uint64_t endLine = lines.Number();
-      if (lines.Next(line) != LineReader::Outcome::kEnd) {
+      if (lines.Next(line) != FlagFileLineReader::Outcome::kEnd) {
         return Refuse(path + ": line " + std::to_string(endLine + 1) +
                       ": more after the 'end' line");
       }
