@@ -9,6 +9,7 @@
 #include "logmodel/open_log.h"
 #include "logmodel/percent_text.h"
 #include "logmodel/text_encoding.h"
+#include "logmodel/utf8_codec.h"
 
 namespace pelmora {
 namespace {
@@ -67,6 +68,9 @@ std::string ProblemOf(const SavedFlags& flags) {
     }
     if (i > 0 && flags.notes[i].record <= flags.notes[i - 1].record) {
       return "the notes are not in ascending record order, one per record";
+    }
+    if (!IsValidUtf8(flags.notes[i].text)) {
+      return "a note is not UTF-8";
     }
     if (!FitsOnALine(flags.notes[i].text)) {
       return "a note is too long for a flag file";

@@ -58,6 +58,16 @@ std::optional<uint64_t> Hex64(std::string_view text) {
   return value;
 }
 
+// Up to 40 bytes of the file's own text for a message, each byte outside printable ASCII as '?':
+// a damaged file must not put control characters on the user's terminal.
+std::string Shown(std::string_view text) {
+  std::string shown(text.substr(0, 40));
+  for (char& c : shown) {
+    c = c >= ' ' && c < 0x7F ? c : '?';
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool FlagFileParser::Take(std::string_view line) {
@@ -87,7 +97,7 @@ bool FlagFileParser::Take(std::string_view line) {
   }
   const bool known = key == "encoding" || key == "step" || key == "flagged" || key == "note";
   return Fail(known ? "'" + std::string(key) + "' out of its place"
-                    : "unknown line '" + std::string(line.substr(0, 40)) + "'");
+                    : "unknown line '" + Shown(line) + "'");
 }
 
 bool FlagFileParser::Fail(std::string why) {
@@ -103,8 +113,7 @@ bool FlagFileParser::TakeHeader(const std::vector<std::string_view>& words) {
                   " 1')");
     }
     if (Number(words[1], UINT64_MAX) != kFlagFileVersion) {
-      return Fail("version '" + std::string(words[1].substr(0, 20)) +
-                  "' is not one this program reads (1)");
+      return Fail("version '" + Shown(words[1]) + "' is not one this program reads (1)");
     }
     ++field_;
     return true;
@@ -178,7 +187,7 @@ bool FlagFileParser::TakeStep(const std::vector<std::string_view>& words) {
     return words.size() == 2 || Fail("step invert takes nothing more");
   }
   if (words.size() != 4) {
-    return Fail("step " + std::string(words[1]) + " takes a field and a text");
+    return Fail("step " + Shown(words[1]) + " takes a field and a text");
   }
   const std::optional<std::string> field = PercentDecodedWord(words[2]);
   step.field = -1;
@@ -188,7 +197,7 @@ bool FlagFileParser::TakeStep(const std::vector<std::string_view>& words) {
     }
   }
   if (step.field < 0) {
-    return Fail("unknown field '" + std::string(words[2].substr(0, 40)) + "'");
+    return Fail("unknown field '" + Shown(words[2]) + "'");
   }
   std::optional<std::string> text = PercentDecodedWord(words[3]);
   if (!text) {

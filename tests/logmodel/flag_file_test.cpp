@@ -173,6 +173,10 @@ TEST_F(FlagFileTest, DamagedFilesAreRefusedNamingTheLine) {
       {"pelmora-flags 1\nlog-path x\nlog-size 312\nlog-records 1\nfirst-record 12345\n",
        "line 5: first-record takes 16 hex digits"},
       {header + "what now\nend\n", "line 6: unknown line 'what now'"},
+      // The file's own bytes never reach a terminal as control characters.
+      {header + "\x1B[2J\xCE\xB1\nend\n",
+       "line 6: unknown line '?[2J?"
+       "?'"},
       {header + "note 0 " + std::string(kMaxFlagFileLineBytes, 'a') + "\nend\n",
        "line 6: a line longer than a flag file holds"},
   };
@@ -243,8 +247,12 @@ TEST_F(FlagFileTest, WritingRefusesTheLogAndFlagsPastItsEnd) {
   EXPECT_NE(pastEnd.error.find("a flagged record lies past the log's end"), std::string::npos);
   EXPECT_EQ(ReadAll(flagsPath_), "kept");
 
-  // What the reader would refuse is never written: a text whose escaped line is too long.
+  // What the reader would refuse is never written: a note that is not UTF-8, a text whose
+  // escaped line is too long.
   saved.flagged.Clear();
+  saved.notes = {{1, "\xFF"}};
+  EXPECT_NE(WriteFlagFile(flagsPath_, saved).error.find("a note is not UTF-8"), std::string::npos);
+  saved.notes.clear();
   saved.steps.push_back({FlagOperation::kFlag, 6, std::string(kMaxFlagFileLineBytes / 3, '\xFF')});
   const FlagFileWrite tooLong = WriteFlagFile(flagsPath_, saved);
   EXPECT_FALSE(tooLong.ok);
