@@ -132,6 +132,41 @@ std::optional<CommandLineParse> TakeEncoding(const OptionParts& option, int argc
   return std::nullopt;
 }
 
+// --flags FLAGS and --save-flags FLAGS (or with '='): nothing when `option` is another option
+// (`taken` false) or the file was taken, a parse to stop with when it is missing or given twice.
+std::optional<CommandLineParse> TakeFlagFile(const OptionParts& option, int argc,
+                                             const char* const* argv, int& i, CommandLine& result,
+                                             bool& taken) {
+  taken = option.name == "--flags" || option.name == "--save-flags";
+  if (!taken) {
+    return std::nullopt;
+  }
+  const std::string name(option.name);
+  const std::optional<std::string_view> value = TakeOptionValue(option, argc, argv, i);
+  if (!value || value->empty()) {
+    return Reject(name + " takes a file name");
+  }
+  std::string& path = name == "--flags" ? result.flagsPath : result.saveFlagsPath;
+  if (!path.empty()) {
+    return Reject(name + " may be given once");
+  }
+  path = *value;
+  return std::nullopt;
+}
+
+// What the flag file options leave wrong together: a parse to stop with, or nothing.
+std::optional<CommandLineParse> CheckFlagFiles(const CommandLine& result) {
+  if (!result.saveFlagsPath.empty() && result.saveFlagsPath == result.outputPath) {
+    return Reject("--save-flags and --output name the same file");
+  }
+  if (result.force && result.outputPath.empty() && result.saveFlagsPath.empty()) {
+    return Reject(result.command == Command::kExport
+                      ? "--force goes with --output PATH or --save-flags FLAGS"
+                      : "--force goes with --save-flags FLAGS");
+  }
+  return std::nullopt;
+}
+
 // info and dump: FILE and the options in any order, "--" ending the options.
 CommandLineParse ParseFileCommand(Command command, int argc, const char* const* argv) {
   CommandLine result;
@@ -242,6 +277,18 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
         }
         continue;
       }
+      if (const std::optional<CommandLineParse> stop =
+              TakeFlagFile(option, argc, argv, i, result, taken);
+          stop || taken) {
+        if (stop) {
+          return *stop;
+        }
+        continue;
+      }
+      if (arg == "--force") {
+        result.force = true;
+        continue;
+      }
       if (option.name == "--threads") {
         const std::optional<std::string_view> taken = TakeOptionValue(option, argc, argv, i);
         if (!taken) {
@@ -279,8 +326,11 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
     }
     result.searches.push_back({FlagOperation::kFlag, field, argv[++i]});
   }
-  if (result.searches.empty()) {
+  if (result.searches.empty() && result.flagsPath.empty()) {
     return Reject("missing FIELD TEXT");
+  }
+  if (const std::optional<CommandLineParse> stop = CheckFlagFiles(result)) {
+    return *stop;
   }
   return Accept(std::move(result));
 }
@@ -315,6 +365,12 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
           result.force = true;
           return std::nullopt;
         }
+        bool flagFileTaken = false;
+        if (std::optional<CommandLineParse> stop =
+                TakeFlagFile(option, argc, argv, i, result, flagFileTaken);
+            stop || flagFileTaken) {
+          return stop;
+        }
         if (option.name != "--format" && option.name != "--output") {
           return Reject("unknown option " + Quoted(arg));
         }
@@ -347,8 +403,8 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   if (result.exportFormat.empty()) {
     return Reject("missing --format csv|csv-spreadsheet|text|jsonl");
   }
-  if (result.force && result.outputPath.empty()) {
-    return Reject("--force goes with --output PATH");
+  if (const std::optional<CommandLineParse> stop = CheckFlagFiles(result)) {
+    return *stop;
   }
   return Accept(std::move(result));
 }
@@ -378,6 +434,10 @@ CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
                 TakeEncoding(option, argc, argv, i, result, encodingTaken);
             stop || encodingTaken) {
           return stop;
+        }
+        if (option.name == "--flags") {
+          bool flagFileTaken = false;
+          return TakeFlagFile(option, argc, argv, i, result, flagFileTaken);
         }
         if (option.name != "--by" && option.name != "--top" && option.name != "--format" &&
             option.name != "--threads") {
@@ -470,6 +530,9 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
           return *stop;
         }
         continue;
+      }
+      if (SplitOption(arg).name == "--flags" || SplitOption(arg).name == "--save-flags") {
+        return Reject(std::string(SplitOption(arg).name) + " goes with flag and export");
       }
       if (arg != "--from-start") {
         return Reject("unknown option " + Quoted(arg));

@@ -38,7 +38,8 @@ struct CommandLine {
   // standard output; the records are those the searches flag, or every record without one.
   std::string exportFormat;
   std::string outputPath;
-  // export: the user's word that an existing read-only file at outputPath may be replaced.
+  // export: the user's word that an existing read-only file at outputPath (or saveFlagsPath)
+  // may be replaced; flag: at saveFlagsPath.
   bool force = false;
 
   // stats: what the records are counted by, how many of the most frequent values to print (0:
@@ -46,6 +47,10 @@ struct CommandLine {
   // "csv" or "jsonl"), the records those the searches flag, or every record without one.
   StatisticKey statsKey = StatisticKey::kEvent;
   uint64_t top = 0;
+  // flag, export: the flag file to start from (its steps first, then `searches`) and the one to
+  // write the flags to at the end; empty for none.
+  std::string flagsPath;
+  std::string saveFlagsPath;
 
   // follow: print the records the file holds already, before those appended to it.
   bool fromStart = false;
@@ -65,12 +70,14 @@ inline constexpr std::string_view kUsageText =
     "Usage: pmlog info FILE\n"
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT | OPERATION ...] [--indices | --count]\n"
-    "                 [--threads N]\n"
+    "                 [--threads N] [--flags FLAGS] [--save-flags FLAGS [--force]]\n"
     "       pmlog export FILE [--flag FIELD TEXT | OPERATION ...]\n"
     "                   --format csv|csv-spreadsheet|text|jsonl [--output PATH [--force]]\n"
+    "                   [--flags FLAGS] [--save-flags FLAGS]\n"
     "       pmlog follow FILE [FIELD TEXT | OPERATION ...] [--from-start]\n"
-    "       pmlog stats FILE --by KEY [--top N] [--flag FIELD TEXT | OPERATION ...]\n"
-    "                  [--format text|csv|jsonl] [--threads N]\n"
+    "       pmlog stats FILE --by KEY [--top N] [--flags FLAGS]\n"
+    "                  [--flag FIELD TEXT | OPERATION ...] [--format text|csv|jsonl]\n"
+    "                  [--threads N]\n"
     "       pmlog --help | --version\n"
     "       Every command also takes --encoding NAME.\n"
     "\n"
@@ -83,9 +90,18 @@ inline constexpr std::string_view kUsageText =
     "       records; searches and operations apply in the order given.\n"
     "       TEXT is taken literally, even when it starts with '-'. --threads N searches\n"
     "       with N threads (default: one per hardware thread).\n"
-    "export writes the records that the --flag searches flag (every record without one) as\n"
-    "       RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and an ISO 8601\n"
-    "       date-time) or the dump text, to PATH (which appears only once complete; a pipe or\n"
+    "--flags FLAGS  starts from the flags saved in the flag file FLAGS (.pmflags) for this log\n"
+    "       (or the log it grew into, whose new records go through the saved steps first);\n"
+    "       the searches and operations given apply after them, and flag then needs none.\n"
+    "       A file saved for another log is refused. Its encoding is used unless --encoding\n"
+    "       says otherwise; a different one is refused.\n"
+    "--save-flags FLAGS  writes the flags the command ends with, with the steps that made\n"
+    "       them, to FLAGS (which appears only once complete; never the log; a read-only\n"
+    "       file is replaced only with --force).\n"
+    "export writes the records that the --flag searches and --flags flag (every record\n"
+    "       without them) as RFC 4180 CSV, JSON Lines (both UTF-8, with the record number and\n"
+    "       an ISO 8601 date-time) or the dump text, to PATH (which appears only once complete; a "
+    "pipe or\n"
     "       device is written into) or to the standard output. PATH must not be the log, and\n"
     "       a read-only file there is replaced only with --force. csv keeps the exact text;\n"
     "       csv-spreadsheet puts a ' before a text field that begins with = + - @ tab or CR,\n"
@@ -93,13 +109,13 @@ inline constexpr std::string_view kUsageText =
     "follow prints each record appended to the log from now on (--from-start: from the first)\n"
     "       as a dump line, only those that the searches and operations flag when given; follows\n"
     "       the name when the file is replaced; ends on Ctrl+C, SIGTERM or SIGHUP.\n"
-    "stats  counts the records (the flagged ones when --flag or an OPERATION is given) by\n"
-    "       KEY: thread, object, event, ip, messageid, word (the Description's first word)\n"
-    "       or the minute, hour or day of the local clock. text: COUNT<TAB>VALUE lines, the\n"
-    "       most frequent first (equal counts by value), --top N of them; time buckets in\n"
-    "       time order, each named by its start in ISO 8601. csv and jsonl: UTF-8. Counts\n"
-    "       are exact up to 1,048,576 distinct values; past that the tail is approximate\n"
-    "       and a note on stderr says by how much a count may be low.\n"
+    "stats  counts the records (the flagged ones when --flags, --flag or an OPERATION is\n"
+    "       given) by KEY: thread, object, event, ip, messageid, word (the Description's\n"
+    "       first word) or the minute, hour or day of the local clock. text: COUNT<TAB>VALUE\n"
+    "       lines, the most frequent first (equal counts by value), --top N of them; time\n"
+    "       buckets in time order, each named by its start in ISO 8601. csv and jsonl:\n"
+    "       UTF-8. Counts are exact up to 1,048,576 distinct values; past that the tail is\n"
+    "       approximate and a note on stderr says by how much a count may be low.\n"
     "Text   dump, flag, follow and export text show a control character in a record as a\n"
     "       symbol (UTF-8 locales: U+2400 on, other locales: ^M etc.), so each record is one\n"
     "       line, and bidi overrides as U+FFFD or '?'. CSV and JSON Lines keep the exact text.\n"

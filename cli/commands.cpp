@@ -13,6 +13,7 @@
 #include "cli/argument_text.h"
 #include "cli/block_writer.h"
 #include "cli/default_encoding.h"
+#include "cli/flag_file_options.h"
 #include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/log_follower.h"
@@ -106,20 +107,29 @@ bool StillHoldsEveryRecord(const OpenLog& log) {
   return WriteCopyText(log, source, writer);
 }
 
-// The flag searches and operations in order, each as one more press of its button would do.
-FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine) {
+// The flag searches and operations in order, each as one more press of its button would do,
+// starting from `start` (the flags --flags took over, else none).
+FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine, FlaggedList start) {
   if (log.RecordCount() == 0) {
     return {};  // "Flag" does nothing while no record is loaded
   }
   // Without a progress report nothing cancels the searches.
-  return ApplyFlagSteps(log, commandLine.searches, {}, commandLine.threads).value_or(FlaggedList{});
+  [[maybe_unused]] const bool ignored =
+      ApplyFlagStepsTo(start, log, commandLine.searches, {}, commandLine.threads);
+  return start;
 }
 
 // False when the log was cut while it was searched or read (see WriteCopyText).
-[[nodiscard]] bool Flag(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer) {
-  const FlaggedList flagged = FlagAll(log, commandLine);
+// `saved` is the flag file --flags read, if any; `start` the flags it leaves on this log.
+[[nodiscard]] bool Flag(const OpenLog& log, const CommandLine& commandLine, const SavedFlags* saved,
+                        FlaggedList start, BlockWriter& writer, std::FILE* err, bool& saveFailed) {
+  const FlaggedList flagged = FlagAll(log, commandLine, std::move(start));
   if (!StillHoldsEveryRecord(log)) {
     return false;  // the search stopped at the cut: a count or list would be of part of the log
+  }
+  saveFailed = !SaveFlagsOption(commandLine, saved, log, flagged, err);
+  if (saveFailed) {
+    return true;
   }
   switch (commandLine.flagOutput) {
     case CommandLine::FlagOutput::kCount:
@@ -202,16 +212,25 @@ int Finish(BlockWriter& writer, std::FILE* err) {
 }
 
 // Writes the export to the standard output through the block writer, or to its file.
-int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer,
-           std::FILE* err) {
+int Export(const OpenLog& log, const CommandLine& commandLine, const SavedFlags* saved,
+           FlaggedList start, BlockWriter& writer, std::FILE* err) {
   const ExportFormat format = *ExportFormatNamed(commandLine.exportFormat);
   FlaggedList flagged;
   AllRecordsSource all(log.RecordCount());
   FlaggedRecordsSource flaggedSource(flagged);
   RecordIndexSource* source = &all;
-  if (!commandLine.searches.empty()) {
-    flagged = FlagAll(log, commandLine);
+  if (!commandLine.searches.empty() || saved != nullptr) {
+    flagged = FlagAll(log, commandLine, std::move(start));
     source = &flaggedSource;
+  }
+  // The flags are saved before the records are written: they do not depend on the output. A
+  // search that stopped at a cut found the flags of part of the log: those are not saved.
+  if (!commandLine.saveFlagsPath.empty() && !StillHoldsEveryRecord(log)) {
+    ReportCut(log, err);
+    return kExitFileError;
+  }
+  if (!SaveFlagsOption(commandLine, saved, log, flagged, err)) {
+    return kExitFileError;
   }
   if (commandLine.outputPath.empty()) {
     const ExportResult result = ExportRecords(log, *source, format,
@@ -254,20 +273,21 @@ int Export(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writ
   return kExitFileError;
 }
 
-// Counts the records (the flagged ones when searches were given) and prints the counts. False
-// when the log was cut while it was read: counts of part of the log are not printed.
-[[nodiscard]] bool Stats(const OpenLog& log, const CommandLine& commandLine, BlockWriter& writer,
-                         std::FILE* err) {
+// Counts the records (the flagged ones when searches were given or --flags took flags over,
+// starting from `start`) and prints the counts. False when the log was cut while it was read:
+// counts of part of the log are not printed.
+[[nodiscard]] bool Stats(const OpenLog& log, const CommandLine& commandLine, bool savedFlags,
+                         FlaggedList start, BlockWriter& writer, std::FILE* err) {
+  const bool flaggedOnly = savedFlags || !commandLine.searches.empty();
   FlaggedList flagged;
-  if (!commandLine.searches.empty()) {
-    flagged = FlagAll(log, commandLine);
+  if (flaggedOnly) {
+    flagged = FlagAll(log, commandLine, std::move(start));
     if (!StillHoldsEveryRecord(log)) {
       return false;
     }
   }
-  const RecordStatistics statistics =
-      CountRecords(log, commandLine.statsKey, commandLine.searches.empty() ? nullptr : &flagged,
-                   commandLine.threads, {});
+  const RecordStatistics statistics = CountRecords(
+      log, commandLine.statsKey, flaggedOnly ? &flagged : nullptr, commandLine.threads, {});
   if (statistics.logCut) {
     return false;
   }
@@ -296,13 +316,20 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kStats:
       break;
   }
+  std::optional<SavedFlags> saved;
+  if (!commandLine.flagsPath.empty()) {
+    saved = ReadFlagsOption(commandLine.flagsPath, err);
+    if (!saved) {
+      return kExitFileError;
+    }
+  }
+  const SavedFlags* const savedFlags = saved ? &*saved : nullptr;
   OpenLog log;
   if (!LoadLog(commandLine.path, log, err)) {
     return kExitFileError;
   }
   // dump writes the log's bytes as they are, whatever encoding they are read in.
-  const std::string encoding =
-      commandLine.encoding.empty() ? std::string(EncodingWithoutOption()) : commandLine.encoding;
+  const std::string encoding = EncodingForCommand(commandLine, savedFlags, EncodingWithoutOption());
   if (!encoding.empty() && commandLine.command != CommandLine::Command::kDump) {
     log.SetEncoding(ChosenEncoding(log, encoding));
     if (log.Encoding().GetKind() != TextEncoding::Kind::kLocale) {
@@ -314,7 +341,12 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
     }
   }
   WarnAboutNumberTexts(commandLine, err);
+  std::optional<FlaggedList> start = StartingFlags(commandLine, savedFlags, log, err);
+  if (!start) {
+    return kExitFileError;
+  }
   bool complete = true;
+  bool saveFailed = false;
   if (commandLine.command == CommandLine::Command::kInfo) {
     Info(log, writer, err);
     // On stderr: scripts read the "key: value" lines of stdout.
@@ -324,15 +356,18 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
   } else if (commandLine.command == CommandLine::Command::kDump) {
     complete = Dump(log, commandLine.first, commandLine.count, writer);
   } else if (commandLine.command == CommandLine::Command::kExport) {
-    return Export(log, commandLine, writer, err);
+    return Export(log, commandLine, savedFlags, std::move(*start), writer, err);
   } else if (commandLine.command == CommandLine::Command::kStats) {
-    complete = Stats(log, commandLine, writer, err);
+    complete = Stats(log, commandLine, savedFlags != nullptr, std::move(*start), writer, err);
   } else if (commandLine.command == CommandLine::Command::kFollow) {
     LogFollower(commandLine, log, writer, err).Run();
   } else {
-    complete = Flag(log, commandLine, writer);
+    complete = Flag(log, commandLine, savedFlags, std::move(*start), writer, err, saveFailed);
   }
   const int finished = Finish(writer, err);
+  if (saveFailed) {
+    return kExitFileError;
+  }
   if (!complete) {
     ReportCut(log, err);
     return kExitFileError;

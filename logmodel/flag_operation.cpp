@@ -26,24 +26,34 @@ void ApplyFlagOperation(FlaggedList& flags, FlagOperation operation, const Flagg
 std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<FlagStep>& steps,
                                           const SearchProgress& progress, unsigned threads) {
   FlaggedList flags;
+  if (!ApplyFlagStepsTo(flags, log, steps, progress, threads)) {
+    return std::nullopt;
+  }
+  return flags;
+}
+
+bool ApplyFlagStepsTo(FlaggedList& flags, const OpenLog& log, const std::vector<FlagStep>& steps,
+                      const SearchProgress& progress, unsigned threads) {
+  FlaggedList result = flags;
   const FlaggedList none;
   for (const FlagStep& step : steps) {
     if (step.operation == FlagOperation::kInvert) {
-      ApplyFlagOperation(flags, step.operation, none, log.RecordCount());
+      ApplyFlagOperation(result, step.operation, none, log.RecordCount());
       continue;
     }
     // Unflag and Keep change nothing without flags: their search is skipped.
-    if (flags.Empty() && step.operation != FlagOperation::kFlag) {
+    if (result.Empty() && step.operation != FlagOperation::kFlag) {
       continue;
     }
     std::optional<FlaggedList> matches =
         FlagSearchSet(log, MakeFlagQuery(step.field, step.text, log.Encoding()), progress, threads);
     if (!matches) {
-      return std::nullopt;
+      return false;
     }
-    ApplyFlagOperation(flags, step.operation, *matches, log.RecordCount());
+    ApplyFlagOperation(result, step.operation, *matches, log.RecordCount());
   }
-  return flags;
+  flags = std::move(result);
+  return true;
 }
 
 std::vector<uint32_t> FlaggedByStepsAmong(const LogRecord* records, uint32_t count,

@@ -57,6 +57,11 @@ bool FlaggedBySteps(const std::vector<FlagStep>& steps, bool flagged, Passes&& p
 std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<FlagStep>& steps,
                                           const SearchProgress& progress = {},
                                           unsigned threads = 0);
+// The same starting from `flags` (saved flags taken over, say), which end as the steps leave
+// them; false, and `flags` as they were, when `progress` cancelled a search.
+[[nodiscard]] bool ApplyFlagStepsTo(FlaggedList& flags, const OpenLog& log,
+                                    const std::vector<FlagStep>& steps,
+                                    const SearchProgress& progress = {}, unsigned threads = 0);
 
 // The records among records[0, count) that the steps flag, ascending (starting from none), their
 // text read in `encoding`.

@@ -128,7 +128,7 @@ TEST(ExportCommandLine, RejectsWhatItCannotDo) {
       parse({"export", "a.pmlog", "--format", "csv", "--output", "a", "--output", "b"}).ok);
   EXPECT_FALSE(parse({"export", "a.pmlog", "b.pmlog", "--format", "csv"}).ok);
   EXPECT_EQ(parse({"export", "a.pmlog", "--format", "csv", "--force"}).error,
-            "--force goes with --output PATH");
+            "--force goes with --output PATH or --save-flags FLAGS");
   EXPECT_TRUE(parse({"export", "a.pmlog", "--force", "--format", "csv", "--output", "x"})
                   .commandLine.force);
   EXPECT_FALSE(parse({"export", "a.pmlog", "--format", "csv", "--output", "x"}).commandLine.force);

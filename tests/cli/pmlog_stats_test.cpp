@@ -72,6 +72,15 @@ TEST_F(PmlogTest, StatsCountsByFieldMostFrequentFirstThenByValue) {
                "1\tno\n1\tx\n");
 }
 
+TEST_F(PmlogTest, StatsCountsTheFlagsAFlagFileSaved) {
+  const std::string saved = log_.directory() + "/event135.pmflags";
+  const ProcessResult save = Pmlog({"flag", path(), "Event Id", "135", "--save-flags", saved});
+  ASSERT_EQ(save.exitCode, 0) << save.err;
+  ExpectOutput({"stats", path(), "--flags", saved, "--by", "ip"}, "1\t10.0.0.1\n1\t10.1.2.3\n");
+  ExpectOutput({"stats", path(), "--flags", saved, "--unflag", "IP Address", "10.0", "--by", "ip"},
+               "1\t10.1.2.3\n");
+}
+
 TEST_F(PmlogTest, StatsCountsByTimeBucketInTimeOrder) {
   ExpectOutput({"stats", path(), "--by", "hour"},
                "2\t1970-01-01T00:00:00\n1\t1970-01-01T01:00:00\n1\t1970-01-01T23:00:00\n");
