@@ -43,6 +43,14 @@ class WindowSession {
 
   WindowUpdate Open(const std::string& path);
   WindowUpdate Flag(int field, std::string_view containingText, const SearchProgress& progress);
+  // The records that pass lose their flag.
+  WindowUpdate Unflag(int field, std::string_view containingText, const SearchProgress& progress);
+  // The flagged records that do not pass lose their flag.
+  WindowUpdate Keep(int field, std::string_view containingText, const SearchProgress& progress);
+  // Edit > Invert Flags: exactly the records that were not flagged are.
+  WindowUpdate InvertFlags();
+  // Ctrl+Z: the flags and steps as before the last Flag, Unflag, Keep, Invert or Clear Flags.
+  WindowUpdate Undo();
   WindowUpdate SetFlaggedOnly(bool on);
   WindowUpdate Step(NavigationStep step);
   // F3 (forward) and Shift+F3.
@@ -76,6 +84,8 @@ class WindowSession {
  private:
   // Follow stays on only while the user's move leaves the focus on the last row.
   void FollowAfterMove(WindowUpdate& update);
+  WindowUpdate ShapeFlags(FlagOperation operation, int field, std::string_view containingText,
+                          const SearchProgress& progress);
   void ShowFlagsChanged(WindowUpdate& update) const;
   void ShowEncoding(WindowUpdate& update) const;
 
