@@ -25,8 +25,9 @@ struct FlagSnapshot {
 // The levels Undo can go back, newest last, bounded in number and in memory; the oldest level
 // falls away first. A level costs what its flag list costs: at most one bit per record, so at
 // 344 M records a level whose flags are scattered over the whole log holds one 8 KiB bitmap per
-// 65,536 records, 5,250 of them, about 41 MiB; flags in runs or a few thousand flags cost a few
-// kilobytes. The default bound keeps one such worst-case level, or 32 ordinary ones.
+// 65,536 records, 5,250 of them, about 41 MiB (measured: 41.4 MiB); 10 M flags spread evenly
+// cost about 20 MiB a level, flags in runs or a few thousand flags a few kilobytes. The default
+// bound keeps one worst-case level, three of 10 M spread flags, or 32 ordinary ones.
 class FlagHistory {
  public:
   static constexpr std::size_t kDefaultLevels = 32;
