@@ -18,6 +18,7 @@ inline constexpr int kLastFlagged = 1008;
 inline constexpr int kClearFlags = 1009;
 inline constexpr int kUnflagButton = 1011;  // 1010 is the Windows status bar's
 inline constexpr int kKeepButton = 1012;
+inline constexpr int kUnflaggedOnlyCheck = 1013;
 }  // namespace control
 
 // A place in the window's design, in dialog units (a quarter of the font's average character
@@ -52,12 +53,13 @@ struct ControlSpec {
 // The controls in the order Tab visits them, which is the order they are laid out in: left to
 // right along the first row, then the second row, then the list below. Alt with a mnemonic
 // reaches each one from anywhere in the window (the menus take F, E, V and H).
-inline constexpr std::array<ControlSpec, 12> kControlsInTabOrder = {{
+inline constexpr std::array<ControlSpec, 13> kControlsInTabOrder = {{
     {control::kFieldCombo, "", "F&lag :", {43, 7, 104, 14}, {7, 7, 30, 14}},
     {control::kContainingEdit, "", "Co&ntaining", {196, 7, 104, 14}, {151, 7, 42, 14}},
     {control::kFlagButton, "Fla&g", "", {304, 7, 46, 14}, {}},
     {control::kUnflagButton, "&Unflag", "", {353, 7, 46, 14}, {}},
     {control::kKeepButton, "&Keep", "", {402, 7, 46, 14}, {}},
+    {control::kUnflaggedOnlyCheck, "Show Unflagged &Only", "", {7, 25, 140, 10}, {}},
     {control::kFlaggedOnlyCheck, "&Show Flagged Items Only", "", {151, 25, 104, 10}, {}},
     {control::kFirstFlagged, "|<", "", {272, 23, 20, 14}, {}},
     {control::kPreviousFlagged, "<", "", {294, 23, 20, 14}, {}},

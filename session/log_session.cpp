@@ -13,6 +13,7 @@
 #include "session/flagged_row_remap.h"
 #include "session/list_columns.h"
 #include "session/recent_file_entries.h"
+#include "session/unflagged_rows.h"
 #include "session/view_switch_selection.h"
 #include "settings/log_encoding_memory.h"
 #include "settings/path_separator.h"
@@ -136,6 +137,12 @@ FlagResult LogSession::ApplyFlag(FlagOperation operation, int field,
   }
   flagCursor_ = -1;
   cursorBetween_ = false;
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    result.rowCountChanged =
+        ChangeFlags([&found](FlaggedList& flags) { flags.MergeList(std::move(*found)); });
+    result.flaggedAfter = flags_.Count();
+    return result;
+  }
   if (rows_.Mode() == RowMode::kFlaggedOnly && HasSelectionToKeep()) {
     FlaggedList merged = flags_;
     merged.MergeList(std::move(*found));
@@ -156,26 +163,24 @@ template <typename Change>
 bool LogSession::ChangeFlags(Change&& change) {
   flagCursor_ = -1;
   cursorBetween_ = false;
-  const bool flaggedOnly = rows_.Mode() == RowMode::kFlaggedOnly;
+  const bool filtered = rows_.Mode() != RowMode::kAllRecords;
   // The selection is held as records across the change, so that it stays on them.
   std::optional<SelectionController> records;
-  if (flaggedOnly && HasSelectionToKeep()) {
-    ViewSelection selected = SelectionInAllRecords(flags_, selection_);
-    records.emplace();
-    records->Replace(std::move(selected.ranges), selected.focus, selected.anchor);
+  if (filtered && HasSelectionToKeep()) {
+    records = SelectedRecords();
   }
   change(flags_);
   const uint32_t rows = rows_.NaturalRowCount();
   const bool countChanged = rows != rows_.RowCount();
   rows_.SetRowCount(rows);
   if (records) {
-    ViewSelection shown = SelectionInFlaggedView(flags_, *records);
-    selection_.Replace(std::move(shown.ranges), shown.focus, shown.anchor);
-  } else if (flaggedOnly) {
+    SelectRecords(*records);
+  } else if (filtered) {
     selection_.Reset();
   }
-  // In the flagged-only view the rows are the flags: other flags, other rows.
-  return flaggedOnly || countChanged;
+  // In the flagged-only and unflagged-only views the rows follow the flags: other flags, other
+  // rows.
+  return filtered || countChanged;
 }
 
 void LogSession::PushUndoLevel(std::string command) {
@@ -225,14 +230,51 @@ uint32_t LogSession::SetRowMode(RowMode mode) {
   if (mode == rows_.Mode()) {
     return rows_.RowCount();
   }
-  ViewSelection kept = mode == RowMode::kFlaggedOnly ? SelectionInFlaggedView(flags_, selection_)
-                                                     : SelectionInAllRecords(flags_, selection_);
+  const SelectionController records = SelectedRecords();
   ShowRows(mode);
-  selection_.Replace(std::move(kept.ranges), kept.focus, kept.anchor);
+  SelectRecords(records);
   return rows_.RowCount();
 }
 
+SelectionController LogSession::SelectedRecords() const {
+  SelectionController records;
+  ViewSelection selected;
+  switch (rows_.Mode()) {
+    case RowMode::kAllRecords:
+      records.Replace(selection_.Selection().Ranges(), selection_.FocusRow(),
+                      selection_.AnchorRow());
+      return records;
+    case RowMode::kFlaggedOnly:
+      selected = SelectionInAllRecords(flags_, selection_);
+      break;
+    case RowMode::kUnflaggedOnly:
+      selected = SelectionFromUnflaggedView(flags_, log_->RecordCount(), selection_);
+      break;
+  }
+  records.Replace(std::move(selected.ranges), selected.focus, selected.anchor);
+  return records;
+}
+
+void LogSession::SelectRecords(const SelectionController& records) {
+  ViewSelection shown;
+  switch (rows_.Mode()) {
+    case RowMode::kAllRecords:
+      selection_.Replace(records.Selection().Ranges(), records.FocusRow(), records.AnchorRow());
+      return;
+    case RowMode::kFlaggedOnly:
+      shown = SelectionInFlaggedView(flags_, records);
+      break;
+    case RowMode::kUnflaggedOnly:
+      shown = SelectionInUnflaggedView(flags_, log_->RecordCount(), records);
+      break;
+  }
+  selection_.Replace(std::move(shown.ranges), shown.focus, shown.anchor);
+}
+
 std::optional<uint32_t> LogSession::Step(NavigationStep step) {
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    return std::nullopt;  // no flagged record is shown to step to
+  }
   const auto count = static_cast<int64_t>(flags_.Count());
   int64_t cursor = flagCursor_;
   switch (step) {
@@ -262,6 +304,9 @@ std::optional<uint32_t> LogSession::Step(NavigationStep step) {
 }
 
 std::optional<uint32_t> LogSession::StepFromFocus(bool forward) {
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    return std::nullopt;
+  }
   const int64_t focus = selection_.FocusRow();
   const std::optional<uint32_t> row =
       focus >= 0 ? std::optional<uint32_t>(static_cast<uint32_t>(focus)) : std::nullopt;
@@ -287,6 +332,14 @@ std::optional<uint32_t> LogSession::SelectFlag(uint32_t position) {
 }
 
 void LogSession::FollowRowChosenByHand(uint32_t row) {
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    // The cursor goes between the flags around the row's record, as in the full list.
+    const std::optional<uint32_t> record = rows_.RecordAt(row);
+    if (!record) {
+      return;
+    }
+    row = *record;
+  }
   const FlagCursorPlace place =
       FlagCursorForRow(flags_, rows_.Mode() == RowMode::kFlaggedOnly, row);
   flagCursor_ = place.position;
@@ -297,8 +350,17 @@ void LogSession::ClearFlags() {
   if (!flags_.Empty() || !steps_.empty()) {
     PushUndoLevel(std::string(kClearFlagsCommand));
   }
+  std::optional<SelectionController> records;
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    records = SelectedRecords();
+  }
   flags_.Clear();
   steps_.clear();
+  if (records) {
+    // Every record is shown now; the selected ones stay selected.
+    rows_.SetRowCount(rows_.NaturalRowCount());
+    SelectRecords(*records);
+  }
   if (rows_.Mode() == RowMode::kFlaggedOnly) {
     // No flagged record is left to show, so no row and no selection either.
     rows_.SetRowCount(0);
@@ -433,14 +495,7 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   const std::vector<FlagStep> steps = steps_;
   const RowMode mode = rows_.Mode();
   // The selection is kept as records, so that it survives the flags being found again.
-  SelectionController selectedRecords;
-  if (mode == RowMode::kFlaggedOnly) {
-    ViewSelection records = SelectionInAllRecords(flags_, selection_);
-    selectedRecords.Replace(std::move(records.ranges), records.focus, records.anchor);
-  } else {
-    selectedRecords.Replace(selection_.Selection().Ranges(), selection_.FocusRow(),
-                            selection_.AnchorRow());
-  }
+  const SelectionController selectedRecords = SelectedRecords();
   // A cut since the last look counts as well. After a cut, record 0 is an ordinary record that
   // carries no time base: the same file keeps the one it had.
   [[maybe_unused]] const LogRefresh look = log_->Refresh();

@@ -105,8 +105,9 @@ class LogSession {
   // Keep, Invert, Clear Flags); records appended since then go through the steps put back.
   [[nodiscard]] UndoResult Undo();
 
-  // Shows all records or only the flagged ones; the selected records stay selected and the focus
-  // stays on its record (see view_switch_selection.h). Returns the new row count.
+  // Shows all records, only the flagged ones or only those without a flag; the selected records
+  // stay selected where they are shown and the focus stays on its record (see
+  // view_switch_selection.h). Returns the new row count.
   uint32_t SetRowMode(RowMode mode);
 
   // Moves the flag cursor and selects its row alone. The row to scroll into view, or nothing
@@ -195,6 +196,10 @@ class LogSession {
   // Moves the selection of the flagged-only view onto the rows its records take in `merged`, the
   // flags after the merge (a superset of flags_).
   void KeepSelectionThroughMerge(const FlaggedList& merged);
+  // The selection as records, whichever rows the view shows; and such a selection put into the
+  // rows shown now (records not shown drop out).
+  SelectionController SelectedRecords() const;
+  void SelectRecords(const SelectionController& records);
   // Lets `change` alter the flags; the flag cursor starts again and the flagged-only view's
   // selection stays on its records where they are still shown. Whether the view's rows changed.
   template <typename Change>

@@ -11,8 +11,9 @@ namespace pelmora {
 class FlaggedList;
 class OpenLog;
 
-// Which records the list shows: every record, or only the flagged ones in their order.
-enum class RowMode { kAllRecords, kFlaggedOnly };
+// Which records the list shows: every record, only the flagged ones, or only those without a
+// flag, each in their order.
+enum class RowMode { kAllRecords, kFlaggedOnly, kUnflaggedOnly };
 
 // The row source a record list paints from: which record a row shows, the text of its cells and
 // whether it carries the flag. It stores no rows; every answer comes from the mapped records and
@@ -26,7 +27,8 @@ class RecordRows {
   RowMode Mode() const { return mode_; }
   void SetRowCount(uint32_t rows) { rowCount_ = rows; }
   uint32_t RowCount() const { return rowCount_; }
-  // The row count the mode gives now: the flagged count or the record count.
+  // The row count the mode gives now: the record count, the flagged count or the records
+  // without a flag.
   uint32_t NaturalRowCount() const;
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).

@@ -61,6 +61,7 @@ WindowUpdate WindowSession::Open(const std::string& path) {
   update.recentChanged = true;
   update.watchChanged = true;
   update.flaggedOnlyChecked = false;
+  update.unflaggedOnlyChecked = false;
   update.followChecked = false;
   ShowEncoding(update);
   return update;
@@ -96,19 +97,34 @@ WindowUpdate WindowSession::ChooseEncoding(int commandId) {
 }
 
 WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
+  return ShowOnly(RowMode::kFlaggedOnly, on);
+}
+
+WindowUpdate WindowSession::SetUnflaggedOnly(bool on) {
+  return ShowOnly(RowMode::kUnflaggedOnly, on);
+}
+
+WindowUpdate WindowSession::ShowOnly(RowMode filtered, bool on) {
+  const auto showChecks = [this](WindowUpdate& update) {
+    update.flaggedOnlyChecked = session_.Mode() == RowMode::kFlaggedOnly;
+    update.unflaggedOnlyChecked = session_.Mode() == RowMode::kUnflaggedOnly;
+  };
   if (busy_) {
     WindowUpdate refused = WindowUpdate::Refused();
     // The box was ticked by the click; it goes back to what the rows show.
-    refused.flaggedOnlyChecked = session_.Mode() == RowMode::kFlaggedOnly;
+    showChecks(refused);
     return refused;
   }
   WindowUpdate update;
-  update.flaggedOnlyChecked = on;
-  const RowMode mode = on ? RowMode::kFlaggedOnly : RowMode::kAllRecords;
-  if (mode == session_.Mode()) {
+  // The two views exclude each other: ticking one leaves the other; unticking a box that is not
+  // what the rows show changes nothing.
+  const RowMode mode = on ? filtered : RowMode::kAllRecords;
+  if (mode == session_.Mode() || (!on && session_.Mode() != filtered)) {
+    showChecks(update);
     return update;
   }
   session_.SetRowMode(mode);
+  showChecks(update);
   update.rows = RowsChange::kRearranged;
   update.selectionChanged = true;
   update.statusChanged = true;
@@ -121,7 +137,8 @@ WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
   }
   // The last search's result stays in the bar; an empty view says why it is empty.
   if (on && session_.RowCount() == 0) {
-    update.result = "No record is flagged: nothing to show.";
+    update.result = filtered == RowMode::kFlaggedOnly ? "No record is flagged: nothing to show."
+                                                      : "Every record is flagged: nothing to show.";
   }
   FollowAfterMove(update);
   return update;

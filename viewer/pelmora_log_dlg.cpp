@@ -305,6 +305,12 @@ QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& entry) {
       containingEdit_->installEventFilter(this);
       widget = containingEdit_;
       break;
+    case control_id::kUnflaggedOnlyCheck:
+      unflaggedOnlyCheck_ = new QCheckBox(Latin1(entry.text), client_);
+      connect(unflaggedOnlyCheck_, &QCheckBox::clicked, this,
+              [this](bool checked) { applyUpdate(window_.SetUnflaggedOnly(checked)); });
+      widget = unflaggedOnlyCheck_;
+      break;
     case control_id::kFlaggedOnlyCheck:
       flaggedOnlyCheck_ = new QCheckBox(Latin1(entry.text), client_);
       connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);
@@ -404,6 +410,9 @@ QWidget* CPelmoraLogDlg::control(int controlId) const {
 // --- Applying the session's answers --------------------------------------------------------
 
 void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
+  if (update.unflaggedOnlyChecked) {
+    unflaggedOnlyCheck_->setChecked(*update.unflaggedOnlyChecked);
+  }
   if (update.flaggedOnlyChecked) {
     flaggedOnlyCheck_->setChecked(*update.flaggedOnlyChecked);
   }

@@ -119,6 +119,7 @@ class CPelmoraLogDlg : public QDialog {
   QComboBox* fieldCombo_ = nullptr;
   QLineEdit* containingEdit_ = nullptr;
   QCheckBox* flaggedOnlyCheck_ = nullptr;
+  QCheckBox* unflaggedOnlyCheck_ = nullptr;
   StatusBarPanel* status_ = nullptr;
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;

@@ -323,6 +323,12 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case IDC_KEEP:
       OnFlagCommand(LongCommand::kKeep);
       break;
+    case IDC_UNFLAGGED_ONLY:
+      if (notification == BN_CLICKED) {
+        ApplyUpdate(windowSession_.SetUnflaggedOnly(
+            IsDlgButtonChecked(window_, IDC_UNFLAGGED_ONLY) == BST_CHECKED));
+      }
+      break;
     case IDC_FLAGGED_ONLY:
       if (notification == BN_CLICKED) {
         OnFlaggedOnlyClicked();

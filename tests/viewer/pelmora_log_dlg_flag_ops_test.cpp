@@ -87,6 +87,29 @@ class PelmoraLogDlgFlagOpsTest : public QObject {
     QCOMPARE(List(*dlg_)->focusRow(), int64_t{0});
   }
 
+  void showUnflaggedOnlyAndShowFlaggedOnlyExcludeEachOther() {
+    Search(*dlg_, 6, "spam");  // 4 10 25
+    QAbstractButton* unflagged = Button(*dlg_, control_id::kUnflaggedOnlyCheck);
+    QAbstractButton* flagged = Button(*dlg_, control_id::kFlaggedOnlyCheck);
+    QTest::mouseClick(unflagged, Qt::LeftButton);
+    QVERIFY(unflagged->isChecked());
+    QCOMPARE(Model(*dlg_)->itemCount(), 27u);
+    QCOMPARE(Model(*dlg_)->recordAt(4), std::optional<uint32_t>(5));
+    QVERIFY(Flags(*dlg_).empty());
+
+    QTest::mouseClick(flagged, Qt::LeftButton);
+    QVERIFY(flagged->isChecked());
+    QVERIFY(!unflagged->isChecked());
+    QCOMPARE(Model(*dlg_)->itemCount(), 3u);
+
+    QTest::keyClick(List(*dlg_), Qt::Key_O, Qt::AltModifier);  // the box's mnemonic
+    QTRY_VERIFY(unflagged->isChecked());
+    QVERIFY(!flagged->isChecked());
+    QCOMPARE(Model(*dlg_)->itemCount(), 27u);
+    QTest::mouseClick(unflagged, Qt::LeftButton);
+    QCOMPARE(Model(*dlg_)->itemCount(), 30u);
+  }
+
  private:
   QTemporaryDir environment_;
   QString samplePath_;

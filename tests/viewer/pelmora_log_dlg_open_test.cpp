@@ -40,6 +40,7 @@ class PelmoraLogDlgOpenTest : public QObject {
         {control_id::kUnflagButton, "Unflag"},
         {control_id::kKeepButton, "Keep"},
         {control_id::kFlaggedOnlyCheck, "Show Flagged Items Only"},
+        {control_id::kUnflaggedOnlyCheck, "Show Unflagged Only"},
         {control_id::kFirstFlagged, "|<"},
         {control_id::kPreviousFlagged, "<"},
         {control_id::kNextFlagged, ">"},

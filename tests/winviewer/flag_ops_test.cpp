@@ -81,5 +81,23 @@ TEST_F(FlagOpsTest, TheFlaggedViewShrinksAsFlagsGo) {
   EXPECT_EQ(ListCount(), 20);
 }
 
+TEST_F(FlagOpsTest, ShowUnflaggedOnlyAndShowFlaggedOnlyExcludeEachOther) {
+  Start(file_.path());
+  EXPECT_EQ(Text(IDC_UNFLAGGED_ONLY), "Show Unflagged &Only");
+  Press(IDC_FLAG, 3, "135");
+  Click(IDC_UNFLAGGED_ONLY);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), IDC_UNFLAGGED_ONLY), BST_CHECKED);
+  EXPECT_EQ(ListCount(), 980);
+  Click(IDC_FLAGGED_ONLY);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), IDC_FLAGGED_ONLY), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), IDC_UNFLAGGED_ONLY), BST_UNCHECKED);
+  EXPECT_EQ(ListCount(), 20);
+  Click(IDC_UNFLAGGED_ONLY);
+  Press(IDC_UNFLAG, 1, "0");  // 35, 385 and 735 come back as rows
+  EXPECT_EQ(ListCount(), 983);
+  Click(IDC_UNFLAGGED_ONLY);
+  EXPECT_EQ(ListCount(), 1000);
+}
+
 }  // namespace
 }  // namespace pelmora::test
