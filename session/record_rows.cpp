@@ -80,6 +80,21 @@ std::optional<uint32_t> RecordRows::RecordAt(uint32_t row) const {
   return row;
 }
 
+std::optional<uint32_t> RecordRows::RecordAfter(uint32_t row, uint32_t previous) const {
+  if (mode_ != RowMode::kUnflaggedOnly || flags_ == nullptr || log_ == nullptr) {
+    return RecordAt(row);
+  }
+  const uint32_t count = log_->RecordCount();
+  uint64_t record = uint64_t{previous} + 1;
+  while (record < count && flags_->Contains(static_cast<uint32_t>(record))) {
+    ++record;
+  }
+  if (record >= count) {
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(record);
+}
+
 bool RecordRows::CellText(uint32_t row, int column, std::string& out) const {
   return AppendCellText(row, column, out, CellForm::kVisible);
 }

@@ -33,6 +33,10 @@ class RecordRows {
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
   std::optional<uint32_t> RecordAt(uint32_t row) const;
+  // The same for the row after the one that showed `previous`: in the unflagged-only view a
+  // step past the flagged records from there, so that a pass over many rows costs a look-up per
+  // row rather than a search.
+  std::optional<uint32_t> RecordAfter(uint32_t row, uint32_t previous) const;
   // Text of one cell (column as in ListColumn) as UTF-8, read in the log's encoding, with its
   // control characters in their visible form (as the Copy text has them), so that a cell is one
   // line and no override turns its text round; false, with `out` empty, when the row has no record

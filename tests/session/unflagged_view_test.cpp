@@ -8,6 +8,7 @@
 
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_file_support.h"
+#include "session/selected_rows_source.h"
 #include "session/selection_controller.h"
 #include "session/unflagged_rows.h"
 #include "session/window_session.h"
@@ -131,6 +132,21 @@ TEST_F(UnflaggedViewTest, FlagCommandsKeepTheSelectionOnItsRecords) {
   ASSERT_FALSE(window_.Flag(kEventId, "135", {}).refused);
   EXPECT_FALSE(window_.Step(NavigationStep::kFirst).rowToShow);
   EXPECT_FALSE(window_.StepFromFocus(true).rowToShow);
+}
+
+TEST_F(UnflaggedViewTest, AnExportOfSelectedRowsStepsThroughTheUnflaggedRecords) {
+  ASSERT_FALSE(window_.Flag(kThreadId, "1", {}).refused);  // and 1 4 7 10 13 16 19
+  ASSERT_FALSE(window_.SetUnflaggedOnly(true).refused);
+  ASSERT_EQ(Session().RowCount(), 10u);  // 2 3 5 6 9 11 14 15 17 18
+  RowSelection selection;
+  selection.Add(0, 2);
+  selection.Add(5, 20);  // past the last row: skipped
+  SelectedRowsSource source(selection, Session().Rows());
+  std::vector<uint32_t> records;
+  for (uint32_t record = 0; source.Next(record);) {
+    records.push_back(record);
+  }
+  EXPECT_EQ(records, (std::vector<uint32_t>{2, 3, 5, 11, 14, 15, 17, 18}));
 }
 
 TEST_F(UnflaggedViewTest, AppendedRecordsWithoutAFlagBecomeRowsAndGoToFindsThem) {
