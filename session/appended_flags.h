@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "session/flag_rule.h"
+#include "logmodel/flag_operation.h"
 
 namespace pelmora {
 
 class OpenLog;
 
-// The live flags of a growing log: the records [first, count) that any of `rules` flags, as
-// ascending record indices. Only those records are read, so the cost follows what was appended,
+// The live flags of a growing log: the records [first, count) that end flagged after going
+// through `steps` in order (each starting unflagged), as ascending record indices, their text
+// read in the log's encoding. Only those records are read, so the cost follows what was appended,
 // not the size of the log or the number of flags.
-std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<FlagRule>& rules,
+std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<FlagStep>& steps,
                                           uint32_t first);
 
 }  // namespace pelmora

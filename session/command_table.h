@@ -38,12 +38,14 @@ namespace command {
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileExport = 32790;
 inline constexpr int kExit = 57665;
+inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditSelectAll = 57642;
 inline constexpr int kEditFind = 57636;
 inline constexpr int kGoTo = 32791;
 inline constexpr int kNextFlaggedAfterFocus = 32792;
 inline constexpr int kPreviousFlaggedBeforeFocus = 32793;
+inline constexpr int kEditInvertFlags = 32794;
 inline constexpr int kViewFollow = 32800;
 inline constexpr int kViewReload = 32801;
 inline constexpr int kHelpContents = 57670;
@@ -57,8 +59,16 @@ inline constexpr Modifiers kCtrl = Modifiers::kControl;
 inline constexpr Modifiers kShift = Modifiers::kShift;
 inline constexpr Modifiers kNoModifier = Modifiers::kNone;
 
-// Where a command stands apart from the one before it, and whether a text box keeps its key.
+// Where a command stands apart from the one before it, and whether a text box keeps its key;
+// a command may have both.
 enum class CommandTrait : uint8_t { kNone = 0, kSeparatorBefore = 1, kTextBoxKey = 2 };
+
+constexpr CommandTrait operator|(CommandTrait a, CommandTrait b) {
+  return static_cast<CommandTrait>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr bool HasTrait(CommandTrait traits, CommandTrait trait) {
+  return (static_cast<uint8_t>(traits) & static_cast<uint8_t>(trait)) != 0;
+}
 
 constexpr KeyChord Key(char32_t key, Modifiers modifiers = Modifiers::kNone) {
   return KeyChord{key, modifiers};
@@ -75,19 +85,23 @@ constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, Key
   entry.label = label;
   entry.key = key;
   entry.otherKey = otherKey;
-  entry.textBoxKey = trait == CommandTrait::kTextBoxKey;
-  entry.separatorBefore = trait == CommandTrait::kSeparatorBefore;
+  entry.textBoxKey = HasTrait(trait, CommandTrait::kTextBoxKey);
+  entry.separatorBefore = HasTrait(trait, CommandTrait::kSeparatorBefore);
   return entry;
 }
 
 // Every menu command, in menu order. The recent files stand between Export and Exit.
-inline constexpr std::array<CommandSpec, 13> kCommands = {
+inline constexpr std::array<CommandSpec, 15> kCommands = {
     Command(command::kFileOpen, MenuName::kFile, "&Open ...", Key(U'O', kCtrl)),
     Command(command::kFileExport, MenuName::kFile, "&Export...", Key(U'E', kCtrl)),
     Command(command::kExit, MenuName::kFile, "E&xit", Key(NamedKey::kF4, Modifiers::kAlt),
             CommandTrait::kSeparatorBefore),
+    // Ctrl+Z in the Containing box undoes its typing; elsewhere it undoes the last flag command.
+    Command(command::kEditUndo, MenuName::kEdit, "&Undo", Key(U'Z', kCtrl),
+            CommandTrait::kTextBoxKey),
     Command(command::kEditCopy, MenuName::kEdit, "&Copy", Key(U'C', kCtrl),
-            CommandTrait::kTextBoxKey, Key(NamedKey::kInsert, kCtrl)),
+            CommandTrait::kSeparatorBefore | CommandTrait::kTextBoxKey,
+            Key(NamedKey::kInsert, kCtrl)),
     Command(command::kEditSelectAll, MenuName::kEdit, "Select &All", Key(U'A', kCtrl),
             CommandTrait::kTextBoxKey),
     Command(command::kEditFind, MenuName::kEdit, "&Find", Key(U'F', kCtrl),
@@ -97,6 +111,8 @@ inline constexpr std::array<CommandSpec, 13> kCommands = {
             CommandTrait::kSeparatorBefore),
     Command(command::kPreviousFlaggedBeforeFocus, MenuName::kEdit, "&Previous Flagged",
             Key(NamedKey::kF3, kShift)),
+    Command(command::kEditInvertFlags, MenuName::kEdit, "&Invert Flags", {},
+            CommandTrait::kSeparatorBefore),
     Command(command::kViewFollow, MenuName::kView, "&Follow", Key(U'F', kCtrl | kShift)),
     Command(command::kViewReload, MenuName::kView, "&Reload", Key(NamedKey::kF5)),
     Command(command::kHelpContents, MenuName::kHelp, "&Contents", Key(NamedKey::kF1)),

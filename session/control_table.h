@@ -16,6 +16,9 @@ inline constexpr int kPreviousFlagged = 1006;
 inline constexpr int kNextFlagged = 1007;
 inline constexpr int kLastFlagged = 1008;
 inline constexpr int kClearFlags = 1009;
+inline constexpr int kUnflagButton = 1011;  // 1010 is the Windows status bar's
+inline constexpr int kKeepButton = 1012;
+inline constexpr int kUnflaggedOnlyCheck = 1013;
 }  // namespace control
 
 // A place in the window's design, in dialog units (a quarter of the font's average character
@@ -27,8 +30,10 @@ struct DialogRect {
   int height = 0;
 };
 
-// The client area the window opens with, and the least it may be made: narrower, the Clear Flags
-// button and the last navigation button would leave the window; lower, the list would show no row.
+// The client area the window opens with, and the least it may be made: narrower, the Keep and Clear
+// Flags buttons would leave the window; lower, the list would show no row. The least width fits
+// an 800-pixel screen at the usual font, so the flag buttons share the width with the Containing
+// box and Clear Flags stands in the second row, below Keep.
 inline constexpr DialogRect kWindowClientDu{0, 0, 606, 314};
 inline constexpr DialogRect kMinimumClientDu{0, 0, 456, 100};
 
@@ -48,16 +53,19 @@ struct ControlSpec {
 // The controls in the order Tab visits them, which is the order they are laid out in: left to
 // right along the first row, then the second row, then the list below. Alt with a mnemonic
 // reaches each one from anywhere in the window (the menus take F, E, V and H).
-inline constexpr std::array<ControlSpec, 10> kControlsInTabOrder = {{
+inline constexpr std::array<ControlSpec, 13> kControlsInTabOrder = {{
     {control::kFieldCombo, "", "F&lag :", {43, 7, 104, 14}, {7, 7, 30, 14}},
-    {control::kContainingEdit, "", "Co&ntaining", {196, 7, 142, 14}, {151, 7, 42, 14}},
-    {control::kFlagButton, "Fla&g", "", {343, 7, 50, 14}, {}},
-    {control::kClearFlags, "&Clear Flags", "", {399, 7, 50, 14}, {}},
+    {control::kContainingEdit, "", "Co&ntaining", {196, 7, 104, 14}, {151, 7, 42, 14}},
+    {control::kFlagButton, "Fla&g", "", {304, 7, 46, 14}, {}},
+    {control::kUnflagButton, "&Unflag", "", {353, 7, 46, 14}, {}},
+    {control::kKeepButton, "&Keep", "", {402, 7, 46, 14}, {}},
+    {control::kUnflaggedOnlyCheck, "Show Unflagged &Only", "", {7, 25, 140, 10}, {}},
     {control::kFlaggedOnlyCheck, "&Show Flagged Items Only", "", {151, 25, 104, 10}, {}},
     {control::kFirstFlagged, "|<", "", {272, 23, 20, 14}, {}},
     {control::kPreviousFlagged, "<", "", {294, 23, 20, 14}, {}},
     {control::kNextFlagged, ">", "", {316, 23, 20, 14}, {}},
     {control::kLastFlagged, ">|", "", {339, 23, 20, 14}, {}},
+    {control::kClearFlags, "&Clear Flags", "", {398, 23, 50, 14}, {}},
     {control::kRecordList, "", "", {7, 45, 592, 262}, {}},
 }};
 

@@ -8,10 +8,12 @@
 #include "session/absolute_path.h"
 #include "session/appended_flags.h"
 #include "session/busy_scope.h"
+#include "session/flag_command_text.h"
 #include "session/flag_steps.h"
 #include "session/flagged_row_remap.h"
 #include "session/list_columns.h"
 #include "session/recent_file_entries.h"
+#include "session/unflagged_rows.h"
 #include "session/view_switch_selection.h"
 #include "settings/log_encoding_memory.h"
 #include "settings/path_separator.h"
@@ -54,7 +56,8 @@ OpenResult LogSession::Open(const std::string& path) {
   flags_.Clear();
   flagCursor_ = -1;
   cursorBetween_ = false;
-  rules_.clear();
+  steps_.clear();
+  history_.Clear();
   chosenEncoding_ = RememberedEncoding(absolute);
   ApplyChosenEncoding();
   rows_.SetSources(log_.get(), &flags_);
@@ -95,26 +98,51 @@ void LogSession::ShowRows(RowMode mode) {
   selection_.Reset();
 }
 
-FlagResult LogSession::Flag(int field, std::string_view containingText,
-                            const SearchProgress& progress) {
+FlagResult LogSession::ApplyFlag(FlagOperation operation, int field,
+                                 std::string_view containingText, const SearchProgress& progress) {
   const BusyScope busy(busy_);
   if (!busy.Entered()) {
     return {FlagOutcome::kBusy, 0, false};
   }
-  if (log_->RecordCount() == 0) {
+  const uint32_t recordCount = log_->RecordCount();
+  if (recordCount == 0) {
     return {FlagOutcome::kNothingLoaded, 0, false};
   }
-  const FlagQuery query = MakeFlagQuery(field, containingText, log_->Encoding());
-  // The matches come as a compact set: "All Entries" on the largest log is a few kilobytes, never
-  // a list of every index.
-  std::optional<FlaggedList> found = FlagSearchSet(*log_, query, progress);
-  if (!found) {
-    return {FlagOutcome::kCancelled, 0, false};  // the flags stay as they were
+  const FlagStep step{
+      operation, field,
+      operation == FlagOperation::kInvert ? std::string() : std::string(containingText)};
+  // Unflag and Keep take flags away: with none there is nothing to read the log for.
+  const bool searches =
+      operation == FlagOperation::kFlag || (operation != FlagOperation::kInvert && !flags_.Empty());
+  std::optional<FlaggedList> found;
+  if (searches) {
+    // The matches come as a compact set: "All Entries" on the largest log is a few kilobytes,
+    // never a list of every index.
+    found = FlagSearchSet(*log_, MakeFlagQuery(field, containingText, log_->Encoding()), progress);
+    if (!found) {
+      return {FlagOutcome::kCancelled, 0, false};  // the flags stay as they were
+    }
   }
-  FlagResult result{FlagOutcome::kDone, found->Count(), false};
+  FlagResult result{FlagOutcome::kDone, found ? found->Count() : 0, false};
+  result.flaggedBefore = flags_.Count();
+  PushUndoLevel(FlagStepText(step));
+  steps_.push_back(step);
+  if (operation != FlagOperation::kFlag) {
+    const FlaggedList none;
+    result.rowCountChanged = ChangeFlags([&](FlaggedList& flags) {
+      ApplyFlagOperation(flags, operation, found ? *found : none, recordCount);
+    });
+    result.flaggedAfter = flags_.Count();
+    return result;
+  }
   flagCursor_ = -1;
   cursorBetween_ = false;
-  rules_.push_back({field, std::string(containingText)});
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    result.rowCountChanged =
+        ChangeFlags([&found](FlaggedList& flags) { flags.MergeList(std::move(*found)); });
+    result.flaggedAfter = flags_.Count();
+    return result;
+  }
   if (rows_.Mode() == RowMode::kFlaggedOnly && HasSelectionToKeep()) {
     FlaggedList merged = flags_;
     merged.MergeList(std::move(*found));
@@ -127,6 +155,60 @@ FlagResult LogSession::Flag(int field, std::string_view containingText,
   const uint32_t rows = rows_.NaturalRowCount();
   result.rowCountChanged = rows != rows_.RowCount();
   rows_.SetRowCount(rows);
+  result.flaggedAfter = flags_.Count();
+  return result;
+}
+
+template <typename Change>
+bool LogSession::ChangeFlags(Change&& change) {
+  flagCursor_ = -1;
+  cursorBetween_ = false;
+  const bool filtered = rows_.Mode() != RowMode::kAllRecords;
+  // The selection is held as records across the change, so that it stays on them.
+  std::optional<SelectionController> records;
+  if (filtered && HasSelectionToKeep()) {
+    records = SelectedRecords();
+  }
+  change(flags_);
+  const uint32_t rows = rows_.NaturalRowCount();
+  const bool countChanged = rows != rows_.RowCount();
+  rows_.SetRowCount(rows);
+  if (records) {
+    SelectRecords(*records);
+  } else if (filtered) {
+    selection_.Reset();
+  }
+  // In the flagged-only and unflagged-only views the rows follow the flags: other flags, other
+  // rows.
+  return filtered || countChanged;
+}
+
+void LogSession::PushUndoLevel(std::string command) {
+  history_.Push({flags_, steps_, log_->RecordCount(), std::move(command)});
+}
+
+UndoResult LogSession::Undo() {
+  const BusyScope busy(busy_);
+  if (!busy.Entered()) {
+    return {UndoOutcome::kBusy, {}, false, 0};
+  }
+  std::optional<FlagSnapshot> level = history_.Pop();
+  if (!level) {
+    return {UndoOutcome::kNothingToUndo, {}, false, flags_.Count()};
+  }
+  steps_ = std::move(level->steps);
+  const uint32_t count = log_->RecordCount();
+  FlaggedList restored = std::move(level->flags);
+  restored.DropFrom(count);
+  // Records appended since the level was taken were flagged by the steps undone: they go
+  // through the steps put back instead.
+  if (level->recordCount < count) {
+    restored.Merge(FlagAppendedRecords(*log_, steps_, level->recordCount));
+  }
+  UndoResult result{UndoOutcome::kUndone, std::move(level->command), false, 0};
+  result.rowCountChanged =
+      ChangeFlags([&restored](FlaggedList& flags) { flags = std::move(restored); });
+  result.flagged = flags_.Count();
   return result;
 }
 
@@ -148,14 +230,51 @@ uint32_t LogSession::SetRowMode(RowMode mode) {
   if (mode == rows_.Mode()) {
     return rows_.RowCount();
   }
-  ViewSelection kept = mode == RowMode::kFlaggedOnly ? SelectionInFlaggedView(flags_, selection_)
-                                                     : SelectionInAllRecords(flags_, selection_);
+  const SelectionController records = SelectedRecords();
   ShowRows(mode);
-  selection_.Replace(std::move(kept.ranges), kept.focus, kept.anchor);
+  SelectRecords(records);
   return rows_.RowCount();
 }
 
+SelectionController LogSession::SelectedRecords() const {
+  SelectionController records;
+  ViewSelection selected;
+  switch (rows_.Mode()) {
+    case RowMode::kAllRecords:
+      records.Replace(selection_.Selection().Ranges(), selection_.FocusRow(),
+                      selection_.AnchorRow());
+      return records;
+    case RowMode::kFlaggedOnly:
+      selected = SelectionInAllRecords(flags_, selection_);
+      break;
+    case RowMode::kUnflaggedOnly:
+      selected = SelectionFromUnflaggedView(flags_, log_->RecordCount(), selection_);
+      break;
+  }
+  records.Replace(std::move(selected.ranges), selected.focus, selected.anchor);
+  return records;
+}
+
+void LogSession::SelectRecords(const SelectionController& records) {
+  ViewSelection shown;
+  switch (rows_.Mode()) {
+    case RowMode::kAllRecords:
+      selection_.Replace(records.Selection().Ranges(), records.FocusRow(), records.AnchorRow());
+      return;
+    case RowMode::kFlaggedOnly:
+      shown = SelectionInFlaggedView(flags_, records);
+      break;
+    case RowMode::kUnflaggedOnly:
+      shown = SelectionInUnflaggedView(flags_, log_->RecordCount(), records);
+      break;
+  }
+  selection_.Replace(std::move(shown.ranges), shown.focus, shown.anchor);
+}
+
 std::optional<uint32_t> LogSession::Step(NavigationStep step) {
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    return std::nullopt;  // no flagged record is shown to step to
+  }
   const auto count = static_cast<int64_t>(flags_.Count());
   int64_t cursor = flagCursor_;
   switch (step) {
@@ -185,6 +304,9 @@ std::optional<uint32_t> LogSession::Step(NavigationStep step) {
 }
 
 std::optional<uint32_t> LogSession::StepFromFocus(bool forward) {
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    return std::nullopt;
+  }
   const int64_t focus = selection_.FocusRow();
   const std::optional<uint32_t> row =
       focus >= 0 ? std::optional<uint32_t>(static_cast<uint32_t>(focus)) : std::nullopt;
@@ -210,6 +332,14 @@ std::optional<uint32_t> LogSession::SelectFlag(uint32_t position) {
 }
 
 void LogSession::FollowRowChosenByHand(uint32_t row) {
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    // The cursor goes between the flags around the row's record, as in the full list.
+    const std::optional<uint32_t> record = rows_.RecordAt(row);
+    if (!record) {
+      return;
+    }
+    row = *record;
+  }
   const FlagCursorPlace place =
       FlagCursorForRow(flags_, rows_.Mode() == RowMode::kFlaggedOnly, row);
   flagCursor_ = place.position;
@@ -217,8 +347,20 @@ void LogSession::FollowRowChosenByHand(uint32_t row) {
 }
 
 void LogSession::ClearFlags() {
+  if (!flags_.Empty() || !steps_.empty()) {
+    PushUndoLevel(std::string(kClearFlagsCommand));
+  }
+  std::optional<SelectionController> records;
+  if (rows_.Mode() == RowMode::kUnflaggedOnly) {
+    records = SelectedRecords();
+  }
   flags_.Clear();
-  rules_.clear();
+  steps_.clear();
+  if (records) {
+    // Every record is shown now; the selected ones stay selected.
+    rows_.SetRowCount(rows_.NaturalRowCount());
+    SelectRecords(*records);
+  }
   if (rows_.Mode() == RowMode::kFlaggedOnly) {
     // No flagged record is left to show, so no row and no selection either.
     rows_.SetRowCount(0);
@@ -268,17 +410,18 @@ LiveUpdate LogSession::Refresh() {
   update.change = refresh.change;
   const bool cut = refresh.change == LogChange::kCut;
   // After a cut the rows from the cut point on are other records: their flags and selection go,
-  // and the rules flag them anew as if they had just been appended.
+  // and the flag steps flag them anew as if they had just been appended.
   const uint32_t kept = refresh.KeptCount();
   if (kept < refresh.previousCount) {
     flags_.DropFrom(kept);
+    history_.DropFrom(kept);
     if (flagCursor_ >= static_cast<int64_t>(flags_.Count())) {
       flagCursor_ = -1;
     }
   }
   if (refresh.count > kept) {
     update.appendedRecords = refresh.count - kept;
-    std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, rules_, kept);
+    std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, steps_, kept);
     update.newlyFlagged = static_cast<uint32_t>(flagged.size());
     // Every new flag lies past the kept ones: the flagged-only rows only grow at their end.
     flags_.Merge(std::move(flagged));
@@ -349,17 +492,10 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     return result;
   }
   const std::string path = path_;
-  const std::vector<FlagRule> rules = rules_;
+  const std::vector<FlagStep> steps = steps_;
   const RowMode mode = rows_.Mode();
   // The selection is kept as records, so that it survives the flags being found again.
-  SelectionController selectedRecords;
-  if (mode == RowMode::kFlaggedOnly) {
-    ViewSelection records = SelectionInAllRecords(flags_, selection_);
-    selectedRecords.Replace(std::move(records.ranges), records.focus, records.anchor);
-  } else {
-    selectedRecords.Replace(selection_.Selection().Ranges(), selection_.FocusRow(),
-                            selection_.AnchorRow());
-  }
+  const SelectionController selectedRecords = SelectedRecords();
   // A cut since the last look counts as well. After a cut, record 0 is an ordinary record that
   // carries no time base: the same file keeps the one it had.
   [[maybe_unused]] const LogRefresh look = log_->Refresh();
@@ -378,11 +514,15 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     log_->KeepTimeBase(timeBase);
     status_ = LiveStatus::kTimeBaseKept;
   }
-  // The same searches flag the new content; a cancelled one flags nothing but stays a rule.
-  for (const FlagRule& rule : rules) {
-    [[maybe_unused]] const FlagResult flagged = Flag(rule.field, rule.text, progress);
+  // The same steps flag the new content; a cancelled search leaves no flag, but the steps stay
+  // for the records still to come.
+  {
+    const BusyScope flagging(busy_);
+    if (std::optional<FlaggedList> flagged = ApplyFlagSteps(*log_, steps, progress)) {
+      flags_ = std::move(*flagged);
+    }
   }
-  rules_ = rules;  // also those that found no record to test in an empty file
+  steps_ = steps;
   flagCursor_ = -1;
   selection_.Replace(selectedRecords.Selection().Ranges(), selectedRecords.FocusRow(),
                      selectedRecords.AnchorRow());

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "logmodel/file_change_watcher.h"
+#include "logmodel/flag_operation.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
 #include "session/copy_text.h"
-#include "session/flag_rule.h"
+#include "session/flag_history.h"
 #include "session/follow_mode.h"
 #include "session/live_status.h"
 #include "session/record_rows.h"
@@ -34,7 +35,18 @@ enum class FlagOutcome { kDone, kCancelled, kNothingLoaded, kBusy };
 struct FlagResult {
   FlagOutcome outcome = FlagOutcome::kNothingLoaded;
   uint32_t matched = 0;          // records that passed the test (flagged before or not)
-  bool rowCountChanged = false;  // the flagged-only view gained rows
+  bool rowCountChanged = false;  // the flagged-only view has other rows
+  uint32_t flaggedBefore = 0;    // flagged records before the command
+  uint32_t flaggedAfter = 0;     // and after it
+};
+
+enum class UndoOutcome { kUndone, kNothingToUndo, kBusy };
+
+struct UndoResult {
+  UndoOutcome outcome = UndoOutcome::kNothingToUndo;
+  std::string command;           // what was undone: "Unflag IP Address '10.1'", "Clear Flags"
+  bool rowCountChanged = false;  // the flagged-only view has other rows
+  uint32_t flagged = 0;          // flagged records afterwards
 };
 
 // What one look at the followed log changed, for the front end to show.
@@ -58,27 +70,44 @@ struct ReloadResult {
 enum class NavigationStep { kFirst, kPrevious, kNext, kLast };
 
 // Everything the main window knows about the open log, whatever toolkit shows it: the log, the
-// flagged records, the flag cursor, the flagged-only mode, the searches made since the last
-// Clear, the rows the list shows and their selection. Each operation is one command of the
-// window; a front end turns widget events into these calls and the results into widget updates.
+// flagged records, the flag cursor, the flagged-only mode, the flag steps made since the last
+// Clear and the levels Undo goes back, the rows the list shows and their selection. Each operation
+// is one command of the window; a front end turns widget events into these calls and the results
+// into widget updates.
 class LogSession {
  public:
   LogSession();
   LogSession(const LogSession&) = delete;
   LogSession& operator=(const LogSession&) = delete;
 
-  // Opens a log. On success the new log replaces the old one, flags, rules and selection are
-  // dropped, the view shows all records and the path becomes the newest recent file. On failure
-  // nothing changes: the previous log stays displayed and the recent files stay as they were.
+  // Opens a log. On success the new log replaces the old one, flags, steps, Undo levels and
+  // selection are dropped, the view shows all records and the path becomes the newest recent file.
+  // On failure nothing changes: the previous log stays displayed and the recent files stay as they
+  // were.
   [[nodiscard]] OpenResult Open(const std::string& path);
 
   // Tests every record against the field and the Containing text and flags the matches. In the
   // flagged-only view the rows then grow and the selection stays on the same records.
   [[nodiscard]] FlagResult Flag(int field, std::string_view containingText,
-                                const SearchProgress& progress = {});
+                                const SearchProgress& progress = {}) {
+    return ApplyFlag(FlagOperation::kFlag, field, containingText, progress);
+  }
+  // One flag command (flag_operation.h): Flag, Unflag (the records that pass lose their flag),
+  // Keep (the flagged records that do not pass lose it) or Invert (field and text unused). The
+  // command becomes the last flag step and the flags before it an Undo level. In the
+  // flagged-only view the selection stays on its records where they are still shown, and the
+  // focus goes on to the next flagged record after its own when that lost its flag. A cancelled
+  // search changes nothing.
+  [[nodiscard]] FlagResult ApplyFlag(FlagOperation operation, int field,
+                                     std::string_view containingText,
+                                     const SearchProgress& progress = {});
+  // Puts back the flags and the steps as they were before the last flag command (Flag, Unflag,
+  // Keep, Invert, Clear Flags); records appended since then go through the steps put back.
+  [[nodiscard]] UndoResult Undo();
 
-  // Shows all records or only the flagged ones; the selected records stay selected and the focus
-  // stays on its record (see view_switch_selection.h). Returns the new row count.
+  // Shows all records, only the flagged ones or only those without a flag; the selected records
+  // stay selected where they are shown and the focus stays on its record (see
+  // view_switch_selection.h). Returns the new row count.
   uint32_t SetRowMode(RowMode mode);
 
   // Moves the flag cursor and selects its row alone. The row to scroll into view, or nothing
@@ -98,17 +127,19 @@ class LogSession {
   // the flag at FlagCursor().
   bool FlagCursorBetween() const { return cursorBetween_; }
 
-  // Drops every flag and every rule. In the flagged-only view the rows go with them.
+  // Drops every flag and every step, an Undo level. In the flagged-only view the rows go with
+  // them.
   void ClearFlags();
 
   // Looks at the open log's file again; the front end calls it when the change notification
   // (below) fires and once a second for file systems that never notify. Appended whole records
-  // become rows, are tested against the rules (the searches since the last Clear) and flagged,
+  // become rows and go through the flag steps since the last Clear in order,
   // in time that follows the records appended; flags, flag cursor and selection are kept. After a
   // shrink no row lies past the file's end and the flags of lost records are gone. A shrink,
   // replacement or removal sets Status(). Nothing happens while a search or a copy runs.
   [[nodiscard]] LiveUpdate Refresh();
-  // Opens the same path again, flags the new content with the rules, keeps the row mode and
+  // Opens the same path again, flags the new content by the steps in order (the Undo levels,
+  // which belong to the old content, are dropped), keeps the row mode and
   // brings `topRow` back to the top of the view where that row still exists (else the last row).
   [[nodiscard]] ReloadResult Reload(uint32_t topRow, const SearchProgress& progress = {});
   LiveStatus Status() const { return status_; }
@@ -146,7 +177,8 @@ class LogSession {
   int64_t FlagCursor() const { return flagCursor_; }
   RowMode Mode() const { return rows_.Mode(); }
   uint32_t RowCount() const { return rows_.RowCount(); }
-  const std::vector<FlagRule>& Rules() const { return rules_; }
+  const std::vector<FlagStep>& Steps() const { return steps_; }
+  const FlagHistory& History() const { return history_; }
   bool Busy() const { return busy_; }
 
   // The row source the list paints from and the list's selection; front ends hand these to their
@@ -164,6 +196,15 @@ class LogSession {
   // Moves the selection of the flagged-only view onto the rows its records take in `merged`, the
   // flags after the merge (a superset of flags_).
   void KeepSelectionThroughMerge(const FlaggedList& merged);
+  // The selection as records, whichever rows the view shows; and such a selection put into the
+  // rows shown now (records not shown drop out).
+  SelectionController SelectedRecords() const;
+  void SelectRecords(const SelectionController& records);
+  // Lets `change` alter the flags; the flag cursor starts again and the flagged-only view's
+  // selection stays on its records where they are still shown. Whether the view's rows changed.
+  template <typename Change>
+  bool ChangeFlags(Change&& change);
+  void PushUndoLevel(std::string command);
   void DropRowsPastEnd();
   void ApplyChosenEncoding();
 
@@ -173,7 +214,8 @@ class LogSession {
   FlaggedList flags_;
   int64_t flagCursor_ = -1;
   bool cursorBetween_ = false;
-  std::vector<FlagRule> rules_;
+  std::vector<FlagStep> steps_;
+  FlagHistory history_;
   RecordRows rows_;
   SelectionController selection_;
   bool busy_ = false;

@@ -8,6 +8,7 @@
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
 #include "session/list_columns.h"
+#include "session/unflagged_rows.h"
 
 namespace pelmora {
 namespace {
@@ -56,7 +57,11 @@ uint32_t RecordRows::NaturalRowCount() const {
   if (mode_ == RowMode::kFlaggedOnly) {
     return flags_ != nullptr ? flags_->Count() : 0;
   }
-  return log_ != nullptr ? log_->RecordCount() : 0;
+  const uint32_t records = log_ != nullptr ? log_->RecordCount() : 0;
+  if (mode_ == RowMode::kUnflaggedOnly && flags_ != nullptr) {
+    return UnflaggedCount(*flags_, records);
+  }
+  return records;
 }
 
 std::optional<uint32_t> RecordRows::RecordAt(uint32_t row) const {
@@ -69,7 +74,25 @@ std::optional<uint32_t> RecordRows::RecordAt(uint32_t row) const {
   if (log_ == nullptr || row >= log_->RecordCount()) {
     return std::nullopt;
   }
+  if (mode_ == RowMode::kUnflaggedOnly && flags_ != nullptr) {
+    return UnflaggedRecordAt(*flags_, log_->RecordCount(), row);
+  }
   return row;
+}
+
+std::optional<uint32_t> RecordRows::RecordAfter(uint32_t row, uint32_t previous) const {
+  if (mode_ != RowMode::kUnflaggedOnly || flags_ == nullptr || log_ == nullptr) {
+    return RecordAt(row);
+  }
+  const uint32_t count = log_->RecordCount();
+  uint64_t record = uint64_t{previous} + 1;
+  while (record < count && flags_->Contains(static_cast<uint32_t>(record))) {
+    ++record;
+  }
+  if (record >= count) {
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(record);
 }
 
 bool RecordRows::CellText(uint32_t row, int column, std::string& out) const {
@@ -150,6 +173,10 @@ std::optional<bool> RecordRows::RowFlagged(uint32_t row) const {
       return std::nullopt;
     }
     return true;
+  }
+  if (mode_ == RowMode::kUnflaggedOnly) {
+    // No row of the unflagged view carries a flag; a row past its records gets no image.
+    return RecordAt(row) ? std::optional<bool>(false) : std::nullopt;
   }
   // A row beyond the record count still gets an image answer: the flag test needs only the index.
   return flags_ != nullptr && flags_->Contains(row);

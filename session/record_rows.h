@@ -11,8 +11,9 @@ namespace pelmora {
 class FlaggedList;
 class OpenLog;
 
-// Which records the list shows: every record, or only the flagged ones in their order.
-enum class RowMode { kAllRecords, kFlaggedOnly };
+// Which records the list shows: every record, only the flagged ones, or only those without a
+// flag, each in their order.
+enum class RowMode { kAllRecords, kFlaggedOnly, kUnflaggedOnly };
 
 // The row source a record list paints from: which record a row shows, the text of its cells and
 // whether it carries the flag. It stores no rows; every answer comes from the mapped records and
@@ -26,11 +27,16 @@ class RecordRows {
   RowMode Mode() const { return mode_; }
   void SetRowCount(uint32_t rows) { rowCount_ = rows; }
   uint32_t RowCount() const { return rowCount_; }
-  // The row count the mode gives now: the flagged count or the record count.
+  // The row count the mode gives now: the record count, the flagged count or the records
+  // without a flag.
   uint32_t NaturalRowCount() const;
 
   // Record shown at `row`, or nothing (a row beyond the flagged list or the record count).
   std::optional<uint32_t> RecordAt(uint32_t row) const;
+  // The same for the row after the one that showed `previous`: in the unflagged-only view a
+  // step past the flagged records from there, so that a pass over many rows costs a look-up per
+  // row rather than a search.
+  std::optional<uint32_t> RecordAfter(uint32_t row, uint32_t previous) const;
   // Text of one cell (column as in ListColumn) as UTF-8, read in the log's encoding, with its
   // control characters in their visible form (as the Copy text has them), so that a cell is one
   // line and no override turns its text round; false, with `out` empty, when the row has no record

@@ -19,7 +19,13 @@ bool SelectedRowsSource::Next(uint32_t& index) {
       continue;
     }
     const auto row = static_cast<uint32_t>(nextRow_++);
-    if (const std::optional<uint32_t> record = rows_.RecordAt(row)) {
+    // The row after the last one read steps on from its record instead of searching anew.
+    const std::optional<uint32_t> record = previous_ && previousRow_ + 1 == row
+                                               ? rows_.RecordAfter(row, *previous_)
+                                               : rows_.RecordAt(row);
+    previous_ = record;
+    previousRow_ = row;
+    if (record) {
       index = *record;
       return true;
     }

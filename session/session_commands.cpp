@@ -10,6 +10,7 @@
 #include "session/number_text.h"
 #include "session/selected_rows_source.h"
 #include "session/status_text.h"
+#include "session/unflagged_rows.h"
 #include "settings/path_separator.h"
 
 namespace pelmora {
@@ -30,6 +31,8 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
       if (position < session.Flags().Count()) {
         result.row = position;
       }
+    } else if (session.Mode() == RowMode::kUnflaggedOnly) {
+      result.row = UnflaggedRowAtOrAfter(session.Flags(), record);
     } else {
       result.row = record;
     }
@@ -39,6 +42,11 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
   if (result.found.outcome == GoToOutcome::kFound && !result.row) {
     result.message = "Go to: no flagged record at or after record " + GroupedNumber(record) +
                      "; clear Show Flagged Items Only to see it";
+  }
+  if (result.found.outcome == GoToOutcome::kFound && result.row &&
+      *result.row >= session.RowCount() && session.Mode() == RowMode::kUnflaggedOnly) {
+    result.message = "Go to: no unflagged record at or after record " + GroupedNumber(record) +
+                     "; clear Show Unflagged Only to see it";
   }
   if (result.row && *result.row < session.RowCount()) {
     session.Selection().SelectOnly(*result.row);

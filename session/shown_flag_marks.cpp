@@ -7,7 +7,9 @@
 namespace pelmora {
 
 std::vector<MarkRun> ShownFlagMarks(const LogSession& session, int trackPixels) {
-  if (session.Mode() == RowMode::kFlaggedOnly) {
+  // Marks belong to the full list: every row of the flagged view is flagged, none of the
+  // unflagged one.
+  if (session.Mode() != RowMode::kAllRecords) {
     return {};
   }
   return FlagMarkRuns(session.Flags(), session.RowCount(), trackPixels);

@@ -9,48 +9,11 @@
 #include "session/encoding_menu.h"
 #include "session/export_start_folder.h"
 #include "session/live_status.h"
+#include "session/long_command_scope.h"
 #include "session/number_text.h"
 #include "session/status_text.h"
 
 namespace pelmora {
-namespace {
-
-// The long commands: besides the busy flag, the user's clicks and keys leave the selection as
-// the command found it, whatever the progress dialog lets through.
-class LongCommand {
- public:
-  LongCommand(bool& busy, SelectionController& selection)
-      : scope_(busy), selection_(selection), wasLocked_(selection.Locked()) {
-    if (scope_.Entered()) {
-      selection_.SetLocked(true);
-    }
-  }
-  ~LongCommand() {
-    if (scope_.Entered()) {
-      selection_.SetLocked(wasLocked_);
-    }
-  }
-  LongCommand(const LongCommand&) = delete;
-  LongCommand& operator=(const LongCommand&) = delete;
-
-  [[nodiscard]] bool Entered() const { return scope_.Entered(); }
-
- private:
-  BusyScope scope_;
-  SelectionController& selection_;
-  bool wasLocked_;
-};
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string FieldName(int field) {
-  const int last = static_cast<int>(kSearchFieldNames.size()) - 1;
-  return std::string(kSearchFieldNames[static_cast<std::size_t>(std::clamp(field, 0, last))]);
-}
-
-}  // namespace
 
 void WindowSession::ShowFlagsChanged(WindowUpdate& update) const {
   update.marksChanged = true;
@@ -98,6 +61,7 @@ WindowUpdate WindowSession::Open(const std::string& path) {
   update.recentChanged = true;
   update.watchChanged = true;
   update.flaggedOnlyChecked = false;
+  update.unflaggedOnlyChecked = false;
   update.followChecked = false;
   ShowEncoding(update);
   return update;
@@ -132,61 +96,35 @@ WindowUpdate WindowSession::ChooseEncoding(int commandId) {
   return update;
 }
 
-WindowUpdate WindowSession::Flag(int field, std::string_view containingText,
-                                 const SearchProgress& progress) {
-  const LongCommand command(busy_, session_.Selection());
-  if (!command.Entered()) {
-    return WindowUpdate::Refused();
-  }
-  WindowUpdate update;
-  if (!session_.HasLog()) {
-    update.result = "Open a log first.";
-    return update;
-  }
-  const auto started = std::chrono::steady_clock::now();
-  const FlagResult flagged = session_.Flag(field, containingText, progress);
-  switch (flagged.outcome) {
-    case FlagOutcome::kBusy:
-      return WindowUpdate::Refused();
-    case FlagOutcome::kNothingLoaded:
-      update.result = "The log has no records to flag.";
-      return update;
-    case FlagOutcome::kCancelled:
-      update.result = SearchCancelledText();
-      return update;
-    case FlagOutcome::kDone:
-      break;
-  }
-  update.result = SearchResultText(flagged.matched, FieldName(field), containingText,
-                                   SecondsSince(started), LocaleDigitGrouping());
-  if (SearchTextIsNotANumber(field, containingText)) {
-    // The search ran by the number the text starts with, as it always has; say which.
-    *update.result += " (warning: '" + std::string(containingText) +
-                      "' is not a number; searched for " +
-                      std::to_string(MakeFlagQuery(field, containingText).number) + ")";
-  }
-  if (flagged.rowCountChanged) {
-    update.rows = RowsChange::kRearranged;
-    update.selectionChanged = true;
-  }
-  ShowFlagsChanged(update);
-  return update;
+WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
+  return ShowOnly(RowMode::kFlaggedOnly, on);
 }
 
-WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
+WindowUpdate WindowSession::SetUnflaggedOnly(bool on) {
+  return ShowOnly(RowMode::kUnflaggedOnly, on);
+}
+
+WindowUpdate WindowSession::ShowOnly(RowMode filtered, bool on) {
+  const auto showChecks = [this](WindowUpdate& update) {
+    update.flaggedOnlyChecked = session_.Mode() == RowMode::kFlaggedOnly;
+    update.unflaggedOnlyChecked = session_.Mode() == RowMode::kUnflaggedOnly;
+  };
   if (busy_) {
     WindowUpdate refused = WindowUpdate::Refused();
     // The box was ticked by the click; it goes back to what the rows show.
-    refused.flaggedOnlyChecked = session_.Mode() == RowMode::kFlaggedOnly;
+    showChecks(refused);
     return refused;
   }
   WindowUpdate update;
-  update.flaggedOnlyChecked = on;
-  const RowMode mode = on ? RowMode::kFlaggedOnly : RowMode::kAllRecords;
-  if (mode == session_.Mode()) {
+  // The two views exclude each other: ticking one leaves the other; unticking a box that is not
+  // what the rows show changes nothing.
+  const RowMode mode = on ? filtered : RowMode::kAllRecords;
+  if (mode == session_.Mode() || (!on && session_.Mode() != filtered)) {
+    showChecks(update);
     return update;
   }
   session_.SetRowMode(mode);
+  showChecks(update);
   update.rows = RowsChange::kRearranged;
   update.selectionChanged = true;
   update.statusChanged = true;
@@ -199,7 +137,8 @@ WindowUpdate WindowSession::SetFlaggedOnly(bool on) {
   }
   // The last search's result stays in the bar; an empty view says why it is empty.
   if (on && session_.RowCount() == 0) {
-    update.result = "No record is flagged: nothing to show.";
+    update.result = filtered == RowMode::kFlaggedOnly ? "No record is flagged: nothing to show."
+                                                      : "Every record is flagged: nothing to show.";
   }
   FollowAfterMove(update);
   return update;
@@ -241,25 +180,6 @@ WindowUpdate WindowSession::StepFromFocus(bool forward) {
   return update;
 }
 
-WindowUpdate WindowSession::ClearFlags() {
-  if (busy_) {
-    return WindowUpdate::Refused();
-  }
-  WindowUpdate update;
-  const uint32_t rowsBefore = session_.RowCount();
-  const uint32_t cleared = session_.Flags().Count();
-  session_.ClearFlags();
-  if (session_.RowCount() != rowsBefore) {
-    update.rows = RowsChange::kRearranged;
-    update.selectionChanged = true;
-  }
-  update.result = cleared == 0 ? "No flags to clear."
-                               : "Flags cleared: " + GroupedNumber(cleared) +
-                                     (cleared == 1 ? " record" : " records") + " unflagged.";
-  ShowFlagsChanged(update);
-  return update;
-}
-
 WindowUpdate WindowSession::SelectAll() {
   if (busy_ || session_.Selection().Locked()) {
     return WindowUpdate::Refused();
@@ -279,7 +199,7 @@ WindowUpdate WindowSession::SelectAll() {
 }
 
 WindowUpdate WindowSession::GoTo(std::string_view text, const ScanProgress& progress) {
-  const LongCommand command(busy_, session_.Selection());
+  const LongCommandScope command(busy_, session_.Selection());
   if (!command.Entered()) {
     return WindowUpdate::Refused();
   }
@@ -309,7 +229,7 @@ WindowUpdate WindowSession::CellDoubleClicked(int64_t row, int column) const {
 }
 
 WindowUpdate WindowSession::Copy(uint64_t maxBytes, const CopyProgress& progress) {
-  const LongCommand command(busy_, session_.Selection());
+  const LongCommandScope command(busy_, session_.Selection());
   if (!command.Entered()) {
     return WindowUpdate::Refused();
   }
@@ -339,7 +259,7 @@ WindowUpdate WindowSession::Copy(uint64_t maxBytes, const CopyProgress& progress
 WindowUpdate WindowSession::Export(ExportChoice choice, ExportFormat format,
                                    const std::string& path, const ScanProgress& progress,
                                    ReadOnlyTarget readOnly) {
-  const LongCommand command(busy_, session_.Selection());
+  const LongCommandScope command(busy_, session_.Selection());
   if (!command.Entered()) {
     return WindowUpdate::Refused();
   }
@@ -364,7 +284,7 @@ WindowUpdate WindowSession::Export(ExportChoice choice, ExportFormat format,
 }
 
 WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progress) {
-  const LongCommand command(busy_, session_.Selection());
+  const LongCommandScope command(busy_, session_.Selection());
   if (!command.Entered()) {
     return WindowUpdate::Refused();
   }

@@ -43,7 +43,18 @@ class WindowSession {
 
   WindowUpdate Open(const std::string& path);
   WindowUpdate Flag(int field, std::string_view containingText, const SearchProgress& progress);
+  // The records that pass lose their flag.
+  WindowUpdate Unflag(int field, std::string_view containingText, const SearchProgress& progress);
+  // The flagged records that do not pass lose their flag.
+  WindowUpdate Keep(int field, std::string_view containingText, const SearchProgress& progress);
+  // Edit > Invert Flags: exactly the records that were not flagged are.
+  WindowUpdate InvertFlags();
+  // Ctrl+Z: the flags and steps as before the last Flag, Unflag, Keep, Invert or Clear Flags.
+  WindowUpdate Undo();
   WindowUpdate SetFlaggedOnly(bool on);
+  // Show Unflagged Only: the records without a flag as the rows; it and the flagged-only view
+  // exclude each other.
+  WindowUpdate SetUnflaggedOnly(bool on);
   WindowUpdate Step(NavigationStep step);
   // F3 (forward) and Shift+F3.
   WindowUpdate StepFromFocus(bool forward);
@@ -76,6 +87,9 @@ class WindowSession {
  private:
   // Follow stays on only while the user's move leaves the focus on the last row.
   void FollowAfterMove(WindowUpdate& update);
+  WindowUpdate ShowOnly(RowMode filtered, bool on);
+  WindowUpdate ShapeFlags(FlagOperation operation, int field, std::string_view containingText,
+                          const SearchProgress& progress);
   void ShowFlagsChanged(WindowUpdate& update) const;
   void ShowEncoding(WindowUpdate& update) const;
 

@@ -27,6 +27,10 @@ std::string_view ProgressLabel(LongCommand command) {
       return "Exporting...";
     case LongCommand::kCopy:
       return "Copying the selected rows...";
+    case LongCommand::kUnflag:
+      return "Unflagging matching records...";
+    case LongCommand::kKeep:
+      return "Keeping the flagged records that match...";
   }
   return {};
 }

@@ -52,6 +52,7 @@ struct WindowUpdate {
   bool recentChanged = false;  // rebuild the recent-files menu
   bool watchChanged = false;   // the change notifications of another file (or none) to wait on
   std::optional<bool> flaggedOnlyChecked;
+  std::optional<bool> unflaggedOnlyChecked;
   std::optional<bool> followChecked;
   // View > Encoding: the command to check (encoding_menu.h) and the Auto item's label.
   std::optional<int> encodingChecked;

@@ -179,6 +179,8 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
       return [this] { onExport(); };
     case pelmora::command::kExit:
       return [this] { close(); };
+    case pelmora::command::kEditUndo:
+      return [this] { applyUpdate(window_.Undo()); };
     case pelmora::command::kEditCopy:
       return [this] { onCopy(); };
     case pelmora::command::kEditSelectAll:
@@ -191,6 +193,8 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
       return [this] { applyUpdate(window_.StepFromFocus(true)); };
     case pelmora::command::kPreviousFlaggedBeforeFocus:
       return [this] { applyUpdate(window_.StepFromFocus(false)); };
+    case pelmora::command::kEditInvertFlags:
+      return [this] { applyUpdate(window_.InvertFlags()); };
     case pelmora::command::kViewFollow:
       return [this] { applyUpdate(window_.SetFollow(followAction_->isChecked())); };
     case pelmora::command::kViewReload:
@@ -301,6 +305,12 @@ QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& entry) {
       containingEdit_->installEventFilter(this);
       widget = containingEdit_;
       break;
+    case control_id::kUnflaggedOnlyCheck:
+      unflaggedOnlyCheck_ = new QCheckBox(Latin1(entry.text), client_);
+      connect(unflaggedOnlyCheck_, &QCheckBox::clicked, this,
+              [this](bool checked) { applyUpdate(window_.SetUnflaggedOnly(checked)); });
+      widget = unflaggedOnlyCheck_;
+      break;
     case control_id::kFlaggedOnlyCheck:
       flaggedOnlyCheck_ = new QCheckBox(Latin1(entry.text), client_);
       connect(flaggedOnlyCheck_, &QCheckBox::clicked, this, &CPelmoraLogDlg::onFlaggedOnlyClicked);
@@ -329,7 +339,11 @@ QWidget* CPelmoraLogDlg::addControl(const pelmora::ControlSpec& entry) {
 std::function<void()> CPelmoraLogDlg::buttonHandlerOf(int controlId) {
   switch (controlId) {
     case control_id::kFlagButton:
-      return [this] { onFlag(); };
+      return [this] { onFlagCommand(pelmora::LongCommand::kFlag); };
+    case control_id::kUnflagButton:
+      return [this] { onFlagCommand(pelmora::LongCommand::kUnflag); };
+    case control_id::kKeepButton:
+      return [this] { onFlagCommand(pelmora::LongCommand::kKeep); };
     case control_id::kFirstFlagged:
       return [this] { applyUpdate(window_.Step(pelmora::NavigationStep::kFirst)); };
     case control_id::kPreviousFlagged:
@@ -396,6 +410,9 @@ QWidget* CPelmoraLogDlg::control(int controlId) const {
 // --- Applying the session's answers --------------------------------------------------------
 
 void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
+  if (update.unflaggedOnlyChecked) {
+    unflaggedOnlyCheck_->setChecked(*update.unflaggedOnlyChecked);
+  }
   if (update.flaggedOnlyChecked) {
     flaggedOnlyCheck_->setChecked(*update.flaggedOnlyChecked);
   }
@@ -538,15 +555,26 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
 
 // --- Flag search -----------------------------------------------------------------------------
 
-void CPelmoraLogDlg::onFlag() {
+void CPelmoraLogDlg::onFlagCommand(pelmora::LongCommand command) {
   if (window_.Busy()) {
     return;
   }
-  ProgressGate progress(this, QStringLiteral("Flagging matching records..."),
+  ProgressGate progress(this, Latin1(pelmora::ProgressLabel(command)),
                         session().Log().RecordCount(), progressDelay_);
   const std::string text = containingEdit_->text().toUtf8().toStdString();
-  applyUpdate(window_.Flag(fieldCombo_->currentIndex(), text,
-                           [&progress](uint64_t tested) { return progress.update(tested); }));
+  const int field = fieldCombo_->currentIndex();
+  const auto tested = [&progress](uint64_t records) { return progress.update(records); };
+  switch (command) {
+    case pelmora::LongCommand::kUnflag:
+      applyUpdate(window_.Unflag(field, text, tested));
+      break;
+    case pelmora::LongCommand::kKeep:
+      applyUpdate(window_.Keep(field, text, tested));
+      break;
+    default:
+      applyUpdate(window_.Flag(field, text, tested));
+      break;
+  }
 }
 
 void CPelmoraLogDlg::onCellDoubleClicked(int64_t row, int column) {

@@ -10,6 +10,7 @@
 
 #include "session/control_table.h"
 #include "session/window_session.h"
+#include "session/window_texts.h"
 #include "viewer/dialog_layout.h"
 
 class QAction;
@@ -65,7 +66,8 @@ class CPelmoraLogDlg : public QDialog {
   void initDialog();
   // Command and control handlers.
   void onFileOpen();
-  void onFlag();
+  // Flag, Unflag and Keep: the field and the Containing text, with a progress dialog.
+  void onFlagCommand(pelmora::LongCommand command);
   void onFlaggedOnlyClicked();
   void onCopy();
   void onRecentFile(int slot);
@@ -117,6 +119,7 @@ class CPelmoraLogDlg : public QDialog {
   QComboBox* fieldCombo_ = nullptr;
   QLineEdit* containingEdit_ = nullptr;
   QCheckBox* flaggedOnlyCheck_ = nullptr;
+  QCheckBox* unflaggedOnlyCheck_ = nullptr;
   StatusBarPanel* status_ = nullptr;
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;

@@ -276,6 +276,9 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_FILE_EXPORT:
       OnExport();
       break;
+    case ID_EDIT_UNDO:
+      OnUndo(notification == 1);
+      break;
     case ID_EDIT_COPY:
       OnCopy(notification == 1);
       break;
@@ -294,6 +297,9 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_PREVIOUS_FLAGGED:
       OnStepFromFocus(false);
       break;
+    case ID_EDIT_INVERT_FLAGS:
+      ApplyUpdate(windowSession_.InvertFlags());
+      break;
     case ID_HELP_CONTENTS:
       LaunchHelp(window_);
       break;
@@ -309,7 +315,19 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
       }
       break;
     case IDC_FLAG:
-      OnFlag();
+      OnFlagCommand(LongCommand::kFlag);
+      break;
+    case IDC_UNFLAG:
+      OnFlagCommand(LongCommand::kUnflag);
+      break;
+    case IDC_KEEP:
+      OnFlagCommand(LongCommand::kKeep);
+      break;
+    case IDC_UNFLAGGED_ONLY:
+      if (notification == BN_CLICKED) {
+        ApplyUpdate(windowSession_.SetUnflaggedOnly(
+            IsDlgButtonChecked(window_, IDC_UNFLAGGED_ONLY) == BST_CHECKED));
+      }
       break;
     case IDC_FLAGGED_ONLY:
       if (notification == BN_CLICKED) {
@@ -407,7 +425,7 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   }
 }
 
-void CPelmoraLogDlg::OnFlag() {
+void CPelmoraLogDlg::OnFlagCommand(LongCommand command) {
   if (windowSession_.Busy()) {
     return;
   }
@@ -416,10 +434,19 @@ void CPelmoraLogDlg::OnFlag() {
   const std::string text = WindowTextUtf8(GetDlgItem(window_, IDC_CONTAINING));
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, LongCommand::kFlag, Session().Log().RecordCount(),
-                            progressDelayMs_);
-    update = windowSession_.Flag(field, text,
-                                 [&progress](uint64_t tested) { return progress.Update(tested); });
+    ProgressWindow progress(window_, command, Session().Log().RecordCount(), progressDelayMs_);
+    const auto tested = [&progress](uint64_t records) { return progress.Update(records); };
+    switch (command) {
+      case LongCommand::kUnflag:
+        update = windowSession_.Unflag(field, text, tested);
+        break;
+      case LongCommand::kKeep:
+        update = windowSession_.Keep(field, text, tested);
+        break;
+      default:
+        update = windowSession_.Flag(field, text, tested);
+        break;
+    }
   }
   ApplyUpdate(update);
 }

@@ -74,7 +74,9 @@ class CPelmoraLogDlg {
   void OnFileOpen();
   void OnRecentFile(int slot);
   void RebuildRecentMenu();
-  void OnFlag();
+  // Flag, Unflag and Keep: the field and the Containing text, with a progress window.
+  void OnFlagCommand(LongCommand command);
+  void OnUndo(bool fromKey);
   void OnFlaggedOnlyClicked();
   void OnStep(NavigationStep step);
   void OnClearFlags();

@@ -110,6 +110,15 @@ void CPelmoraLogDlg::OnExport() {
   ApplyUpdate(update);
 }
 
+void CPelmoraLogDlg::OnUndo(bool fromKey) {
+  // Ctrl+Z in a text box undoes its typing, as in every text box; the menu undoes the flags.
+  if (fromKey && IsEditBox(GetFocus())) {
+    SendMessageW(GetFocus(), WM_UNDO, 0, 0);
+    return;
+  }
+  ApplyUpdate(windowSession_.Undo());
+}
+
 void CPelmoraLogDlg::OnCopy(bool fromKey) {
   // Ctrl+C in a text box copies its text, as in every text box; the menu copies rows.
   if (fromKey && IsEditBox(GetFocus())) {

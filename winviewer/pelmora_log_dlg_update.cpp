@@ -18,6 +18,10 @@
 namespace pelmora::win {
 
 void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
+  if (update.unflaggedOnlyChecked) {
+    CheckDlgButton(window_, IDC_UNFLAGGED_ONLY,
+                   *update.unflaggedOnlyChecked ? BST_CHECKED : BST_UNCHECKED);
+  }
   if (update.flaggedOnlyChecked) {
     CheckDlgButton(window_, IDC_FLAGGED_ONLY,
                    *update.flaggedOnlyChecked ? BST_CHECKED : BST_UNCHECKED);

@@ -77,7 +77,7 @@ TEST_F(LiveSessionTest, AppendedRecordsBecomeRowsAndAreFlaggedByTheRules) {
   EXPECT_EQ(session_.FlagCursor(), 0);
   EXPECT_TRUE(session_.Selection().Selection().Contains(4));
   EXPECT_EQ(session_.Selection().FocusRow(), 4);
-  EXPECT_EQ(session_.Rules().size(), 1u);
+  EXPECT_EQ(session_.Steps().size(), 1u);
   EXPECT_EQ(session_.Rows().CellText(17, 2), "17");  // the Thread column of the new last row
 }
 
@@ -90,7 +90,7 @@ TEST_F(LiveSessionTest, EveryRuleSinceTheLastClearFlagsAppendedRecordsOnce) {
             Expected(31, [](uint32_t i) { return i % 3 == 0 || i % 5 == 0; }));
 
   session_.ClearFlags();
-  EXPECT_TRUE(session_.Rules().empty());
+  EXPECT_TRUE(session_.Steps().empty());
   file_.AppendRecords(Records(31, 9));
   const LiveUpdate update = session_.Refresh();
   EXPECT_EQ(update.appendedRecords, 9u);
@@ -151,7 +151,7 @@ TEST_F(LiveSessionTest, ReloadReappliesTheRulesAndKeepsTheModeAndTheRowAtTheTop)
   ASSERT_EQ(reload.outcome, ReloadOutcome::kReloaded);
   EXPECT_EQ(reload.rowToShow, 2u);
   EXPECT_EQ(session_.Mode(), RowMode::kFlaggedOnly);
-  EXPECT_EQ(session_.Rules().size(), 2u);
+  EXPECT_EQ(session_.Steps().size(), 2u);
   EXPECT_EQ(session_.Flags().Indices(),
             Expected(20, [](uint32_t i) { return i % 3 == 0 || i % 5 == 0; }));
   EXPECT_EQ(session_.RowCount(), session_.Flags().Count());

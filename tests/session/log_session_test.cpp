@@ -113,7 +113,7 @@ TEST_F(LogSessionTest, OpeningAnotherLogDropsFlagsRulesModeAndSelection) {
   EXPECT_EQ(session_.Mode(), RowMode::kAllRecords);
   EXPECT_EQ(session_.RowCount(), 2u);
   EXPECT_TRUE(session_.Flags().Empty());
-  EXPECT_TRUE(session_.Rules().empty());
+  EXPECT_TRUE(session_.Steps().empty());
   EXPECT_EQ(session_.FlagCursor(), -1);
   EXPECT_TRUE(session_.Selection().Selection().Empty());
   EXPECT_EQ(session_.Title(), "second.pmlog PelmoraLog");
@@ -128,9 +128,10 @@ TEST_F(LogSessionTest, FlagCountsTheMatchesAndKeepsTheRulesUntilClear) {
   EXPECT_FALSE(result.rowCountChanged);
   EXPECT_EQ(session_.Flag(kEventId, "135").matched, 2u);  // already flagged, counted all the same
   EXPECT_EQ(session_.Flags().Count(), 3u);
-  EXPECT_EQ(session_.Rules(), (std::vector<FlagRule>{{kUbeBlock, ""}, {kEventId, "135"}}));
+  EXPECT_EQ(session_.Steps(), (std::vector<FlagStep>{{FlagOperation::kFlag, kUbeBlock, ""},
+                                                     {FlagOperation::kFlag, kEventId, "135"}}));
   session_.ClearFlags();
-  EXPECT_TRUE(session_.Rules().empty());
+  EXPECT_TRUE(session_.Steps().empty());
   EXPECT_TRUE(session_.Flags().Empty());
 }
 
@@ -141,7 +142,7 @@ TEST_F(LogSessionTest, FlagWithNothingLoadedOrCancelledChangesNothing) {
   const FlagResult cancelled = session_.Flag(kAllEntries, "", [](uint64_t) { return false; });
   EXPECT_EQ(cancelled.outcome, FlagOutcome::kCancelled);
   EXPECT_EQ(session_.Flags().Count(), 1u);
-  EXPECT_EQ(session_.Rules().size(), 1u);
+  EXPECT_EQ(session_.Steps().size(), 1u);
 }
 
 TEST_F(LogSessionTest, FlaggedOnlyModeShowsTheFlaggedRecordsAndDropsTheSelection) {
@@ -303,7 +304,7 @@ TEST_F(LogSessionTest, OneOperationAtATime) {
   EXPECT_EQ(outer.outcome, FlagOutcome::kDone);
   EXPECT_EQ(inner, FlagOutcome::kBusy);
   EXPECT_EQ(innerOpen, OpenOutcome::kBusy);
-  EXPECT_EQ(session_.Rules().size(), 1u);
+  EXPECT_EQ(session_.Steps().size(), 1u);
   EXPECT_EQ(session_.Title(), "a b.pmlog PelmoraLog");
   EXPECT_FALSE(session_.Busy());
 }

@@ -22,13 +22,13 @@ TEST(LiteralMenuText, DoublesEveryAmpersandAndKeepsOtherBytes) {
 
 TEST(ProgressLabel, EachLongCommandHasItsOwnLabel) {
   std::set<std::string> labels;
-  for (const LongCommand command :
-       {LongCommand::kFlag, LongCommand::kGoTo, LongCommand::kExport, LongCommand::kCopy}) {
+  for (const LongCommand command : {LongCommand::kFlag, LongCommand::kGoTo, LongCommand::kExport,
+                                    LongCommand::kCopy, LongCommand::kUnflag, LongCommand::kKeep}) {
     const std::string label(ProgressLabel(command));
     EXPECT_FALSE(label.empty());
     labels.insert(label);
   }
-  EXPECT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels.size(), 6u);
   EXPECT_EQ(ProgressLabel(LongCommand::kFlag), "Flagging matching records...");
 }
 

@@ -37,7 +37,10 @@ class PelmoraLogDlgOpenTest : public QObject {
     QVERIFY(qobject_cast<RecordListView*>(Control(*dlg, control_id::kRecordList)));
     const std::vector<std::pair<int, QString>> buttons = {
         {control_id::kFlagButton, "Flag"},
+        {control_id::kUnflagButton, "Unflag"},
+        {control_id::kKeepButton, "Keep"},
         {control_id::kFlaggedOnlyCheck, "Show Flagged Items Only"},
+        {control_id::kUnflaggedOnlyCheck, "Show Unflagged Only"},
         {control_id::kFirstFlagged, "|<"},
         {control_id::kPreviousFlagged, "<"},
         {control_id::kNextFlagged, ">"},
@@ -140,10 +143,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     const auto dlg = ShowWindow("");
     QVERIFY(dlg);
     const DialogUnits units(dlg->font());
-    QCOMPARE(Control(*dlg, control_id::kFlagButton)->geometry(), units.toPixels(343, 7, 50, 14));
+    QCOMPARE(Control(*dlg, control_id::kFlagButton)->geometry(), units.toPixels(304, 7, 46, 14));
+    QCOMPARE(Control(*dlg, control_id::kKeepButton)->geometry(), units.toPixels(402, 7, 46, 14));
     QCOMPARE(Control(*dlg, control_id::kLastFlagged)->geometry(), units.toPixels(339, 23, 20, 14));
     QCOMPARE(Control(*dlg, control_id::kContainingEdit)->geometry(),
-             units.toPixels(196, 7, 142, 14));
+             units.toPixels(196, 7, 104, 14));
     // The check box may grow to fit its text, but never under the navigation buttons.
     const QWidget* check = Control(*dlg, control_id::kFlaggedOnlyCheck);
     QCOMPARE(check->pos(), units.toPixels(151, 25, 104, 10).topLeft());
@@ -186,8 +190,9 @@ class PelmoraLogDlgOpenTest : public QObject {
     QTRY_COMPARE(dlg->size(), dlg->minimumSize());
     QCOMPARE(client->size(), units.toPixels(QSize(pelmora::kMinimumClientDu.width,
                                                   pelmora::kMinimumClientDu.height)));
-    for (const int id : {control_id::kClearFlags, control_id::kLastFlagged, control_id::kFlagButton,
-                         control_id::kContainingEdit}) {
+    for (const int id :
+         {control_id::kClearFlags, control_id::kLastFlagged, control_id::kFlagButton,
+          control_id::kUnflagButton, control_id::kKeepButton, control_id::kContainingEdit}) {
       const QWidget* control = Control(*dlg, id);
       QVERIFY2(client->rect().contains(control->geometry()), qPrintable(QString::number(id)));
       QVERIFY(control->isVisible());
