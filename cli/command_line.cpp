@@ -74,7 +74,8 @@ std::optional<std::string_view> TakeOptionValue(const OptionParts& option, int a
 // among them.
 template <typename OnOption>
 std::optional<CommandLineParse> WalkFileAndOptions(int argc, const char* const* argv,
-                                                   CommandLine& result, OnOption&& onOption) {
+                                                   CommandLine& result, OnOption&& onOption,
+                                                   bool severalFiles = false) {
   bool havePath = false;
   bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
@@ -84,6 +85,10 @@ std::optional<CommandLineParse> WalkFileAndOptions(int argc, const char* const* 
       continue;
     }
     if (optionsEnded || !LooksLikeOption(arg)) {
+      if (havePath && severalFiles) {
+        result.morePaths.emplace_back(arg);
+        continue;
+      }
       if (havePath) {
         return Reject("unexpected argument " + Quoted(arg));
       }
@@ -195,7 +200,8 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
         }
         (option.name == "--first" ? result.first : result.count) = number;
         return std::nullopt;
-      });
+      },
+      /*severalFiles=*/true);
   return stop ? *stop : Accept(std::move(result));
 }
 
@@ -287,6 +293,14 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
       }
       if (arg == "--force") {
         result.force = true;
+        continue;
+      }
+      if (option.name == "--log") {
+        const std::optional<std::string_view> log = TakeOptionValue(option, argc, argv, i);
+        if (!log || log->empty()) {
+          return Reject("--log takes a FILE");
+        }
+        result.morePaths.emplace_back(*log);
         continue;
       }
       if (option.name == "--threads") {

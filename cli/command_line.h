@@ -21,6 +21,9 @@ struct CommandLine {
 
   Command command = Command::kHelp;
   std::string path;
+  // info, dump, flag: further logs, read with `path` as one timeline (info and dump take them as
+  // more FILEs, flag as --log FILE); a folder among them stands for its .pmlog files.
+  std::vector<std::string> morePaths;
 
   // dump: records [first, first + count) of the file, clamped to what it holds.
   uint64_t first = 0;
@@ -82,6 +85,10 @@ inline constexpr std::string_view kUsageText =
     "       Every command also takes --encoding NAME.\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
+    "FILE   a log, or a folder: every .pmlog file in it. Several logs (info and dump: more\n"
+    "       FILEs; flag: --log FILE, repeatable) are read as one timeline in time order;\n"
+    "       info then prints the total and 'log: RECORDS TIME-BASE PATH' for each, and\n"
+    "       record numbers are positions in the timeline.\n"
     "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"

@@ -12,11 +12,14 @@
 
 #include "cli/argument_text.h"
 #include "cli/block_writer.h"
+#include "cli/command_support.h"
 #include "cli/default_encoding.h"
 #include "cli/flag_file_options.h"
 #include "cli/interrupt_flag.h"
 #include "cli/log_file_check.h"
 #include "cli/log_follower.h"
+#include "cli/log_paths.h"
+#include "cli/log_set_commands.h"
 #include "cli/standard_output.h"
 #include "cli/statistics_report.h"
 #include "logmodel/automatic_encoding.h"
@@ -62,20 +65,6 @@ void Info(const OpenLog& log, BlockWriter& writer, std::FILE* err) {
     text.append("time-base: ");
     AppendNumberLine(text, log.TimeBase());
   }
-}
-
-void ReportCut(const OpenLog& log, std::FILE* err) {
-  std::fprintf(err,
-               "pmlog: %s: the file was cut short by another program while it was read; the "
-               "output ends where the file did\n",
-               log.Path().c_str());
-}
-
-// Whether the file still holds every record counted at the load: a search that found the end
-// earlier tested fewer than it was asked to.
-bool StillHoldsEveryRecord(const OpenLog& log) {
-  uint64_t size = 0;
-  return !log.File().CurrentFileSize(size) || size / kRecordSize >= uint64_t{log.RecordCount()};
 }
 
 // The Copy text of the records `source` names, read from the file in chunks into local memory:
@@ -148,67 +137,6 @@ FlaggedList FlagAll(const OpenLog& log, const CommandLine& commandLine, FlaggedL
     }
   }
   return true;
-}
-
-// A number field's text that atol reads only in part ("1 35", "135abc") is searched for what it
-// reads, as the window does; saying so keeps a typo from passing for "no such records".
-void WarnAboutNumberTexts(const CommandLine& commandLine, std::FILE* err) {
-  for (const CommandLine::SearchPair& search : commandLine.searches) {
-    if (SearchTextIsNotANumber(search.field, search.text)) {
-      const std::string_view name = kSearchFieldNames[static_cast<std::size_t>(search.field)];
-      std::fprintf(err, "pmlog: warning: %.*s '%s' is not a number; searching for %d\n",
-                   static_cast<int>(name.size()), name.data(), search.text.c_str(),
-                   static_cast<int>(MakeFlagQuery(search.field, search.text).number));
-    }
-  }
-}
-
-// Loads the log named on the command line, or explains on `err` why it cannot.
-bool LoadLog(const std::string& path, OpenLog& log, std::FILE* err) {
-  const std::string problem = LogFileProblem(path.c_str());
-  if (!problem.empty()) {
-    std::fprintf(err, "pmlog: %s: %s\n", path.c_str(), problem.c_str());
-    return false;
-  }
-  if (!log.LoadRecords(path.c_str())) {
-    std::fprintf(err, "pmlog: %s: cannot map the file into memory\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-// The encoding --encoding names, "auto" resolved over the loaded records.
-TextEncoding ChosenEncoding(const OpenLog& log, const std::string& name) {
-  if (std::optional<TextEncoding> named = TextEncoding::Named(name)) {
-    return *std::move(named);
-  }
-  // The parser let only "auto" through besides the names.
-  return AutomaticEncoding(log.Records(), log.RecordCount());
-}
-
-// The searches with their TEXTs in UTF-8, which MakeFlagQuery takes into a chosen encoding;
-// nothing, after naming the TEXT on `err`, when one is no text of the locale.
-std::optional<std::vector<FlagStep>> SearchesInUtf8(const std::vector<FlagStep>& searches,
-                                                    std::FILE* err) {
-  std::vector<FlagStep> converted = searches;
-  for (FlagStep& step : converted) {
-    std::optional<std::string> text = Utf8FromArgumentText(step.text);
-    if (!text) {
-      std::fprintf(err, "pmlog: TEXT '%s' is not text of the locale's character set\n",
-                   step.text.c_str());
-      return std::nullopt;
-    }
-    step.text = std::move(*text);
-  }
-  return converted;
-}
-
-int Finish(BlockWriter& writer, std::FILE* err) {
-  if (writer.Flush() || ReaderWentAway(writer.Error())) {
-    return kExitSuccess;
-  }
-  std::fprintf(err, "pmlog: cannot write the output: %s\n", std::strerror(writer.Error()));
-  return kExitFileError;
 }
 
 // Writes the export to the standard output through the block writer, or to its file.
@@ -315,6 +243,23 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
     case CommandLine::Command::kFollow:
     case CommandLine::Command::kStats:
       break;
+  }
+  if (TakesSeveralLogs(commandLine.command)) {
+    std::vector<std::string> named = {commandLine.path};
+    named.insert(named.end(), commandLine.morePaths.begin(), commandLine.morePaths.end());
+    std::string problem;
+    const std::optional<LogPaths> logs = ExpandLogPaths(named, problem);
+    if (!logs) {
+      std::fprintf(err, "pmlog: %s\n", problem.c_str());
+      return kExitFileError;
+    }
+    if (logs->paths.size() > 1 || logs->folderNamed) {
+      if (!commandLine.flagsPath.empty() || !commandLine.saveFlagsPath.empty()) {
+        std::fprintf(err, "pmlog: --flags and --save-flags go with one log\n");
+        return kExitUsage;
+      }
+      return RunOnLogs(commandLine, logs->paths, writer, err);
+    }
   }
   std::optional<SavedFlags> saved;
   if (!commandLine.flagsPath.empty()) {

@@ -137,7 +137,7 @@ TEST_F(PmlogTest, UsageErrorsExitTwoWithTheUsageOnStderrOnly) {
       {"bogus", path()},
       {"--bogus"},
       {"info"},
-      {"info", path(), "extra"},
+      {"info", path(), "--first", "1"},
       {"info", path(), "--first", "1"},
       {"dump", path(), "--bogus"},
       {"dump", path(), "--first"},
@@ -172,11 +172,15 @@ TEST_F(PmlogTest, MissingFileOrFolderExitsOneNamingThePathAndReason) {
     std::string reason;
   } cases[] = {
       {log_.directory() + "/missing.pmlog", "No such file or directory"},
-      {log_.directory(), "Is a directory"},
   };
   for (const auto& c : cases) {
     ExpectUnreadable(c.path, c.reason);
   }
+  // info, dump and flag read a folder's logs; a command of one log cannot read a folder.
+  const ProcessResult follow = Pmlog({"follow", log_.directory()});
+  EXPECT_EQ(follow.exitCode, 1);
+  EXPECT_EQ(follow.out, "");
+  EXPECT_EQ(follow.err, "pmlog: " + log_.directory() + ": Is a directory\n");
 }
 
 TEST_F(PmlogTest, RelativePathIsReportedAsGiven) {

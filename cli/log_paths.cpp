@@ -1,0 +1,54 @@
+#include "cli/log_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "logmodel/utf8_path.h"
+
+namespace pelmora {
+
+namespace {
+
+bool IsLogName(const std::filesystem::path& path) {
+  std::string extension = Utf8FromPath(path.extension());
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  return extension == ".pmlog";
+}
+
+}  // namespace
+
+std::optional<LogPaths> ExpandLogPaths(const std::vector<std::string>& named, std::string& error) {
+  LogPaths result;
+  for (const std::string& name : named) {
+    std::error_code failure;
+    const std::filesystem::path path = PathFromUtf8(name);
+    if (!std::filesystem::is_directory(path, failure)) {
+      result.paths.push_back(name);  // a file, or nothing: loading it says what is wrong
+      continue;
+    }
+    result.folderNamed = true;
+    std::vector<std::string> found;
+    for (std::filesystem::directory_iterator entry(path, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+      std::error_code typeFailure;
+      if (IsLogName(entry->path()) && entry->is_regular_file(typeFailure)) {
+        found.push_back(Utf8FromPath(entry->path()));
+      }
+    }
+    if (failure) {
+      error = name + ": " + failure.message();
+      return std::nullopt;
+    }
+    if (found.empty()) {
+      error = name + ": the folder holds no .pmlog file";
+      return std::nullopt;
+    }
+    std::sort(found.begin(), found.end());
+    result.paths.insert(result.paths.end(), found.begin(), found.end());
+  }
+  return result;
+}
+
+}  // namespace pelmora
