@@ -385,6 +385,14 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
             stop || flagFileTaken) {
           return stop;
         }
+        if (option.name == "--log") {
+          const std::optional<std::string_view> log = TakeOptionValue(option, argc, argv, i);
+          if (!log || log->empty()) {
+            return Reject("--log takes a FILE");
+          }
+          result.morePaths.emplace_back(*log);
+          return std::nullopt;
+        }
         if (option.name != "--format" && option.name != "--output") {
           return Reject("unknown option " + Quoted(arg));
         }
@@ -410,7 +418,8 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
         result.outputPath = value == "-" ? std::string() : std::string(value);
         haveOutput = true;
         return std::nullopt;
-      });
+      },
+      /*severalFiles=*/true);
   if (stop) {
     return *stop;
   }

@@ -21,8 +21,9 @@ struct CommandLine {
 
   Command command = Command::kHelp;
   std::string path;
-  // info, dump, flag: further logs, read with `path` as one timeline (info and dump take them as
-  // more FILEs, flag as --log FILE); a folder among them stands for its .pmlog files.
+  // info, dump, flag, export: further logs, read with `path` as one timeline (info, dump and
+  // export take them as more FILEs, flag and export as --log FILE); a folder among them stands
+  // for its .pmlog files.
   std::vector<std::string> morePaths;
 
   // dump: records [first, first + count) of the file, clamped to what it holds.
@@ -74,7 +75,7 @@ inline constexpr std::string_view kUsageText =
     "       pmlog dump FILE [--first I] [--count N]\n"
     "       pmlog flag FILE FIELD TEXT [FIELD TEXT | OPERATION ...] [--indices | --count]\n"
     "                 [--threads N] [--flags FLAGS] [--save-flags FLAGS [--force]]\n"
-    "       pmlog export FILE [--flag FIELD TEXT | OPERATION ...]\n"
+    "       pmlog export FILE [FILE ...] [--flag FIELD TEXT | OPERATION ...]\n"
     "                   --format csv|csv-spreadsheet|text|jsonl [--output PATH [--force]]\n"
     "                   [--flags FLAGS] [--save-flags FLAGS]\n"
     "       pmlog follow FILE [FIELD TEXT | OPERATION ...] [--from-start]\n"
@@ -85,10 +86,11 @@ inline constexpr std::string_view kUsageText =
     "       Every command also takes --encoding NAME.\n"
     "\n"
     "info   prints the number of records and, when there is one, the time base.\n"
-    "FILE   a log, or a folder: every .pmlog file in it. Several logs (info and dump: more\n"
-    "       FILEs; flag: --log FILE, repeatable) are read as one timeline in time order;\n"
-    "       info then prints the total and 'log: RECORDS TIME-BASE PATH' for each, and\n"
-    "       record numbers are positions in the timeline.\n"
+    "FILE   a log, or a folder: every .pmlog file in it. Several logs (info, dump and\n"
+    "       export: more FILEs; flag and export: --log FILE, repeatable) are read as one\n"
+    "       timeline in time order; info then prints the total and 'log: RECORDS\n"
+    "       TIME-BASE PATH' for each, record numbers are positions in the timeline, and CSV\n"
+    "       and JSON Lines gain the log's path as a last field Log.\n"
     "dump   prints records I to I+N-1 (default: all) as comma-separated text with a header.\n"
     "flag   flags the records that match each FIELD/TEXT search in turn, accumulating, and\n"
     "       prints them as dump does, or their indices (--indices), or how many (--count).\n"

@@ -84,11 +84,20 @@ ExportLineWriter::ExportLineWriter(ExportFormat format, int64_t timeBase,
   }
 }
 
+void ExportLineWriter::SetLogColumn(std::string_view name) {
+  logColumn_ = true;
+  logName_ = name;
+}
+
 void ExportLineWriter::AppendHeader(std::string& out) const {
   switch (format_) {
     case ExportFormat::kCsv:
     case ExportFormat::kCsvSpreadsheet:
-      out.append(kCsvHeader);
+      if (logColumn_) {
+        out.append(kCsvHeader.substr(0, kCsvHeader.size() - 2)).append(",Log\r\n");
+      } else {
+        out.append(kCsvHeader);
+      }
       break;
     case ExportFormat::kJsonLines:
       break;
@@ -98,7 +107,7 @@ void ExportLineWriter::AppendHeader(std::string& out) const {
   }
 }
 
-void ExportLineWriter::AppendRecord(std::string& out, uint32_t index, const LogRecord& record) {
+void ExportLineWriter::AppendRecord(std::string& out, uint64_t index, const LogRecord& record) {
   switch (format_) {
     case ExportFormat::kCsv:
       AppendCsv(out, index, record);
@@ -158,7 +167,7 @@ bool ExportLineWriter::FormatDateTime(uint32_t time) {
   return true;
 }
 
-void ExportLineWriter::AppendCsv(std::string& out, uint32_t index, const LogRecord& record) {
+void ExportLineWriter::AppendCsv(std::string& out, uint64_t index, const LogRecord& record) {
   const bool formulaGuard = format_ == ExportFormat::kCsvSpreadsheet;
   AppendNumber(out, index);
   out.push_back(',');
@@ -183,10 +192,14 @@ void ExportLineWriter::AppendCsv(std::string& out, uint32_t index, const LogReco
     }
     AppendCsvQuoted(out, scratch_);
   }
+  if (logColumn_) {
+    out.push_back(',');
+    AppendCsvQuoted(out, logName_);
+  }
   out.append("\r\n");
 }
 
-void ExportLineWriter::AppendJson(std::string& out, uint32_t index, const LogRecord& record) {
+void ExportLineWriter::AppendJson(std::string& out, uint64_t index, const LogRecord& record) {
   out.append("{\"record\":");
   AppendNumber(out, index);
   out.append(",\"dateTime\":");
@@ -214,6 +227,10 @@ void ExportLineWriter::AppendJson(std::string& out, uint32_t index, const LogRec
     scratch_.clear();
     AppendUtf8(scratch_, texts[i], encoding_);
     AppendJsonString(out, scratch_);
+  }
+  if (logColumn_) {
+    out.append(",\"log\":");
+    AppendJsonString(out, logName_);
   }
   out.append("}\n");
 }

@@ -56,14 +56,19 @@ class ExportLineWriter {
   ExportLineWriter(ExportFormat format, int64_t timeBase,
                    const TextEncoding& encoding = TextEncoding());
 
+  // Several logs exported as one: CSV gains a last column Log and JSON Lines a key "log", holding
+  // `name` (UTF-8) for this writer's records. The Copy text keeps its seven columns.
+  void SetLogColumn(std::string_view name);
+
   // The header line (none for JSON Lines).
   void AppendHeader(std::string& out) const;
-  // The record's line, ended by CR LF (CSV, Copy text) or LF (JSON Lines).
-  void AppendRecord(std::string& out, uint32_t index, const LogRecord& record);
+  // The record's line, ended by CR LF (CSV, Copy text) or LF (JSON Lines); `index` is the number
+  // CSV and JSON Lines give it (its place in the log, or in the timeline of several).
+  void AppendRecord(std::string& out, uint64_t index, const LogRecord& record);
 
  private:
-  void AppendCsv(std::string& out, uint32_t index, const LogRecord& record);
-  void AppendJson(std::string& out, uint32_t index, const LogRecord& record);
+  void AppendCsv(std::string& out, uint64_t index, const LogRecord& record);
+  void AppendJson(std::string& out, uint64_t index, const LogRecord& record);
   // "YYYY-MM-DDTHH:MM:SS" into dateTime_; false when the instant cannot be converted.
   bool FormatDateTime(uint32_t time);
 
@@ -72,6 +77,8 @@ class ExportLineWriter {
   ControlForm controlForm_;
   TextEncoding encoding_;
   bool decodeCopyText_ = false;
+  bool logColumn_ = false;
+  std::string logName_;
   std::string scratch_;
   char dateTime_[20] = {};
   // The local clock at the start of the last quarter hour converted: zone offsets are whole

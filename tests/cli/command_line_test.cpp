@@ -175,7 +175,10 @@ TEST(CommandLineTest, ExportAndInfoTakeFileAndOptionsInAnyOrder) {
             CommandLine::Command::kHelp);
   EXPECT_EQ(Parse({"export", "f"}).error, "missing --format csv|csv-spreadsheet|text|jsonl");
   EXPECT_EQ(Parse({"export", "--format", "csv"}).error, "missing FILE");
-  EXPECT_EQ(Parse({"export", "f", "g", "--format", "csv"}).error, "unexpected argument 'g'");
+  // A second FILE is a further log read with the first as one timeline.
+  EXPECT_EQ(Parse({"export", "f", "g", "--format", "csv", "--log", "h"}).commandLine.morePaths,
+            (std::vector<std::string>{"g", "h"}));
+  EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--log"}).error, "--log takes a FILE");
   EXPECT_EQ(Parse({"export", "f", "--format", "xml"}).error,
             "--format takes csv, csv-spreadsheet, jsonl or text, not 'xml'");
   EXPECT_EQ(Parse({"export", "f", "--format", "csv", "--output", "a", "--output", "b"}).error,

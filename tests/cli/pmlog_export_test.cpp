@@ -126,7 +126,6 @@ TEST(ExportCommandLine, RejectsWhatItCannotDo) {
   EXPECT_FALSE(parse({"export", "a.pmlog", "--format", "csv", "--output"}).ok);
   EXPECT_FALSE(
       parse({"export", "a.pmlog", "--format", "csv", "--output", "a", "--output", "b"}).ok);
-  EXPECT_FALSE(parse({"export", "a.pmlog", "b.pmlog", "--format", "csv"}).ok);
   EXPECT_EQ(parse({"export", "a.pmlog", "--format", "csv", "--force"}).error,
             "--force goes with --output PATH or --save-flags FLAGS");
   EXPECT_TRUE(parse({"export", "a.pmlog", "--force", "--format", "csv", "--output", "x"})

@@ -94,6 +94,34 @@ TEST_F(SeveralLogsTest, FlagOverSeveralLogsCountsTheSumInTimelineOrder) {
                          "00:00:50,  1,  2,  135,  10.1.0.1,  ,  x\r\n");
 }
 
+// export over several logs numbers the records by their place in the timeline and names each
+// one's log in a last field; it never writes over one of the logs it reads.
+TEST_F(SeveralLogsTest, ExportOfSeveralLogsNamesEachRecordsLog) {
+  const std::string a = Write("a.pmlog", {MakeRecord(10, 1, 0, 135, "10.0.0.1", "", "x"),
+                                          MakeRecord(30, 1, 1, 136, "10.0.0.1", "", "Grüße")});
+  const std::string b = Write("b.pmlog", {MakeRecord(20, 2, 0, 135, "10.0.0.9", "", "x")});
+  EXPECT_EQ(Run({"export", a, b, "--format", "csv"}).out,
+            "Record,DateTime,Time,Thread,Object,Event,IP,MessageId,Description,Log\r\n"
+            "0,\"1970-01-01T00:00:10\",\"00:00:10\",1,0,135,\"10.0.0.1\",\"\",\"x\",\"" +
+                a +
+                "\"\r\n"
+                "1,\"1970-01-01T00:00:20\",\"00:00:20\",2,0,135,\"10.0.0.9\",\"\",\"x\",\"" +
+                b +
+                "\"\r\n"
+                "2,\"1970-01-01T00:00:30\",\"00:00:30\",1,1,136,\"10.0.0.1\",\"\",\"Grüße\",\"" +
+                a + "\"\r\n");
+  const std::string jsonl =
+      Run({"export", a, "--log", b, "--flag", "Event Id", "136", "--format", "jsonl"}).out;
+  EXPECT_EQ(jsonl.substr(0, 11), "{\"record\":2");
+  EXPECT_NE(jsonl.find(",\"log\":"), std::string::npos) << jsonl;
+
+  const ProcessResult overLog = Pmlog({"export", a, b, "--format", "csv", "--output", b});
+  EXPECT_EQ(overLog.exitCode, 1);
+  EXPECT_NE(overLog.err.find("one of the logs"), std::string::npos) << overLog.err;
+  EXPECT_EQ(Run({"dump", b}).out,
+            std::string(kHeader) + "00:00:20,  2,  0,  135,  10.0.0.9,  ,  x\r\n");
+}
+
 TEST_F(SeveralLogsTest, AFolderWithoutLogsAndCommandsOfOneLogSaySo) {
   const ProcessResult none = Pmlog({"dump", folder_.directory()});
   EXPECT_EQ(none.exitCode, 1);
