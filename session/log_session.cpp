@@ -68,8 +68,6 @@ void LogSession::RestoreKeptFlags(OpenResult& result) {
   }
   ReplaceFlags(std::move(*taken.flagged), kept.flags.steps, "Restore Flags");
   result.flagsRestored = true;
-  // Records appended since the file was written are flagged now but not yet kept.
-  keptStale_ = kept.flags.log.recordCount != log_->RecordCount();
 }
 
 SavedFlags LogSession::SavedFlagsNow() const {
@@ -155,6 +153,10 @@ void LogSession::ChooseEncoding(const std::string& name) {
   rows_.EncodingChanged();
   // The log reads so now whether or not the store keeps the choice for next time.
   [[maybe_unused]] const bool remembered = RememberEncoding(path_, chosenEncoding_);
+  // The kept flags name the reading they belong to: the log opens in this one next time.
+  if (!flags_.Empty() || !steps_.empty()) {
+    KeepFlagsNow();
+  }
 }
 
 void LogSession::ApplyChosenEncoding() {

@@ -11,6 +11,7 @@
 
 #include "logmodel/log_file_support.h"
 #include "logmodel/utf8_path.h"
+#include "session/encoding_menu.h"
 #include "session/kept_flags.h"
 #include "session/window_session.h"
 #include "settings/kept_flags_folder.h"
@@ -141,6 +142,19 @@ TEST_F(KeptFlagsTest, RotatedLogGetsNoneAndTheFileStays) {
   EXPECT_TRUE(window.Session().Steps().empty());
   EXPECT_EQ(window.Undo().result, "Nothing to undo");
   EXPECT_TRUE(KeptFileExists(absolute));
+}
+
+TEST_F(KeptFlagsTest, FlagsKeptUnderAnotherChosenEncodingComeBackInIt) {
+  {
+    WindowSession window;
+    ASSERT_FALSE(window.Open(log_.path()).refused);
+    FlagTwoSteps(window);
+    ASSERT_FALSE(window.ChooseEncoding(EncodingCommandOf("windows-1252")).refused);
+  }
+  WindowSession window;
+  ASSERT_FALSE(window.Open(log_.path()).refused);
+  EXPECT_EQ(window.Session().ChosenEncoding(), "windows-1252");
+  EXPECT_EQ(FlaggedRecords(window.Session()), (std::vector<uint32_t>{3, 7}));
 }
 
 TEST_F(KeptFlagsTest, DamagedKeptFileIsIgnoredWithAWord) {
