@@ -37,8 +37,8 @@ struct CommandSpec {
 namespace command {
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileExport = 32790;
-inline constexpr int kFileOpenFlags = 32820;
-inline constexpr int kFileSaveFlagsAs = 32821;
+inline constexpr int kFileOpenFlags = 32784;
+inline constexpr int kFileSaveFlagsAs = 32785;
 inline constexpr int kExit = 57665;
 inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditCopy = 57634;

@@ -215,7 +215,8 @@ TEST_F(KeptFlagsTest, SaveAsAndOpenRoundTripWithNonAsciiNames) {
   ASSERT_FALSE(window.Open(log_.path()).refused);
   FlagTwoSteps(window);
   const std::vector<FlagStep> steps = window.Session().Steps();
-  const std::string path = log_.directory() + "/Σημαίες İşaret.pmflags";
+  const std::string path =
+      Utf8FromPath(PathFromUtf8(log_.directory()) / PathFromUtf8("Σημαίες İşaret.pmflags"));
   const WindowUpdate saved = window.SaveFlagsAs(path);
   EXPECT_EQ(saved.result,
             "Flags saved to Σημαίες İşaret.pmflags: 2 records flagged by 2 searches.");

@@ -2,6 +2,8 @@
 // answered as a user answers them, then the session's answer in the status bar.
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <string>
 
 #include "logmodel/log_file_support.h"
@@ -12,14 +14,9 @@
 namespace pelmora::test {
 namespace {
 
-// The file-name box of the common file dialog: cmb13 on Windows, edt1 in Wine's own.
-constexpr int kFileNameCombo = 0x47c;
-constexpr int kFileNameEdit = 0x480;
-
+// The file name box of the explorer-style dialog, then its Open (Save) button.
 void TypeFileNameAndAccept(HWND dialog, const std::string& path) {
-  const std::wstring wide = WideFromUtf8(path);
-  SetDlgItemTextW(dialog, kFileNameCombo, wide.c_str());
-  SetDlgItemTextW(dialog, kFileNameEdit, wide.c_str());
+  SetDlgItemTextW(dialog, cmb13, WideFromUtf8(path).c_str());
   SendMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
 
