@@ -37,6 +37,8 @@ struct CommandSpec {
 namespace command {
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileExport = 32790;
+inline constexpr int kFileOpenFlags = 32784;
+inline constexpr int kFileSaveFlagsAs = 32785;
 inline constexpr int kExit = 57665;
 inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditCopy = 57634;
@@ -90,10 +92,13 @@ constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, Key
   return entry;
 }
 
-// Every menu command, in menu order. The recent files stand between Export and Exit.
-inline constexpr std::array<CommandSpec, 15> kCommands = {
+// Every menu command, in menu order. The recent files stand between Save Flags As and Exit.
+inline constexpr std::array<CommandSpec, 17> kCommands = {
     Command(command::kFileOpen, MenuName::kFile, "&Open ...", Key(U'O', kCtrl)),
     Command(command::kFileExport, MenuName::kFile, "&Export...", Key(U'E', kCtrl)),
+    Command(command::kFileOpenFlags, MenuName::kFile, "Open &Flags...", {},
+            CommandTrait::kSeparatorBefore),
+    Command(command::kFileSaveFlagsAs, MenuName::kFile, "Save Flags &As..."),
     Command(command::kExit, MenuName::kFile, "E&xit", Key(NamedKey::kF4, Modifiers::kAlt),
             CommandTrait::kSeparatorBefore),
     // Ctrl+Z in the Containing box undoes its typing; elsewhere it undoes the last flag command.

@@ -11,6 +11,7 @@
 #include "session/flag_command_text.h"
 #include "session/flag_steps.h"
 #include "session/flagged_row_remap.h"
+#include "session/kept_flags.h"
 #include "session/list_columns.h"
 #include "session/recent_file_entries.h"
 #include "session/unflagged_rows.h"
@@ -29,7 +30,79 @@ LogSession::LogSession() : log_(std::make_unique<OpenLog>()) {
   rows_.SetSources(log_.get(), &flags_);
 }
 
+LogSession::~LogSession() {
+  if (keptStale_) {
+    KeepFlagsNow();
+  }
+}
+
 OpenResult LogSession::Open(const std::string& path) {
+  if (busy_) {
+    return {OpenOutcome::kBusy, path, {}};
+  }
+  if (keptStale_) {
+    KeepFlagsNow();
+  }
+  OpenResult result = Load(path);
+  if (result.outcome == OpenOutcome::kLoaded) {
+    RestoreKeptFlags(result);
+  }
+  return result;
+}
+
+void LogSession::RestoreKeptFlags(OpenResult& result) {
+  const KeptFlagsRead kept = ReadKeptFlags(path_);
+  if (kept.state == KeptFlagsState::kDamaged) {
+    result.keptFlagsDamaged = true;
+    return;
+  }
+  // Flags of another log, or found in another reading of its text, stay in the file untouched:
+  // that log may come back.
+  if (kept.state != KeptFlagsState::kRead ||
+      kept.flags.encoding != FlagFileEncodingName(log_->Encoding())) {
+    return;
+  }
+  FlagsForLog taken = SavedFlagsForLog(kept.flags, *log_);
+  if (!taken.flagged || (taken.flagged->Empty() && kept.flags.steps.empty())) {
+    return;
+  }
+  ReplaceFlags(std::move(*taken.flagged), kept.flags.steps, "Restore Flags");
+  result.flagsRestored = true;
+}
+
+SavedFlags LogSession::SavedFlagsNow() const {
+  SavedFlags saved;
+  saved.log = FingerprintOf(*log_);
+  saved.log.path = path_;
+  saved.encoding = FlagFileEncodingName(log_->Encoding());
+  saved.steps = steps_;
+  saved.flagged = flags_;
+  return saved;
+}
+
+bool LogSession::ReplaceFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command) {
+  PushUndoLevel(std::move(command));
+  steps_ = std::move(steps);
+  const bool rowsChanged =
+      ChangeFlags([&flags](FlaggedList& current) { current = std::move(flags); });
+  KeepFlagsNow();
+  return rowsChanged;
+}
+
+void LogSession::KeepFlagsNow() {
+  keptStale_ = false;
+  if (!HasLog()) {
+    return;
+  }
+  if (flags_.Empty() && steps_.empty()) {
+    ForgetKeptFlags(path_);
+    return;
+  }
+  // Flags not kept cost the next session only its restore; the window goes on as it is.
+  [[maybe_unused]] const bool kept = KeepFlags(path_, SavedFlagsNow());
+}
+
+OpenResult LogSession::Load(const std::string& path) {
   const BusyScope busy(busy_);
   if (!busy.Entered()) {
     return {OpenOutcome::kBusy, path, {}};
@@ -80,6 +153,10 @@ void LogSession::ChooseEncoding(const std::string& name) {
   rows_.EncodingChanged();
   // The log reads so now whether or not the store keeps the choice for next time.
   [[maybe_unused]] const bool remembered = RememberEncoding(path_, chosenEncoding_);
+  // The kept flags name the reading they belong to: the log opens in this one next time.
+  if (!flags_.Empty() || !steps_.empty()) {
+    KeepFlagsNow();
+  }
 }
 
 void LogSession::ApplyChosenEncoding() {
@@ -100,6 +177,16 @@ void LogSession::ShowRows(RowMode mode) {
 
 FlagResult LogSession::ApplyFlag(FlagOperation operation, int field,
                                  std::string_view containingText, const SearchProgress& progress) {
+  const FlagResult result = RunFlagCommand(operation, field, containingText, progress);
+  if (result.outcome == FlagOutcome::kDone) {
+    KeepFlagsNow();
+  }
+  return result;
+}
+
+FlagResult LogSession::RunFlagCommand(FlagOperation operation, int field,
+                                      std::string_view containingText,
+                                      const SearchProgress& progress) {
   const BusyScope busy(busy_);
   if (!busy.Entered()) {
     return {FlagOutcome::kBusy, 0, false};
@@ -209,6 +296,7 @@ UndoResult LogSession::Undo() {
   result.rowCountChanged =
       ChangeFlags([&restored](FlaggedList& flags) { flags = std::move(restored); });
   result.flagged = flags_.Count();
+  KeepFlagsNow();
   return result;
 }
 
@@ -366,6 +454,7 @@ void LogSession::ClearFlags() {
     rows_.SetRowCount(0);
     selection_.Reset();
   }
+  KeepFlagsNow();
 }
 
 CopyText LogSession::CopySelection(uint64_t maxBytes, const CopyProgress& progress) {
@@ -413,6 +502,7 @@ LiveUpdate LogSession::Refresh() {
   // and the flag steps flag them anew as if they had just been appended.
   const uint32_t kept = refresh.KeptCount();
   if (kept < refresh.previousCount) {
+    keptStale_ = true;
     flags_.DropFrom(kept);
     history_.DropFrom(kept);
     if (flagCursor_ >= static_cast<int64_t>(flags_.Count())) {
@@ -423,6 +513,8 @@ LiveUpdate LogSession::Refresh() {
     update.appendedRecords = refresh.count - kept;
     std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, steps_, kept);
     update.newlyFlagged = static_cast<uint32_t>(flagged.size());
+    // Kept at the next command or when the log goes, not on every look.
+    keptStale_ = keptStale_ || update.newlyFlagged > 0;
     // Every new flag lies past the kept ones: the flagged-only rows only grow at their end.
     flags_.Merge(std::move(flagged));
   }
@@ -502,7 +594,7 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   const bool keepTimeBase = log_->HasTimeBase() && (log_->CutSeen() || log_->TimeBaseKept());
   const int64_t timeBase = log_->TimeBase();
   const std::optional<FileIdentity> identity = log_->Identity();
-  const OpenResult opened = Open(path);
+  const OpenResult opened = Load(path);
   if (opened.outcome != OpenOutcome::kLoaded) {
     result.outcome =
         opened.outcome == OpenOutcome::kBusy ? ReloadOutcome::kBusy : ReloadOutcome::kFailed;
@@ -523,6 +615,7 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     }
   }
   steps_ = steps;
+  KeepFlagsNow();
   flagCursor_ = -1;
   selection_.Replace(selectedRecords.Selection().Ranges(), selectedRecords.FocusRow(),
                      selectedRecords.AnchorRow());

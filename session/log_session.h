@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logmodel/file_change_watcher.h"
+#include "logmodel/flag_file.h"
 #include "logmodel/flag_operation.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
@@ -28,6 +29,9 @@ struct OpenResult {
   OpenOutcome outcome = OpenOutcome::kFailed;
   std::string path;    // the path as opened, absolute and normalised
   std::string reason;  // why it failed, in the system's words; empty when loaded
+  // The flags kept for the log from last time, put back as one Undo level.
+  bool flagsRestored = false;
+  bool keptFlagsDamaged = false;  // a kept file was there but could not be read: ignored
 };
 
 enum class FlagOutcome { kDone, kCancelled, kNothingLoaded, kBusy };
@@ -79,12 +83,22 @@ class LogSession {
   LogSession();
   LogSession(const LogSession&) = delete;
   LogSession& operator=(const LogSession&) = delete;
+  // Keeps the flags that live looks added since the last command (kept_flags.h).
+  ~LogSession();
 
   // Opens a log. On success the new log replaces the old one, flags, steps, Undo levels and
   // selection are dropped, the view shows all records and the path becomes the newest recent file.
   // On failure nothing changes: the previous log stays displayed and the recent files stay as they
-  // were.
+  // were. The flags kept for the log (kept_flags.h) come back when they belong to it, as one Undo
+  // level; the previous log's flags are kept first.
   [[nodiscard]] OpenResult Open(const std::string& path);
+
+  // The flags and steps now, as a flag file holds them.
+  SavedFlags SavedFlagsNow() const;
+  // Replaces the flags and the steps, one Undo level named `command`; `flags` must lie within the
+  // log's records.
+  // Whether the view's rows changed.
+  bool ReplaceFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command);
 
   // Tests every record against the field and the Containing text and flags the matches. In the
   // flagged-only view the rows then grow and the selection stays on the same records.
@@ -205,6 +219,13 @@ class LogSession {
   template <typename Change>
   bool ChangeFlags(Change&& change);
   void PushUndoLevel(std::string command);
+  FlagResult RunFlagCommand(FlagOperation operation, int field, std::string_view containingText,
+                            const SearchProgress& progress);
+  // Loads `path` in place of the open log, which stays when the load fails.
+  OpenResult Load(const std::string& path);
+  void RestoreKeptFlags(OpenResult& result);
+  // Writes the flags into the log's kept file, or removes it when there are none.
+  void KeepFlagsNow();
   void DropRowsPastEnd();
   void ApplyChosenEncoding();
 
@@ -219,6 +240,7 @@ class LogSession {
   RecordRows rows_;
   SelectionController selection_;
   bool busy_ = false;
+  bool keptStale_ = false;  // live looks changed the flags since they were last kept
   LiveStatus status_ = LiveStatus::kNone;
   FollowMode follow_;
   FileChangeWatcher watcher_;

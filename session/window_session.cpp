@@ -8,6 +8,7 @@
 #include "session/copy_feedback.h"
 #include "session/encoding_menu.h"
 #include "session/export_start_folder.h"
+#include "session/flag_file_text.h"
 #include "session/live_status.h"
 #include "session/long_command_scope.h"
 #include "session/number_text.h"
@@ -54,7 +55,8 @@ WindowUpdate WindowSession::Open(const std::string& path) {
     update.showAs = ShowRowAs::kTop;
   }
   // A file that is no log opens all the same, with a word about it.
-  update.result = MayNotBeALogNotice(session_.Log());
+  update.result =
+      JoinedNotices(MayNotBeALogNotice(session_.Log()), KeptFlagsNotice(session_, opened));
   update.statusChanged = true;
   update.marksChanged = true;
   update.title = session_.Title();

@@ -74,6 +74,17 @@ class WindowSession {
   // A look at the open log's file (a change notification or the once-a-second timer).
   WindowUpdate LiveLook();
   WindowUpdate SetFollow(bool on);
+  // File > Save Flags As...: the flags and steps now into the flag file `path`; a read-only file
+  // there is replaced only with kReplace.
+  WindowUpdate SaveFlagsAs(const std::string& path,
+                           ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
+  // File > Open Flags...: the flags and steps of the flag file `path` replace the current ones,
+  // one Undo level, when the file is whole and was saved for this log.
+  WindowUpdate OpenFlags(const std::string& path);
+  // What the Save Flags As dialog offers: the log's name with .pmflags, in the last export folder
+  // or else the log's own.
+  std::string SuggestedFlagsPath() const;
+
   // A command of View > Encoding (encoding_menu.h): the open log is read in that encoding.
   WindowUpdate ChooseEncoding(int commandId);
 

@@ -42,6 +42,7 @@
 #include "viewer/column_header_controller.h"
 #include "viewer/control_ids.h"
 #include "viewer/export_dialog.h"
+#include "viewer/flag_file_dialog.h"
 #include "viewer/go_to_dialog.h"
 #include "viewer/help_launcher.h"
 #include "viewer/live_log_driver.h"
@@ -177,6 +178,10 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
       return [this] { onFileOpen(); };
     case pelmora::command::kFileExport:
       return [this] { onExport(); };
+    case pelmora::command::kFileOpenFlags:
+      return [this] { onOpenFlags(); };
+    case pelmora::command::kFileSaveFlagsAs:
+      return [this] { onSaveFlagsAs(); };
     case pelmora::command::kExit:
       return [this] { close(); };
     case pelmora::command::kEditUndo:
@@ -662,6 +667,25 @@ void CPelmoraLogDlg::onExport() {
   applyUpdate(window_.Export(
       choice, dialog.format(), dialog.path(),
       [&progress](uint64_t done, uint64_t) { return progress.update(done); }, dialog.readOnly()));
+}
+
+void CPelmoraLogDlg::onOpenFlags() {
+  if (window_.Busy()) {
+    return;
+  }
+  if (const auto path = chooseFlagFileToOpen(this, pelmora::OpenDialogFolder(session()))) {
+    applyUpdate(window_.OpenFlags(*path));
+  }
+}
+
+void CPelmoraLogDlg::onSaveFlagsAs() {
+  if (window_.Busy()) {
+    return;
+  }
+  if (const auto path = chooseFlagFileToSave(this, window_.SuggestedFlagsPath())) {
+    // The dialog asked before replacing a file; a read-only one is refused with a message.
+    applyUpdate(window_.SaveFlagsAs(*path));
+  }
 }
 
 // --- Drag and drop ---------------------------------------------------------------------------

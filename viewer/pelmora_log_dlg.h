@@ -72,6 +72,8 @@ class CPelmoraLogDlg : public QDialog {
   void onCopy();
   void onRecentFile(int slot);
   void onExport();
+  void onOpenFlags();
+  void onSaveFlagsAs();
   void onSelectAll();
   void onFind();
   void onGoTo();

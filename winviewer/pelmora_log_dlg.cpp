@@ -276,6 +276,12 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_FILE_EXPORT:
       OnExport();
       break;
+    case ID_FILE_OPEN_FLAGS:
+      OnOpenFlags();
+      break;
+    case ID_FILE_SAVE_FLAGS_AS:
+      OnSaveFlagsAs();
+      break;
     case ID_EDIT_UNDO:
       OnUndo(notification == 1);
       break;

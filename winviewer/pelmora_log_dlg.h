@@ -85,6 +85,9 @@ class CPelmoraLogDlg {
   void OnFind();
   void OnGoTo();
   void OnExport();
+  // File > Open Flags... and File > Save Flags As... (pelmora_log_dlg_flag_file.cpp).
+  void OnOpenFlags();
+  void OnSaveFlagsAs();
   void OnStepFromFocus(bool forward);
   void OnListSelectionChanged(const NMITEMACTIVATE& change);
   void OnCellDoubleClicked(int64_t row, int column);

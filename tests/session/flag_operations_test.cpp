@@ -178,6 +178,8 @@ TEST_F(FlagOperationsTest, UndoGoesBackOneCommandAtATimeClearFlagsIncluded) {
   EXPECT_EQ(session_.Undo().outcome, UndoOutcome::kNothingToUndo);
   ASSERT_EQ(Apply(Op::kFlag, kEventId, "135").outcome, FlagOutcome::kDone);
   ASSERT_EQ(session_.Open(file_.path()).outcome, OpenOutcome::kLoaded);
+  // The flags kept for the log come back as its only level.
+  EXPECT_EQ(session_.Undo().command, "Restore Flags");
   EXPECT_EQ(session_.Undo().outcome, UndoOutcome::kNothingToUndo);
 }
 

@@ -88,13 +88,18 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(Command(*dlg, command_id::kFileOpen)->text(), QString("&Open ..."));
     QCOMPARE(Command(*dlg, command_id::kEditCopy)->text(), QString("&Copy"));
     QCOMPARE(Command(*dlg, command_id::kHelpAbout)->text(), QString("&About PelmoraLog..."));
-    // A fresh installation: "Open ...", "Export...", the separators around the (empty) recent
-    // files, "Exit".
-    QCOMPARE(FileMenu(*dlg)->actions().size(), 5);
+    // A fresh installation: "Open ...", "Export...", "Open Flags..." and "Save Flags As..." after
+    // a separator, the separators around the (empty) recent files, "Exit".
+    QCOMPARE(FileMenu(*dlg)->actions().size(), 8);
     QCOMPARE(FileMenu(*dlg)->actions()[1], Command(*dlg, command_id::kFileExport));
     QVERIFY(FileMenu(*dlg)->actions()[2]->isSeparator());
-    QVERIFY(FileMenu(*dlg)->actions()[3]->isSeparator());
-    QCOMPARE(FileMenu(*dlg)->actions()[4], Command(*dlg, command_id::kExit));
+    QCOMPARE(FileMenu(*dlg)->actions()[3], Command(*dlg, command_id::kFileOpenFlags));
+    QCOMPARE(FileMenu(*dlg)->actions()[4], Command(*dlg, command_id::kFileSaveFlagsAs));
+    QVERIFY(FileMenu(*dlg)->actions()[5]->isSeparator());
+    QVERIFY(FileMenu(*dlg)->actions()[6]->isSeparator());
+    QCOMPARE(FileMenu(*dlg)->actions()[7], Command(*dlg, command_id::kExit));
+    QCOMPARE(Command(*dlg, command_id::kFileOpenFlags)->text(), QString("Open &Flags..."));
+    QCOMPARE(Command(*dlg, command_id::kFileSaveFlagsAs)->text(), QString("Save Flags &As..."));
     QCOMPARE(Command(*dlg, command_id::kExit)->text(), QString("E&xit"));
     QCOMPARE(Command(*dlg, command_id::kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
   }

@@ -263,7 +263,12 @@ inline std::vector<int64_t> SelectedRows(const CPelmoraLogDlg& dlg) {
 }
 
 // A shown main window for `commandLine`; its initialisation has run.
+// Each window starts without the flags an earlier test left kept for its log (the kept flags
+// live beside the settings, in the test program's own config folder).
 inline std::unique_ptr<CPelmoraLogDlg> ShowWindow(const std::string& commandLine) {
+  if (const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"); !config.isEmpty()) {
+    QDir(QDir(config).filePath("pelmoralog/flags")).removeRecursively();
+  }
   auto dlg = std::make_unique<CPelmoraLogDlg>(commandLine);
   dlg->show();
   if (!QTest::qWaitForWindowExposed(dlg.get())) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logmodel/log_record.h"
+#include "scratch_local_app_data_win32.h"
 #include "scratch_registry_key_win32.h"
 #include "winviewer/pelmora_log_dlg.h"
 
@@ -77,6 +78,7 @@ class WindowTest : public testing::Test {
 
  private:
   std::unique_ptr<ScratchRegistryKey> profile_;
+  std::unique_ptr<ScratchLocalAppData> localAppData_;
   std::unique_ptr<win::CPelmoraLogDlg> dialog_;
   HWND window_ = nullptr;
 };

@@ -45,6 +45,8 @@ void WindowTest::SetUp() {
   profile_ = std::make_unique<ScratchRegistryKey>(
       HKEY_CURRENT_USER, testing::UnitTest::GetInstance()->current_test_info()->name());
   ASSERT_TRUE(profile_->Active()) << "no registry profile of the test's own";
+  localAppData_ = std::make_unique<ScratchLocalAppData>();
+  ASSERT_TRUE(localAppData_->Active()) << "no local application data folder of the test's own";
   ASSERT_TRUE(win::CPelmoraLogApp::PrepareWindows(GetModuleHandleA(nullptr)));
 }
 
@@ -52,6 +54,7 @@ void WindowTest::TearDown() {
   dialog_.reset();
   Pump();
   profile_.reset();
+  localAppData_.reset();
 }
 
 HWND WindowTest::Start(const std::string& path) {
