@@ -48,6 +48,8 @@ inline constexpr int kPreviousFlaggedBeforeFocus = 32793;
 inline constexpr int kEditInvertFlags = 32794;
 inline constexpr int kViewFollow = 32800;
 inline constexpr int kViewReload = 32801;
+inline constexpr int kViewTimeline = 32803;
+inline constexpr int kViewTopValues = 32804;
 inline constexpr int kHelpContents = 57670;
 inline constexpr int kHelpAbout = 32802;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
@@ -91,7 +93,7 @@ constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, Key
 }
 
 // Every menu command, in menu order. The recent files stand between Export and Exit.
-inline constexpr std::array<CommandSpec, 15> kCommands = {
+inline constexpr std::array<CommandSpec, 17> kCommands = {
     Command(command::kFileOpen, MenuName::kFile, "&Open ...", Key(U'O', kCtrl)),
     Command(command::kFileExport, MenuName::kFile, "&Export...", Key(U'E', kCtrl)),
     Command(command::kExit, MenuName::kFile, "E&xit", Key(NamedKey::kF4, Modifiers::kAlt),
@@ -115,6 +117,9 @@ inline constexpr std::array<CommandSpec, 15> kCommands = {
             CommandTrait::kSeparatorBefore),
     Command(command::kViewFollow, MenuName::kView, "&Follow", Key(U'F', kCtrl | kShift)),
     Command(command::kViewReload, MenuName::kView, "&Reload", Key(NamedKey::kF5)),
+    Command(command::kViewTimeline, MenuName::kView, "&Timeline", {},
+            CommandTrait::kSeparatorBefore),
+    Command(command::kViewTopValues, MenuName::kView, "Top &Values..."),
     Command(command::kHelpContents, MenuName::kHelp, "&Contents", Key(NamedKey::kF1)),
     Command(command::kHelpAbout, MenuName::kHelp, "&About PelmoraLog...", {},
             CommandTrait::kSeparatorBefore),

@@ -91,6 +91,9 @@ class WindowSession {
   // (the bar's first record, as Go to shows it), a drag (the records of the bars touched become
   // the selection), the tooltip, and the pixels of the rows `firstRow` to `lastRow` in view.
   const TimelineStrip& Timeline() const { return timeline_; }
+  // View > Timeline, remembered for the next start; and the choice remembered.
+  WindowUpdate ShowTimeline(bool on);
+  static bool TimelineShownByChoice();
   WindowUpdate ResizeTimeline(int width, int height);
   WindowUpdate TimelineClicked(int x);
   WindowUpdate TimelineDragged(int x1, int x2);

@@ -8,6 +8,7 @@
 #include "session/number_text.h"
 #include "session/unflagged_rows.h"
 #include "session/window_session.h"
+#include "settings/view_options.h"
 
 namespace pelmora {
 namespace {
@@ -50,6 +51,17 @@ WindowUpdate WindowSession::ResizeTimeline(int width, int height) {
   }
   RebuildTimeline(update);
   return update;
+}
+
+WindowUpdate WindowSession::ShowTimeline(bool on) {
+  StoreTimelineShown(on);
+  WindowUpdate update;
+  update.timelineShown = on;
+  return update;
+}
+
+bool WindowSession::TimelineShownByChoice() {
+  return ReadTimelineShown();
 }
 
 WindowUpdate WindowSession::TimelineClicked(int x) {

@@ -261,5 +261,14 @@ TEST(WindowSessionStatsEmpty, WithoutALogTheStripIsEmptyAndTopValuesSaySo) {
   EXPECT_FALSE(window.TopValueDoubleClicked(0, FlagOperation::kFlag, {}).result);
 }
 
+TEST(WindowSessionStatsChoice, TheTimelineIsShownUntilHiddenAndTheChoiceIsRemembered) {
+  EXPECT_TRUE(WindowSession::TimelineShownByChoice());
+  WindowSession window;
+  EXPECT_EQ(window.ShowTimeline(false).timelineShown, false);
+  EXPECT_FALSE(WindowSession::TimelineShownByChoice());
+  EXPECT_EQ(window.ShowTimeline(true).timelineShown, true);
+  EXPECT_TRUE(WindowSession::TimelineShownByChoice());
+}
+
 }  // namespace
 }  // namespace pelmora
