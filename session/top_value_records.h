@@ -15,6 +15,5 @@ inline constexpr std::array<std::string_view, 3> kTopValueRecordLabels = {
 inline constexpr std::string_view kTopValuesTitle = "Top Values";
 inline constexpr std::array<std::string_view, 4> kTopValueColumns = {"Value", "Count", "Share %",
                                                                      ""};
-inline constexpr std::string_view kTopValuesCountingLabel = "Counting values...";
 
 }  // namespace pelmora

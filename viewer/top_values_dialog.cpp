@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "session/window_texts.h"
 #include "viewer/progress_gate.h"
 
 namespace {
@@ -107,7 +108,7 @@ void TopValuesDialog::recount() {
   }
   const auto records = static_cast<pelmora::TopValueRecords>(recordsBox_->currentIndex());
   ProgressGate progress(parentWidget() != nullptr ? parentWidget() : this,
-                        Utf8(pelmora::kTopValuesCountingLabel),
+                        Utf8(pelmora::ProgressLabel(pelmora::LongCommand::kCountValues)),
                         window_.Session().Log().RecordCount(), progressDelay_);
   const pelmora::WindowUpdate update =
       window_.CountTopValues(static_cast<std::size_t>(fieldBox_->currentIndex()), records,
@@ -145,8 +146,9 @@ void TopValuesDialog::onRowDoubleClicked(int row) {
   }
   const bool ctrl = controlHeld_;
   ProgressGate progress(parentWidget() != nullptr ? parentWidget() : this,
-                        QStringLiteral("Flagging..."), window_.Session().Log().RecordCount(),
-                        progressDelay_);
+                        Utf8(pelmora::ProgressLabel(ctrl ? pelmora::LongCommand::kUnflag
+                                                         : pelmora::LongCommand::kFlag)),
+                        window_.Session().Log().RecordCount(), progressDelay_);
   apply_(window_.TopValueDoubleClicked(
       static_cast<std::size_t>(row),
       ctrl ? pelmora::FlagOperation::kUnflag : pelmora::FlagOperation::kFlag,

@@ -160,7 +160,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     QCOMPARE(list->parentWidget()->width(), std::min(design.width(), screenWidth));
     QCOMPARE(list->parentWidget()->height(), design.height());
-    QCOMPARE(list->pos(), units.toPixels(7, 45, 1, 1).topLeft());
+    // The timeline strip takes the list's place in the design; the list starts below it.
+    const QWidget* strip = Control(*dlg, control_id::kTimelineStrip);
+    QCOMPARE(strip->pos(), units.toPixels(7, 45, 1, 1).topLeft());
+    QCOMPARE(strip->width(), list->width());
+    QCOMPARE(list->pos(), QPoint(strip->x(), strip->y() + strip->height() + units.toPixelsY(2)));
   }
 
   void listKeepsEqualMarginsWhenResized() {
