@@ -12,6 +12,7 @@
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
+#include "winviewer/timeline_strip_window.h"
 
 namespace pelmora::win {
 
@@ -139,9 +140,19 @@ void CPelmoraLogDlg::StretchList() {
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&current), 2);
   RECT client{};
   GetClientRect(window_, &client);
+  int top = listTop_ > 0 ? listTop_ : current.top;
+  if (timeline_ != nullptr && IsWindowVisible(timeline_->Handle()) != FALSE) {
+    // The strip takes the list's top, full list width; the list starts below it.
+    const int stripHeight = timeline_->Height();
+    const WindowRect strip =
+        StretchedList({current.left, top, current.right, top + stripHeight}, client.right,
+                      client.bottom, status_ != nullptr ? status_->Height() : 0);
+    MoveWindow(timeline_->Handle(), strip.left, top, strip.right - strip.left, stripHeight, TRUE);
+    top += stripHeight + MulDiv(2, HIWORD(GetDialogBaseUnits()), 8);
+  }
   const WindowRect place =
-      StretchedList({current.left, current.top, current.right, current.bottom}, client.right,
-                    client.bottom, status_ != nullptr ? status_->Height() : 0);
+      StretchedList({current.left, top, current.right, current.bottom}, client.right, client.bottom,
+                    status_ != nullptr ? status_->Height() : 0);
   MoveWindow(list, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
