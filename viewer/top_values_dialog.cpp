@@ -7,15 +7,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "session/window_texts.h"
 #include "viewer/progress_gate.h"
+#include "viewer/share_bar_delegate.h"
 
 namespace {
 
@@ -24,18 +26,6 @@ QString Utf8(std::string_view text) {
 }
 
 enum Column { kValue, kCount, kShare, kBar };
-
-// The bar of a row: the highlight colour over the cell's share of its width.
-QBrush BarBrush(double fraction, const QColor& colour) {
-  QLinearGradient gradient(0, 0, 1, 0);
-  gradient.setCoordinateMode(QGradient::ObjectMode);
-  const double end = std::clamp(fraction, 0.0, 1.0);
-  gradient.setColorAt(0, colour);
-  gradient.setColorAt(end, colour);
-  gradient.setColorAt(std::min(1.0, end + 0.0001), Qt::transparent);
-  gradient.setColorAt(1, Qt::transparent);
-  return QBrush(gradient);
-}
 
 }  // namespace
 
@@ -67,6 +57,7 @@ TopValuesDialog::TopValuesDialog(pelmora::WindowSession& window,
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionResizeMode(kValue, QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(kBar, QHeaderView::Stretch);
+  table_->setItemDelegateForColumn(kBar, new ShareBarDelegate(table_));
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("topValuesSummary"));
   auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
@@ -97,6 +88,18 @@ TopValuesDialog::TopValuesDialog(pelmora::WindowSession& window,
 
 void TopValuesDialog::openBeside() {
   recordsBox_->setCurrentIndex(static_cast<int>(window_.DefaultTopValueRecords()));
+  if (!placed_ && parentWidget() != nullptr) {
+    // Beside the window, not over the list it works on; where the screen ends, at its edge.
+    placed_ = true;
+    const QRect owner = parentWidget()->frameGeometry();
+    QPoint place = owner.topRight() + QPoint(1, 0);
+    if (const QScreen* screen = parentWidget()->screen(); screen != nullptr) {
+      const QRect room = screen->availableGeometry();
+      place.setX(std::min(place.x(), room.right() - width()));
+      place.setX(std::max(place.x(), room.left()));
+    }
+    move(place);
+  }
   show();
   raise();
   recount();
@@ -122,7 +125,6 @@ void TopValuesDialog::recount() {
 void TopValuesDialog::showTable() {
   const pelmora::TopValuesTable& values = window_.TopValues();
   table_->setRowCount(static_cast<int>(values.Rows().size()));
-  const QColor barColour = palette().color(QPalette::Highlight);
   int row = 0;
   for (const pelmora::TopValueRow& each : values.Rows()) {
     table_->setItem(row, kValue, new QTableWidgetItem(Utf8(each.value)));
@@ -133,7 +135,7 @@ void TopValuesDialog::showTable() {
     share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     table_->setItem(row, kShare, share);
     auto* bar = new QTableWidgetItem;
-    bar->setBackground(BarBrush(each.bar, barColour));
+    bar->setData(Qt::UserRole, each.bar);
     table_->setItem(row, kBar, bar);
     ++row;
   }

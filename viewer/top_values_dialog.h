@@ -44,4 +44,5 @@ class TopValuesDialog : public QDialog {
   QLabel* summary_ = nullptr;
   // Ctrl held at the double-click being handled: Unflag instead of Flag.
   bool controlHeld_ = false;
+  bool placed_ = false;  // moved beside the window once; afterwards where the user leaves it
 };
