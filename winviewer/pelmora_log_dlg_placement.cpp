@@ -114,6 +114,10 @@ void CPelmoraLogDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
     return;
   }
   least.bottom += status_ != nullptr ? status_->Height() : 0;
+  // The timeline strip comes on top of the list's least room, not out of it.
+  if (timeline_ != nullptr && timeline_->Shown()) {
+    least.bottom += timeline_->Height() + MulDiv(2, HIWORD(GetDialogBaseUnits()), 8);
+  }
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
   if (!AdjustWindowRectEx(&least, style, GetMenu(window_) != nullptr, exStyle)) {
@@ -141,7 +145,7 @@ void CPelmoraLogDlg::StretchList() {
   RECT client{};
   GetClientRect(window_, &client);
   int top = listTop_ > 0 ? listTop_ : current.top;
-  if (timeline_ != nullptr && IsWindowVisible(timeline_->Handle()) != FALSE) {
+  if (timeline_ != nullptr && timeline_->Shown()) {
     // The strip takes the list's top, full list width; the list starts below it.
     const int stripHeight = timeline_->Height();
     const WindowRect strip =

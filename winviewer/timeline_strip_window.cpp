@@ -111,6 +111,11 @@ int TimelineStripWindow::Height() const {
   return std::max(TimelineStrip::kHeight, MulDiv(TimelineStrip::kHeight, dpi, 96));
 }
 
+bool TimelineStripWindow::Shown() const {
+  // Its own choice, whether or not the main window is on screen yet.
+  return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 void TimelineStripWindow::Repaint() const {
   InvalidateRect(window_, nullptr, FALSE);
 }

@@ -29,6 +29,8 @@ class TimelineStripWindow {
   // The strip's height in pixels for the window's resolution.
   int Height() const;
   void Repaint() const;
+  // Whether the strip is to be shown (View > Timeline), the main window on screen or not.
+  bool Shown() const;
 
  private:
   TimelineStripWindow(WindowSession& window, std::function<const RecordListWindow*()> list,

@@ -15,24 +15,6 @@
 namespace pelmora::test {
 namespace {
 
-// Holds Ctrl down for the list view's reading of the keyboard, as a user's hand does.
-class ControlHeld {
- public:
-  ControlHeld() {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_CONTROL] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~ControlHeld() { SetKeyboardState(saved_); }
-  ControlHeld(const ControlHeld&) = delete;
-  ControlHeld& operator=(const ControlHeld&) = delete;
-
- private:
-  BYTE saved_[256];
-};
-
 class StatsTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -54,16 +36,16 @@ class StatsTest : public WindowTest {
     const TimelineBar& each = Dialog().Timeline().Bars()[bar];
     return each.left + each.width / 2;
   }
-  void DoubleClickRow(HWND table, int row) const {
-    RECT item{};
-    item.left = LVIR_BOUNDS;
-    SendMessageW(table, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    const LPARAM point = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
-    SendMessageW(table, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    SendMessageW(table, WM_LBUTTONUP, 0, point);
-    SendMessageW(table, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    SendMessageW(table, WM_LBUTTONUP, 0, point);
-    Pump();
+  // The table's notice of a double-click on `row`, as the list view sends it to the window.
+  static void DoubleClickRow(HWND table, int row, bool control = false) {
+    NMITEMACTIVATE activated{};
+    activated.hdr.hwndFrom = table;
+    activated.hdr.idFrom = IDC_TOP_VALUES_TABLE;
+    activated.hdr.code = NM_DBLCLK;
+    activated.iItem = row;
+    activated.uKeyFlags = control ? LVKF_CONTROL : 0;
+    SendMessageW(GetParent(table), WM_NOTIFY, IDC_TOP_VALUES_TABLE,
+                 reinterpret_cast<LPARAM>(&activated));
   }
 
   TempLogFile file_{"stats.pmlog"};
@@ -138,10 +120,7 @@ TEST_F(StatsTest, ADoubleClickInTopValuesFlagsTheValueAndCtrlUnflagsIt) {
   DoubleClickRow(table, row);
   EXPECT_EQ(Dialog().Session().Flags().Count(), 20u);
   EXPECT_TRUE(Dialog().Session().Flags().Contains(35));
-  {
-    const ControlHeld control;
-    DoubleClickRow(table, row);
-  }
+  DoubleClickRow(table, row, true);
   EXPECT_EQ(Dialog().Session().Flags().Count(), 0u);
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(Dialog().Session().Flags().Count(), 20u);
