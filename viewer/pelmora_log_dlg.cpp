@@ -100,6 +100,7 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
     return units_.toPixels(QSize(du.width, du.height));
   };
   setMinimumSize(pixels(pelmora::kMinimumClientDu) + bars);
+  leastSize_ = minimumSize();
   resize(pixels(pelmora::kWindowClientDu) + bars);
 }
 
@@ -388,6 +389,7 @@ void CPelmoraLogDlg::createControls() {
       client_);
   timeline_->setProperty(kControlIdProperty, control_id::kTimelineStrip);
   timeline_->setVisible(timelineAction_->isChecked());
+  keepRoomForTheStrip();
   // The band of the rows in view moves with the list.
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, timeline_,
           qOverload<>(&QWidget::update));
@@ -497,6 +499,7 @@ void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
   if (update.timelineShown) {
     timelineAction_->setChecked(*update.timelineShown);
     timeline_->setVisible(*update.timelineShown);
+    keepRoomForTheStrip();
     stretchList();
   }
   // The bars, or the band of the rows in view, may have moved with any change of the rows.
@@ -807,6 +810,13 @@ void CPelmoraLogDlg::stretchList() {
   }
   list_->setGeometry(current.left(), top, std::max(0, right - current.left()),
                      std::max(0, bottom - top));
+}
+
+void CPelmoraLogDlg::keepRoomForTheStrip() {
+  // The strip comes on top of the list's least room, not out of it.
+  const int strip =
+      timeline_->isVisibleTo(this) ? timeline_->stripHeight() + units_.toPixelsY(2) : 0;
+  setMinimumSize(leastSize_ + QSize(0, strip));
 }
 
 void CPelmoraLogDlg::onTimelineToggled(bool shown) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,7 @@ class CPelmoraLogDlg : public QDialog {
   void layoutFrame();
   void stretchList();
   void onTimelineToggled(bool shown);
+  void keepRoomForTheStrip();
   void onTopValues();
   void refreshStatus();
   void rowChosenByHand();
@@ -131,6 +133,7 @@ class CPelmoraLogDlg : public QDialog {
   QAction* timelineAction_ = nullptr;
   TimelineStripView* timeline_ = nullptr;
   TopValuesDialog* topValues_ = nullptr;
+  QSize leastSize_;  // the least window size without the strip
   int listTop_ = 0;  // where the design puts the list; the strip, when shown, takes its top
   // View > Encoding, one checkable action per command of the submenu.
   std::vector<QAction*> encodingActions_;

@@ -192,8 +192,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     const QWidget* client = list->parentWidget();
     dlg->resize(QSize(30, 20));
     QTRY_COMPARE(dlg->size(), dlg->minimumSize());
+    // The timeline strip (and its gap) comes on top of the least room of the design.
+    const QWidget* strip = Control(*dlg, control_id::kTimelineStrip);
     QCOMPARE(client->size(), units.toPixels(QSize(pelmora::kMinimumClientDu.width,
-                                                  pelmora::kMinimumClientDu.height)));
+                                                  pelmora::kMinimumClientDu.height)) +
+                                 QSize(0, list->y() - strip->y()));
     for (const int id :
          {control_id::kClearFlags, control_id::kLastFlagged, control_id::kFlagButton,
           control_id::kUnflagButton, control_id::kKeepButton, control_id::kContainingEdit}) {
