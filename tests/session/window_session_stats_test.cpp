@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logmodel/flag_search.h"
@@ -155,6 +157,35 @@ TEST_F(WindowSessionStatsTest, FlaggedHeightsFollowFlagAndUndoAndTheSpanFollowsT
   EXPECT_EQ(early->first, Bars().front().left);
   EXPECT_LT(early->second, late->first);
   EXPECT_FALSE(window_.TimelineSpanOfRows(5, 2));
+}
+
+TEST_F(WindowSessionStatsTest, ALogThatGrowsRedrawsItsBarsAtMostOnceASecond) {
+  const auto counted = [this] {
+    uint64_t records = 0;
+    for (const TimeBucket& bucket : window_.Timeline().Histogram().buckets) {
+      records += bucket.records;
+    }
+    return records;
+  };
+  ASSERT_EQ(counted(), kRecords);
+  std::vector<LogRecord> more;
+  for (uint32_t i = 0; i < 60; ++i) {
+    more.push_back(MakeRecord(kStart + kRecords + i, 1, 2, 1, "10.0.0.9", "", "later"));
+  }
+  sample_.AppendRecords(more);
+  // The strip was drawn a moment ago: this look leaves it, and says Top Values is out of date.
+  const WindowUpdate grown = window_.LiveLook();
+  ASSERT_EQ(grown.rows, RowsChange::kRearranged);
+  EXPECT_TRUE(grown.topValuesStale);
+  EXPECT_EQ(counted(), kRecords);
+  // A look a second later draws what the first one left.
+  std::this_thread::sleep_for(kLiveLookInterval + std::chrono::milliseconds(50));
+  const WindowUpdate later = window_.LiveLook();
+  EXPECT_TRUE(later.timelineChanged);
+  EXPECT_EQ(counted(), kRecords + 60);
+  // And nothing more once it is drawn.
+  std::this_thread::sleep_for(kLiveLookInterval + std::chrono::milliseconds(50));
+  EXPECT_FALSE(window_.LiveLook().timelineChanged);
 }
 
 TEST_F(WindowSessionStatsTest, TopValuesCountFlaggedAllOrSelectedRecords) {
