@@ -50,6 +50,8 @@ inline constexpr int kPreviousFlaggedBeforeFocus = 32793;
 inline constexpr int kEditInvertFlags = 32794;
 inline constexpr int kViewFollow = 32800;
 inline constexpr int kViewReload = 32801;
+inline constexpr int kViewTimeline = 32803;
+inline constexpr int kViewTopValues = 32804;
 inline constexpr int kHelpContents = 57670;
 inline constexpr int kHelpAbout = 32802;
 inline constexpr int kFirstRecentFile = 32778;  // slot n is kFirstRecentFile + n
@@ -93,7 +95,7 @@ constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, Key
 }
 
 // Every menu command, in menu order. The recent files stand between Save Flags As and Exit.
-inline constexpr std::array<CommandSpec, 17> kCommands = {
+inline constexpr std::array<CommandSpec, 19> kCommands = {
     Command(command::kFileOpen, MenuName::kFile, "&Open ...", Key(U'O', kCtrl)),
     Command(command::kFileExport, MenuName::kFile, "&Export...", Key(U'E', kCtrl)),
     Command(command::kFileOpenFlags, MenuName::kFile, "Open &Flags...", {},
@@ -120,6 +122,9 @@ inline constexpr std::array<CommandSpec, 17> kCommands = {
             CommandTrait::kSeparatorBefore),
     Command(command::kViewFollow, MenuName::kView, "&Follow", Key(U'F', kCtrl | kShift)),
     Command(command::kViewReload, MenuName::kView, "&Reload", Key(NamedKey::kF5)),
+    Command(command::kViewTimeline, MenuName::kView, "&Timeline", {},
+            CommandTrait::kSeparatorBefore),
+    Command(command::kViewTopValues, MenuName::kView, "Top &Values..."),
     Command(command::kHelpContents, MenuName::kHelp, "&Contents", Key(NamedKey::kF1)),
     Command(command::kHelpAbout, MenuName::kHelp, "&About PelmoraLog...", {},
             CommandTrait::kSeparatorBefore),

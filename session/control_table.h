@@ -19,6 +19,8 @@ inline constexpr int kClearFlags = 1009;
 inline constexpr int kUnflagButton = 1011;  // 1010 is the Windows status bar's
 inline constexpr int kKeepButton = 1012;
 inline constexpr int kUnflaggedOnlyCheck = 1013;
+// Made at run time above the list, outside the dialog template and the tab order.
+inline constexpr int kTimelineStrip = 1014;
 }  // namespace control
 
 // A place in the window's design, in dialog units (a quarter of the font's average character

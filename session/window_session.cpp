@@ -16,8 +16,10 @@
 
 namespace pelmora {
 
-void WindowSession::ShowFlagsChanged(WindowUpdate& update) const {
+void WindowSession::ShowFlagsChanged(WindowUpdate& update) {
   update.marksChanged = true;
+  timeline_.RecountFlags(session_.Log(), &session_.Flags());
+  update.timelineChanged = true;
   update.statusChanged = true;
   if (update.rows == RowsChange::kNone) {
     update.rows = RowsChange::kRepaint;
@@ -66,6 +68,8 @@ WindowUpdate WindowSession::Open(const std::string& path) {
   update.unflaggedOnlyChecked = false;
   update.followChecked = false;
   ShowEncoding(update);
+  RebuildTimeline(update);
+  update.topValuesStale = true;
   return update;
 }
 
@@ -317,6 +321,8 @@ WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progre
   }
   update.watchChanged = true;
   ShowEncoding(update);
+  RebuildTimeline(update);
+  update.topValuesStale = true;
   ShowFlagsChanged(update);
   return update;
 }
@@ -331,6 +337,15 @@ WindowUpdate WindowSession::LiveLook() {
     // Rows added or cut at the end: the selection and the top row stay as the session left them.
     update.rows = RowsChange::kRearranged;
     update.selectionChanged = true;
+  }
+  if (live.appendedRecords > 0 || live.change != LogChange::kNone) {
+    timelineStale_ = true;
+    update.topValuesStale = true;
+  }
+  // A writer flushing record by record must not cost a histogram per notification; the timer's
+  // next look draws what a skipped one did not.
+  if (timelineStale_ && std::chrono::steady_clock::now() - timelineBuilt_ >= kLiveLookInterval) {
+    RebuildTimeline(update);
   }
   if (live.rowCountChanged || live.newlyFlagged > 0 || live.appendedRecords > 0) {
     ShowFlagsChanged(update);

@@ -12,6 +12,9 @@
 #include "session/list_key.h"
 #include "session/log_session.h"
 #include "session/session_commands.h"
+#include "session/timeline_strip.h"
+#include "session/top_value_records.h"
+#include "session/top_values_table.h"
 #include "session/window_update.h"
 
 namespace pelmora {
@@ -95,17 +98,47 @@ class WindowSession {
   WindowUpdate KeyInList(ListKey key);
   WindowUpdate UserScrolled(int64_t lastVisibleRow);
 
+  // The timeline strip above the list (window_session_timeline.cpp): its size in pixels, a click
+  // (the bar's first record, as Go to shows it), a drag (the records of the bars touched become
+  // the selection), the tooltip, and the pixels of the rows `firstRow` to `lastRow` in view.
+  const TimelineStrip& Timeline() const { return timeline_; }
+  // View > Timeline, remembered for the next start; and the choice remembered.
+  WindowUpdate ShowTimeline(bool on);
+  static bool TimelineShownByChoice();
+  WindowUpdate ResizeTimeline(int width, int height);
+  WindowUpdate TimelineClicked(int x);
+  WindowUpdate TimelineDragged(int x1, int x2);
+  std::string TimelineTooltip(int x) const { return timeline_.TooltipAt(x); }
+  std::optional<std::pair<int, int>> TimelineSpanOfRows(uint32_t firstRow, uint32_t lastRow) const;
+
+  // View > Top Values (window_session_top_values.cpp): the values of the field at
+  // `fieldIndex` in kTopValueFields counted over the records chosen; a double-click on a row
+  // flags (kUnflag: unflags) what the field's search for its value finds, as Flag does.
+  const TopValuesTable& TopValues() const { return topValues_; }
+  TopValueRecords DefaultTopValueRecords() const;
+  WindowUpdate CountTopValues(std::size_t fieldIndex, TopValueRecords records,
+                              const SearchProgress& progress);
+  WindowUpdate TopValueDoubleClicked(std::size_t row, FlagOperation operation,
+                                     const SearchProgress& progress);
+
  private:
   // Follow stays on only while the user's move leaves the focus on the last row.
   void FollowAfterMove(WindowUpdate& update);
   WindowUpdate ShowOnly(RowMode filtered, bool on);
   WindowUpdate ShapeFlags(FlagOperation operation, int field, std::string_view containingText,
                           const SearchProgress& progress);
-  void ShowFlagsChanged(WindowUpdate& update) const;
+  void ShowFlagsChanged(WindowUpdate& update);
+  void RebuildTimeline(WindowUpdate& update);
   void ShowEncoding(WindowUpdate& update) const;
 
   LogSession session_;
   bool busy_ = false;
+  TimelineStrip timeline_;
+  int timelineWidth_ = 0;
+  int timelineHeight_ = TimelineStrip::kHeight;
+  std::chrono::steady_clock::time_point timelineBuilt_{};
+  bool timelineStale_ = false;
+  TopValuesTable topValues_;
 };
 
 }  // namespace pelmora

@@ -31,6 +31,8 @@ std::string_view ProgressLabel(LongCommand command) {
       return "Unflagging matching records...";
     case LongCommand::kKeep:
       return "Keeping the flagged records that match...";
+    case LongCommand::kCountValues:
+      return "Counting values...";
   }
   return {};
 }

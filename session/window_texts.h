@@ -15,7 +15,7 @@ namespace pelmora {
 std::string LiteralMenuText(std::string_view text);
 
 // The commands that may run long enough to show a progress window with Cancel.
-enum class LongCommand { kFlag, kGoTo, kExport, kCopy, kUnflag, kKeep };
+enum class LongCommand { kFlag, kGoTo, kExport, kCopy, kUnflag, kKeep, kCountValues };
 
 // What the progress window says while `command` runs.
 std::string_view ProgressLabel(LongCommand command);

@@ -47,6 +47,10 @@ struct WindowUpdate {
   std::optional<std::string> message;  // a message box with this text
   bool statusChanged = false;          // the counts, focus record and live notice follow state
   bool marksChanged = false;           // the flag marks beside the scroll bar
+  bool timelineChanged = false;        // repaint the timeline strip's bars
+  std::optional<bool> timelineShown;   // View > Timeline: show or hide the strip
+  bool topValuesStale = false;         // the open log changed: count an open Top Values again
+  bool topValuesChanged = false;       // show the Top Values table's new rows
 
   std::optional<std::string> title;
   bool recentChanged = false;  // rebuild the recent-files menu

@@ -50,6 +50,8 @@
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_view.h"
 #include "viewer/status_bar_panel.h"
+#include "viewer/timeline_strip_view.h"
+#include "viewer/top_values_dialog.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
     return units_.toPixels(QSize(du.width, du.height));
   };
   setMinimumSize(pixels(pelmora::kMinimumClientDu) + bars);
+  leastSize_ = minimumSize();
   resize(pixels(pelmora::kWindowClientDu) + bars);
 }
 
@@ -204,6 +207,10 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
       return [this] { applyUpdate(window_.SetFollow(followAction_->isChecked())); };
     case pelmora::command::kViewReload:
       return [this] { live_->reload(); };
+    case pelmora::command::kViewTimeline:
+      return [this] { onTimelineToggled(timelineAction_->isChecked()); };
+    case pelmora::command::kViewTopValues:
+      return [this] { onTopValues(); };
     case pelmora::command::kHelpContents:
       return [this] { LaunchHelp(this); };
     case pelmora::command::kHelpAbout:
@@ -245,6 +252,11 @@ void CPelmoraLogDlg::buildMenus() {
     if (entry.id == pelmora::command::kViewFollow) {
       action->setCheckable(true);
       followAction_ = action;
+    }
+    if (entry.id == pelmora::command::kViewTimeline) {
+      action->setCheckable(true);
+      action->setChecked(pelmora::WindowSession::TimelineShownByChoice());
+      timelineAction_ = action;
     }
     connect(action, &QAction::triggered, this, handlerOf(entry.id));
   }
@@ -377,6 +389,15 @@ void CPelmoraLogDlg::createControls() {
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
   live_ = new LiveLogDriver(window_, list_, this);
   connect(live_, &LiveLogDriver::updateReady, this, &CPelmoraLogDlg::applyUpdate);
+  timeline_ = new TimelineStripView(
+      window_, *list_, [this](const pelmora::WindowUpdate& update) { applyUpdate(update); },
+      client_);
+  timeline_->setProperty(kControlIdProperty, control_id::kTimelineStrip);
+  timeline_->setVisible(timelineAction_->isChecked());
+  keepRoomForTheStrip();
+  // The band of the rows in view moves with the list.
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, timeline_,
+          qOverload<>(&QWidget::update));
 
   QWidget* previousInTab = nullptr;
   for (const pelmora::ControlSpec& control : pelmora::kControlsInTabOrder) {
@@ -393,6 +414,7 @@ void CPelmoraLogDlg::createControls() {
       control(control_id::kFirstFlagged)->x() - units_.toPixelsX(2) - flaggedOnlyCheck_->x();
   flaggedOnlyCheck_->resize(std::max(flaggedOnlyCheck_->width(), room),
                             flaggedOnlyCheck_->height());
+  listTop_ = list_->y();
   refreshStatus();
 }
 
@@ -478,6 +500,20 @@ void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
   }
   if (update.marksChanged) {
     list_->verticalScrollBar()->update();
+  }
+  if (update.timelineShown) {
+    timelineAction_->setChecked(*update.timelineShown);
+    timeline_->setVisible(*update.timelineShown);
+    keepRoomForTheStrip();
+    stretchList();
+  }
+  // The bars, or the band of the rows in view, may have moved with any change of the rows.
+  if (update.timelineChanged || update.rows != pelmora::RowsChange::kNone || update.rowToShow) {
+    timeline_->update();
+  }
+  if (update.topValuesStale && topValues_ != nullptr && topValues_->isVisible()) {
+    // After this answer is shown: the count has a progress of its own.
+    QTimer::singleShot(0, topValues_, [this] { topValues_->recount(); });
   }
   if (update.result) {
     status_->showResult(*update.result);
@@ -789,6 +825,37 @@ void CPelmoraLogDlg::stretchList() {
   const int margin = current.left();
   const int right = client_->width() - margin;
   const int bottom = client_->height() - margin;
-  list_->setGeometry(current.left(), current.top(), std::max(0, right - current.left()),
-                     std::max(0, bottom - current.top()));
+  int top = listTop_ > 0 ? listTop_ : current.top();
+  if (timeline_ != nullptr && timeline_->isVisibleTo(this)) {
+    // The strip takes the list's top, full list width; the list starts below it.
+    const int stripHeight = timeline_->stripHeight();
+    timeline_->setGeometry(margin, top, std::max(0, right - margin), stripHeight);
+    top += stripHeight + units_.toPixelsY(2);
+  }
+  list_->setGeometry(current.left(), top, std::max(0, right - current.left()),
+                     std::max(0, bottom - top));
+}
+
+void CPelmoraLogDlg::keepRoomForTheStrip() {
+  // The strip comes on top of the list's least room, not out of it.
+  const int strip =
+      timeline_->isVisibleTo(this) ? timeline_->stripHeight() + units_.toPixelsY(2) : 0;
+  setMinimumSize(leastSize_ + QSize(0, strip));
+}
+
+void CPelmoraLogDlg::onTimelineToggled(bool shown) {
+  applyUpdate(window_.ShowTimeline(shown));
+}
+
+void CPelmoraLogDlg::onTopValues() {
+  if (window_.Busy()) {
+    return;
+  }
+  if (topValues_ == nullptr) {
+    topValues_ = new TopValuesDialog(
+        window_, [this](const pelmora::WindowUpdate& update) { applyUpdate(update); },
+        progressDelay_, this);
+    topValues_->setObjectName(QStringLiteral("topValuesDialog"));
+  }
+  topValues_->openBeside();
 }

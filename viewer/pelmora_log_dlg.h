@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ class LiveLogDriver;
 class PlacementKeeper;
 class RecordListView;
 class StatusBarPanel;
+class TimelineStripView;
+class TopValuesDialog;
 
 // The viewer's one window: the record list of the open log, the flag search, the flagged-only
 // view with its navigation, the clipboard copy, the recent files and the saved placement. Its
@@ -97,6 +100,9 @@ class CPelmoraLogDlg : public QDialog {
   void RebuildRecentMenu();
   void layoutFrame();
   void stretchList();
+  void onTimelineToggled(bool shown);
+  void keepRoomForTheStrip();
+  void onTopValues();
   void refreshStatus();
   void rowChosenByHand();
   void showMessage(const QString& text);
@@ -126,6 +132,11 @@ class CPelmoraLogDlg : public QDialog {
   QString lastGoTo_;
   LiveLogDriver* live_ = nullptr;
   QAction* followAction_ = nullptr;
+  QAction* timelineAction_ = nullptr;
+  TimelineStripView* timeline_ = nullptr;
+  TopValuesDialog* topValues_ = nullptr;
+  QSize leastSize_;  // the least window size without the strip
+  int listTop_ = 0;  // where the design puts the list; the strip, when shown, takes its top
   // View > Encoding, one checkable action per command of the submenu.
   std::vector<QAction*> encodingActions_;
 

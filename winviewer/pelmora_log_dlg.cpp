@@ -26,6 +26,8 @@
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
+#include "winviewer/timeline_strip_window.h"
+#include "winviewer/top_values_window.h"
 #include "winviewer/window_text.h"
 
 namespace pelmora::win {
@@ -199,6 +201,20 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Initialisation (placement and layout: pelmora_log_dlg_placement.cpp) ----
 
 void CPelmoraLogDlg::OnInitDialog() {
+  if (const HWND list = GetDlgItem(window_, IDC_RECORD_LIST); list != nullptr) {
+    RECT place{};
+    GetWindowRect(list, &place);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+    listTop_ = place.top;
+  }
+  timeline_ = TimelineStripWindow::Create(
+      window_, IDC_TIMELINE_STRIP, windowSession_,
+      [this]() -> const RecordListWindow* { return List(); },
+      [this](const WindowUpdate& update) { ApplyUpdate(update); });
+  if (timeline_ != nullptr && !WindowSession::TimelineShownByChoice()) {
+    ShowWindow(timeline_->Handle(), SW_HIDE);
+    CheckMenuItem(GetMenu(window_), ID_VIEW_TIMELINE, MF_BYCOMMAND | MF_UNCHECKED);
+  }
   accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
   status_ = std::make_unique<StatusBar>(window_);
   live_ = std::make_unique<LiveLogDriver>(
@@ -315,6 +331,12 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_VIEW_FOLLOW:
       ApplyUpdate(windowSession_.SetFollow(!Session().Follow().On()));
       break;
+    case ID_VIEW_TIMELINE:
+      OnTimelineToggled();
+      break;
+    case ID_VIEW_TOP_VALUES:
+      OnTopValues();
+      break;
     case ID_VIEW_RELOAD:
       if (RecordListWindow* list = List(); list != nullptr) {
         ApplyUpdate(windowSession_.Reload(list->TopRow(), {}));
@@ -367,6 +389,10 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
 LRESULT CPelmoraLogDlg::OnNotify(const NMHDR& header) {
   if (header.idFrom != IDC_RECORD_LIST) {
     return 0;
+  }
+  // The frame of the rows in view follows the list's scrolling.
+  if (header.code == LVN_ENDSCROLL && timeline_ != nullptr) {
+    timeline_->Repaint();
   }
   if (header.code == NM_DBLCLK) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);

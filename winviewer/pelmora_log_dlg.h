@@ -19,6 +19,8 @@ namespace pelmora::win {
 class RecordListWindow;
 class StatusBar;
 class LiveLogDriver;
+class TimelineStripWindow;
+class TopValuesWindow;
 
 // The Windows program's one window, made from dialog template 102: the record list, the flag
 // search, the flagged-only view with its navigation, the clipboard copy, Go to, the export, the
@@ -46,6 +48,8 @@ class CPelmoraLogDlg {
   HWND Handle() const { return window_; }
   LogSession& Session() { return windowSession_.Session(); }
   RecordListWindow* List() const;
+  TopValuesWindow* TopValues() const { return topValues_.get(); }
+  const TimelineStrip& Timeline() const { return windowSession_.Timeline(); }
   StatusBar* Status() const { return status_.get(); }
 
   // The one way every file is opened: the command line, File > Open and the recent files.
@@ -92,6 +96,8 @@ class CPelmoraLogDlg {
   void OnListSelectionChanged(const NMITEMACTIVATE& change);
   void OnCellDoubleClicked(int64_t row, int column);
   void OnCharInList(UINT character);
+  void OnTimelineToggled();
+  void OnTopValues();
 
   // Shows everything a command's answer says the window must now show.
   void ApplyUpdate(const WindowUpdate& update);
@@ -118,6 +124,9 @@ class CPelmoraLogDlg {
   HACCEL accelerators_ = nullptr;
   std::unique_ptr<StatusBar> status_;
   std::unique_ptr<LiveLogDriver> live_;
+  std::unique_ptr<TimelineStripWindow> timeline_;
+  std::unique_ptr<TopValuesWindow> topValues_;
+  int listTop_ = 0;  // where the template puts the list; the strip, when shown, takes its top
   std::string lastGoTo_;
   bool initialised_ = false;
   DWORD progressDelayMs_ = static_cast<DWORD>(kProgressDelay.count());

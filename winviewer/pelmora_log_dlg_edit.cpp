@@ -14,6 +14,7 @@
 #include "winviewer/progress_window.h"
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
+#include "winviewer/top_values_window.h"
 
 namespace pelmora::win {
 
@@ -151,6 +152,24 @@ void CPelmoraLogDlg::OnCharInList(UINT character) {
   SetWindowTextW(edit, text);
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 1, 1);
+}
+
+void CPelmoraLogDlg::OnTimelineToggled() {
+  const bool shown =
+      (GetMenuState(GetMenu(window_), ID_VIEW_TIMELINE, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  ApplyUpdate(windowSession_.ShowTimeline(!shown));
+}
+
+void CPelmoraLogDlg::OnTopValues() {
+  if (windowSession_.Busy()) {
+    return;
+  }
+  if (topValues_ == nullptr) {
+    topValues_ = std::make_unique<TopValuesWindow>(
+        windowSession_, [this](const WindowUpdate& update) { ApplyUpdate(update); },
+        progressDelayMs_);
+  }
+  topValues_->OpenBeside(window_);
 }
 
 }  // namespace pelmora::win

@@ -12,6 +12,7 @@
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
+#include "winviewer/timeline_strip_window.h"
 
 namespace pelmora::win {
 
@@ -113,6 +114,10 @@ void CPelmoraLogDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
     return;
   }
   least.bottom += status_ != nullptr ? status_->Height() : 0;
+  // The timeline strip comes on top of the list's least room, not out of it.
+  if (timeline_ != nullptr && timeline_->Shown()) {
+    least.bottom += timeline_->Height() + MulDiv(2, HIWORD(GetDialogBaseUnits()), 8);
+  }
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
   if (!AdjustWindowRectEx(&least, style, GetMenu(window_) != nullptr, exStyle)) {
@@ -139,9 +144,19 @@ void CPelmoraLogDlg::StretchList() {
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&current), 2);
   RECT client{};
   GetClientRect(window_, &client);
+  int top = listTop_ > 0 ? listTop_ : current.top;
+  if (timeline_ != nullptr && timeline_->Shown()) {
+    // The strip takes the list's top, full list width; the list starts below it.
+    const int stripHeight = timeline_->Height();
+    const WindowRect strip =
+        StretchedList({current.left, top, current.right, top + stripHeight}, client.right,
+                      client.bottom, status_ != nullptr ? status_->Height() : 0);
+    MoveWindow(timeline_->Handle(), strip.left, top, strip.right - strip.left, stripHeight, TRUE);
+    top += stripHeight + MulDiv(2, HIWORD(GetDialogBaseUnits()), 8);
+  }
   const WindowRect place =
-      StretchedList({current.left, current.top, current.right, current.bottom}, client.right,
-                    client.bottom, status_ != nullptr ? status_->Height() : 0);
+      StretchedList({current.left, top, current.right, current.bottom}, client.right, client.bottom,
+                    status_ != nullptr ? status_->Height() : 0);
   MoveWindow(list, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 

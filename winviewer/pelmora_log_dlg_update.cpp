@@ -13,6 +13,8 @@
 #include "winviewer/record_list_window.h"
 #include "winviewer/resource_ids.h"
 #include "winviewer/status_bar.h"
+#include "winviewer/timeline_strip_window.h"
+#include "winviewer/top_values_window.h"
 #include "winviewer/window_text.h"
 
 namespace pelmora::win {
@@ -51,6 +53,20 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
     if (update.rowToShow) {
       list->ShowRow(*update.rowToShow, update.showAs);
     }
+  }
+  if (update.timelineShown && timeline_ != nullptr) {
+    CheckMenuItem(GetMenu(window_), ID_VIEW_TIMELINE,
+                  MF_BYCOMMAND | (*update.timelineShown ? MF_CHECKED : MF_UNCHECKED));
+    ShowWindow(timeline_->Handle(), *update.timelineShown ? SW_SHOW : SW_HIDE);
+    StretchList();
+  }
+  // The bars, or the frame of the rows in view, may have moved with any change of the rows.
+  if (timeline_ != nullptr &&
+      (update.timelineChanged || update.rows != RowsChange::kNone || update.rowToShow)) {
+    timeline_->Repaint();
+  }
+  if (update.topValuesStale && topValues_ != nullptr && topValues_->Visible()) {
+    topValues_->Recount();
   }
   if (update.title) {
     SetWindowTextUtf8(window_, *update.title);

@@ -165,7 +165,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     QCOMPARE(list->parentWidget()->width(), std::min(design.width(), screenWidth));
     QCOMPARE(list->parentWidget()->height(), design.height());
-    QCOMPARE(list->pos(), units.toPixels(7, 45, 1, 1).topLeft());
+    // The timeline strip takes the list's place in the design; the list starts below it.
+    const QWidget* strip = Control(*dlg, control_id::kTimelineStrip);
+    QCOMPARE(strip->pos(), units.toPixels(7, 45, 1, 1).topLeft());
+    QCOMPARE(strip->width(), list->width());
+    QCOMPARE(list->pos(), QPoint(strip->x(), strip->y() + strip->height() + units.toPixelsY(2)));
   }
 
   void listKeepsEqualMarginsWhenResized() {
@@ -193,8 +197,11 @@ class PelmoraLogDlgOpenTest : public QObject {
     const QWidget* client = list->parentWidget();
     dlg->resize(QSize(30, 20));
     QTRY_COMPARE(dlg->size(), dlg->minimumSize());
+    // The timeline strip (and its gap) comes on top of the least room of the design.
+    const QWidget* strip = Control(*dlg, control_id::kTimelineStrip);
     QCOMPARE(client->size(), units.toPixels(QSize(pelmora::kMinimumClientDu.width,
-                                                  pelmora::kMinimumClientDu.height)));
+                                                  pelmora::kMinimumClientDu.height)) +
+                                 QSize(0, list->y() - strip->y()));
     for (const int id :
          {control_id::kClearFlags, control_id::kLastFlagged, control_id::kFlagButton,
           control_id::kUnflagButton, control_id::kKeepButton, control_id::kContainingEdit}) {

@@ -298,7 +298,11 @@ TEST_F(DailyWorkTest, TheScrollBarMarksWhereFlagsLieExceptInTheFlaggedOnlyView) 
   ASSERT_GT(track, 10);
   const std::vector<MarkRun> runs = ListWindow().MarkRuns();
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].first, 990 * track / 1000);
+  // The mark stands on the pixel row whose rows hold record 990 (each row of the track stands
+  // for rows [y * 1000 / track, (y + 1) * 1000 / track)), whatever height the list has.
+  const int first = static_cast<int>(runs[0].first);
+  EXPECT_LE(first * 1000 / track, 990) << track;
+  EXPECT_GT((first + 1) * 1000 / track, 990) << track;
   Click(IDC_FLAGGED_ONLY);
   ASSERT_EQ(ListCount(), 1);
   EXPECT_TRUE(ListWindow().MarkRuns().empty());

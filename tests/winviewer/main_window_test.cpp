@@ -383,7 +383,13 @@ TEST_F(MainWindowTest, SizingBelowTheLeastSizeIsHeldThereWithEveryButtonInside) 
   RECT client{};
   GetClientRect(Window(), &client);
   EXPECT_EQ(client.right, least.right);
-  EXPECT_EQ(client.bottom, least.bottom + statusHeight);
+  // The timeline strip above the list (and its gap) comes on top of the least room.
+  RECT strip{};
+  GetWindowRect(Item(IDC_TIMELINE_STRIP), &strip);
+  RECT listPlace{};
+  GetWindowRect(List(), &listPlace);
+  EXPECT_GE(strip.bottom - strip.top, TimelineStrip::kHeight);
+  EXPECT_EQ(client.bottom, least.bottom + statusHeight + (listPlace.top - strip.top));
   for (const SIZE asked : {SIZE{100, 80}, SIZE{300, 700}, SIZE{1000, 60}, SIZE{10, 10}}) {
     const SIZE frame = sizeTo(asked.cx, asked.cy);
     EXPECT_EQ(frame.cx, std::max(asked.cx, leastFrame.cx)) << asked.cx;

@@ -1,0 +1,92 @@
+// View > Top Values: the most frequent values of a field over the flagged records, all of them
+// or the selected rows, and a double-click that flags what the field's search for one finds.
+
+#include "logmodel/flagged_list_builder.h"
+#include "session/long_command_scope.h"
+#include "session/selected_rows_source.h"
+#include "session/window_session.h"
+
+namespace pelmora {
+namespace {
+
+// The records behind the selected rows, ascending: every view shows its records in file order.
+FlaggedList SelectedRecords(const LogSession& session) {
+  SelectedRowsSource source(session.Selection().Selection(), session.Rows());
+  FlaggedListBuilder builder;
+  std::vector<uint32_t> batch;
+  constexpr std::size_t kBatch = 65536;
+  uint32_t record = 0;
+  while (source.Next(record)) {
+    batch.push_back(record);
+    if (batch.size() == kBatch) {
+      builder.Append(batch);
+      batch.clear();
+    }
+  }
+  builder.Append(batch);
+  return builder.Finish();
+}
+
+}  // namespace
+
+TopValueRecords WindowSession::DefaultTopValueRecords() const {
+  return session_.Flags().Empty() ? TopValueRecords::kAll : TopValueRecords::kFlagged;
+}
+
+WindowUpdate WindowSession::CountTopValues(std::size_t fieldIndex, TopValueRecords records,
+                                           const SearchProgress& progress) {
+  const LongCommandScope command(busy_, session_.Selection());
+  if (!command.Entered()) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  if (!session_.HasLog()) {
+    update.result = "Open a log first.";
+    return update;
+  }
+  if (fieldIndex >= kTopValueFields.size()) {
+    return update;
+  }
+  FlaggedList selected;
+  const FlaggedList* among = nullptr;
+  switch (records) {
+    case TopValueRecords::kFlagged:
+      among = &session_.Flags();
+      break;
+    case TopValueRecords::kSelected:
+      selected = SelectedRecords(session_);
+      among = &selected;
+      break;
+    case TopValueRecords::kAll:
+      break;
+  }
+  const StatisticKey key = kTopValueFields[fieldIndex].key;
+  const RecordStatistics counted = CountRecords(session_.Log(), key, among, 0, progress);
+  if (counted.cancelled) {
+    update.result = "Top Values: counting cancelled; the table shows the last count.";
+    return update;
+  }
+  topValues_.Fill(counted, key, session_.Log().Encoding());
+  update.topValuesChanged = true;
+  if (counted.logCut) {
+    update.result =
+        "The log file was cut short by another program while the values were counted: the "
+        "counts end with the last record the file still holds.";
+  }
+  return update;
+}
+
+WindowUpdate WindowSession::TopValueDoubleClicked(std::size_t row, FlagOperation operation,
+                                                  const SearchProgress& progress) {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  if (row >= topValues_.Rows().size() ||
+      (operation != FlagOperation::kFlag && operation != FlagOperation::kUnflag)) {
+    return {};
+  }
+  const FlagStep step = topValues_.StepFor(row, operation == FlagOperation::kUnflag);
+  return ShapeFlags(step.operation, step.field, step.text, progress);
+}
+
+}  // namespace pelmora
