@@ -22,7 +22,8 @@ search_and_copy() {
   xdotool key Tab Tab
   xdotool type --delay 40 "ÄNDERUNG"
   e2e_keys Return
-  e2e_keys Tab Tab Tab space
+  # Flag, Unflag, Keep, Show Unflagged Only, then Show Flagged Items Only.
+  e2e_keys Tab Tab Tab Tab Tab space
   e2e_click "$window" $((width / 2)) $((height * 3 / 5))
   e2e_keys ctrl+a
   e2e_copy_and_expect "$window" "$E2E_TMP/expected.txt" "$what"
@@ -32,7 +33,7 @@ e2e_start_app "$log"
 window=$(e2e_wait_main_window "$E2E_APP_PID")
 e2e_expect_title "$window" "Günlük kayıt.pmlog PelmoraLog"
 # View > Encoding, then down the submenu from Auto: UTF-8, Windows-1250, -1251, -1252.
-e2e_menu "$window" 2 2
+e2e_menu "$window" 2 "$E2E_VIEW_ENCODING"
 e2e_keys Down Down Down Down Return
 search_and_copy "$window" "code page 1252 chosen in the menu"
 e2e_screenshot "$window" code-page-log.png

@@ -274,6 +274,13 @@ e2e_keys() {
 # (the first title of the menu bar, at its left end), Right to walk to the wanted menu, then Down
 # to the wanted item (the first item is one Down) and Enter. Menu titles carry no mnemonics, so
 # this works without them. e2e_menu WINDOW MENU-INDEX ITEM-INDEX (both from 0).
+# Where the menus put the commands the tests choose (Edit: Undo, Copy, ...; File: Open, Export,
+# Open Flags, Save Flags As, then the recent files; View: Follow, Reload, Timeline, Top Values,
+# Encoding).
+E2E_EDIT_COPY=1
+E2E_FILE_FIRST_RECENT=4
+E2E_VIEW_ENCODING=4
+
 e2e_menu() {
   local window=$1 menu=$2 item=$3
   e2e_click "$window" 18 8
@@ -321,7 +328,7 @@ e2e_copy_and_expect() {
   local window=$1 expected=$2 what=$3
   local got="$E2E_TMP/clipboard.$RANDOM.txt"
   e2e_clipboard_reset
-  e2e_menu "$window" 1 0
+  e2e_menu "$window" 1 "$E2E_EDIT_COPY"
   e2e_clipboard_wait "$got"
   if ! cmp -s "$got" "$expected"; then
     echo "--- expected ($what), bytes shown with cat -A:" >&2

@@ -34,8 +34,9 @@ read -r _ _ width height <<<"$(e2e_geometry "$window")"
 list_x=$((width / 2))
 list_y=$((height * 3 / 5))
 
-# The list has the focus after a click; Tab then walks in the layout's order: field combo,
-# Containing, Flag, Clear Flags, the check box, |<, <, >, >|.
+# The list has the focus after a click; Tab then walks in the layout's order: field combo (1),
+# Containing, Flag, Unflag, Keep, Show Unflagged Only, Show Flagged Items Only (7), |< (8), <, >,
+# >| (11), Clear Flags.
 focus_list_then_tab() {
   e2e_click "$window" "$list_x" "$list_y"
   local i
@@ -53,14 +54,14 @@ xdotool type --delay 30 100
 e2e_keys Return
 
 # |< selects the first flagged record's row in the full list.
-focus_list_then_tab 6
+focus_list_then_tab 8
 e2e_keys space
 export_lines "$E2E_TMP/flag-100.txt" "$E2E_TMP/expect-first.txt" 0
 e2e_copy_and_expect "$window" "$E2E_TMP/expect-first.txt" "first flagged record, all rows shown"
 e2e_screenshot "$window" flagged-rows.png
 
 # Tick "Show Flagged Items Only", then |<, > twice and < once: the second flagged record.
-focus_list_then_tab 5
+focus_list_then_tab 7
 e2e_keys space
 xdotool key Tab
 e2e_keys space
@@ -73,7 +74,7 @@ e2e_copy_and_expect "$window" "$E2E_TMP/expect-second.txt" "cursor on flagged re
 e2e_screenshot "$window" flagged-only.png
 
 # >| selects the last row of the flagged view.
-focus_list_then_tab 9
+focus_list_then_tab 11
 e2e_keys space
 export_lines "$E2E_TMP/flag-100.txt" "$E2E_TMP/expect-last.txt" $((flagged - 1))
 e2e_copy_and_expect "$window" "$E2E_TMP/expect-last.txt" "last flagged record"
@@ -93,7 +94,7 @@ focus_list_then_tab 2
 e2e_keys ctrl+a
 xdotool type --delay 30 101
 e2e_keys Return
-focus_list_then_tab 5
+focus_list_then_tab 7
 e2e_keys space space
 e2e_click "$window" "$list_x" "$list_y"
 e2e_keys Home

@@ -43,7 +43,7 @@ expect_rows() {
     e2e_keys ctrl+a
     local got="$E2E_TMP/clipboard.$RANDOM.txt"
     e2e_clipboard_reset
-    e2e_menu "$window" 1 0
+    e2e_menu "$window" 1 "$E2E_EDIT_COPY"
     e2e_clipboard_wait "$got"
     cmp -s "$got" "$expected" && break
     if [ "$SECONDS" -ge "$deadline" ]; then
@@ -65,8 +65,9 @@ head -c $((40 * 312)) "$log" >"$E2E_TMP/first-40.pmlog"
 old_flagged=$("$PMLOG" flag "$E2E_TMP/first-40.pmlog" "Event Id" 101 --count)
 [ "$flagged" -gt "$old_flagged" ] || e2e_fail "the writer's records hold no event 101 to flag"
 e2e_click "$window" "$list_x" "$list_y"
-# Tab from the list: field combo, Containing, Flag, Clear Flags, the check box.
-for ((i = 0; i < 5; i++)); do xdotool key Tab; done
+# Tab from the list: field combo, Containing, Flag, Unflag, Keep, Show Unflagged Only, then
+# Show Flagged Items Only.
+for ((i = 0; i < 7; i++)); do xdotool key Tab; done
 e2e_keys space
 expect_rows "$E2E_TMP/expect-flagged.txt" "flagged only: the live rule flagged the new records"
 e2e_screenshot "$window" live-flagged-only.png

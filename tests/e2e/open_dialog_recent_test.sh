@@ -52,10 +52,10 @@ e2e_wait_window_gone "$dialog"
 e2e_expect_title "$window" "beta.pmlog PelmoraLog"
 expect_first_rows "$E2E_TMP/beta-head.txt" "first rows of beta.pmlog after File > Open"
 
-# The File menu now lists beta (most recent) then alpha after "Open ..." and "Export..."; alpha is
-# its fourth item.
+# The File menu now lists beta (most recent) then alpha after its commands; alpha is the second
+# recent file.
 e2e_focus "$window"
-e2e_menu "$window" 0 3
+e2e_menu "$window" 0 $((E2E_FILE_FIRST_RECENT + 1))
 e2e_expect_title "$window" "alpha.pmlog PelmoraLog"
 expect_first_rows "$E2E_TMP/alpha-head.txt" "first rows of alpha.pmlog from the recent files"
 
@@ -66,7 +66,7 @@ e2e_start_app
 window=$(e2e_wait_main_window "$E2E_APP_PID")
 e2e_expect_title "$window" "PelmoraLog"
 e2e_focus "$window"
-e2e_menu "$window" 0 3
+e2e_menu "$window" 0 $((E2E_FILE_FIRST_RECENT + 1))
 e2e_expect_title "$window" "beta.pmlog PelmoraLog"
 expect_first_rows "$E2E_TMP/beta-head.txt" "first rows of beta.pmlog from the recent files, new run"
 e2e_close_app "$window" "$E2E_APP_PID"
