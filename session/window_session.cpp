@@ -18,6 +18,9 @@ namespace pelmora {
 
 void WindowSession::ShowFlagsChanged(WindowUpdate& update) {
   update.marksChanged = true;
+  if (topValueRecords_ == TopValueRecords::kFlagged) {
+    update.topValuesStale = true;
+  }
   timeline_.RecountFlags(session_.Log(), &session_.Flags());
   update.timelineChanged = true;
   update.statusChanged = true;

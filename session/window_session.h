@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -139,6 +140,9 @@ class WindowSession {
   std::chrono::steady_clock::time_point timelineBuilt_{};
   bool timelineStale_ = false;
   TopValuesTable topValues_;
+  // Which records the shown table counted: one of the flagged records goes stale with every flag
+  // command.
+  std::optional<TopValueRecords> topValueRecords_;
 };
 
 }  // namespace pelmora

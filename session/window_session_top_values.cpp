@@ -67,6 +67,7 @@ WindowUpdate WindowSession::CountTopValues(std::size_t fieldIndex, TopValueRecor
     return update;
   }
   topValues_.Fill(counted, key, session_.Log().Encoding());
+  topValueRecords_ = records;
   update.topValuesChanged = true;
   if (counted.logCut) {
     update.result =

@@ -219,6 +219,14 @@ TEST_F(WindowSessionStatsTest, TopValuesCountFlaggedAllOrSelectedRecords) {
 
   // Out of the field box's range: nothing counted, the table stays.
   EXPECT_FALSE(window_.CountTopValues(99, TopValueRecords::kAll, {}).topValuesChanged);
+
+  // A table of the flagged records is counted again after every flag command; one of all the
+  // records is not.
+  ASSERT_FALSE(window_.CountTopValues(ip, TopValueRecords::kFlagged, {}).refused);
+  EXPECT_TRUE(window_.Flag(kEventId, "8", {}).topValuesStale);
+  EXPECT_TRUE(window_.Undo().topValuesStale);
+  ASSERT_FALSE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).refused);
+  EXPECT_FALSE(window_.Flag(kEventId, "8", {}).topValuesStale);
 }
 
 TEST_F(WindowSessionStatsTest, ADoubleClickFlagsWhatTheCommandLineFlagsAndCtrlUnflags) {
