@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "logmodel/flag_file.h"
@@ -12,6 +13,9 @@ namespace pelmora {
 // (kept_flags_folder.h), named from a hash of the log's absolute path. The least recently
 // written files fall away beyond kKeptFlagFiles.
 inline constexpr std::size_t kKeptFlagFiles = 50;
+// Flags of more records are not kept: scattered, they make a file of up to ~18 bytes a record
+// (here 90 MB, a second or more to write), which would be rewritten after every flag command.
+inline constexpr uint32_t kMostFlagsKept = 5'000'000;
 
 // The kept file for the log at `logPath`; empty when the user has no kept-flags folder.
 std::string KeptFlagsPath(const std::string& logPath);

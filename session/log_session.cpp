@@ -94,7 +94,10 @@ void LogSession::KeepFlagsNow() {
   if (!HasLog()) {
     return;
   }
-  if (flags_.Empty() && steps_.empty()) {
+  // Flags of very many records make a file of tens of megabytes, rewritten after every command:
+  // they are not kept (an older set would come back wrong), File > Save Flags As... still saves
+  // them when asked.
+  if ((flags_.Empty() && steps_.empty()) || flags_.Count() > kMostFlagsKept) {
     ForgetKeptFlags(path_);
     return;
   }

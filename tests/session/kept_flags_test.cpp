@@ -69,6 +69,21 @@ class KeptFlagsTest : public testing::Test {
   TempLogFile log_{"kept.pmlog"};
 };
 
+// Flags of more records than a kept file is worth are not kept, and an older kept set of the log
+// goes, so that it cannot come back in their place.
+TEST(KeptFlagsBound, FlagsOfTooManyRecordsAreNotKept) {
+  TempLogFile big("big.pmlog");
+  big.WriteRecords({MakeRecord(0, 1, 2, 3, {}, {}, "x")});
+  big.Resize(uint64_t{kMostFlagsKept + 1} * kRecordSize);  // the rest reads as zero records
+  WindowSession window;
+  ASSERT_FALSE(window.Open(big.path()).refused);
+  ASSERT_FALSE(window.Flag(static_cast<int>(SearchField::kEventId), "3", {}).refused);
+  EXPECT_TRUE(KeptFileExists(big.path()));
+  ASSERT_FALSE(window.Flag(static_cast<int>(SearchField::kAllEntries), "", {}).refused);
+  EXPECT_EQ(window.Session().Flags().Count(), kMostFlagsKept + 1);
+  EXPECT_FALSE(KeptFileExists(big.path()));
+}
+
 TEST_F(KeptFlagsTest, ReopenedLogGetsItsFlagsAndStepsBackAsOneUndoLevel) {
   std::vector<FlagStep> steps;
   {

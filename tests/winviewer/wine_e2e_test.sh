@@ -97,11 +97,12 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 grab "$title" 1-opened
 
-# Tab order, as laid out: field box, Containing, Flag, Clear Flags, check box, |<, <, >, >|, list.
+# Tab order, as laid out: field box, Containing, Flag, Unflag, Keep, Show Unflagged Only, Show
+# Flagged Items Only, |<, <, >, >|, Clear Flags, list.
 keys Tab E Tab 1 3 5 Return
 sleep 1
 grab "$title" 2-flagged
-keys Tab Tab Tab Tab space # from Containing to |<: the first flagged record, among all records
+keys Tab Tab Tab Tab Tab Tab space # from Containing to |<: the first flagged record, among all records
 probe selected "$title" >"$work/selected" || fail "no list"
 first=$(wine "$pmlog" flag "$(winpath "$work/demo.pmlog")" "Event Id" 135 --indices | tr -d '\r' | head -n1)
 [ "$(sed -n 2p "$work/selected")" = "$first" ] || fail "|< did not select record $first: $(cat "$work/selected")"
@@ -121,7 +122,7 @@ eval "$geometry"
 xdotool mousemove --window "$window" 200 200 click 1
 sleep 0.3
 keys ctrl+a
-keys F10 Right Down Return
+keys F10 Right Down Down Return # Edit > Copy, below Undo
 sleep 1
 grab "$title" 5-copied
 probe clipboard "$work/clipboard.txt" || fail "nothing on the clipboard"
@@ -172,11 +173,11 @@ keys Tab Tab # the field box, then Containing
 xdotool type --delay 80 "ÄNDERUNG"
 keys Return
 sleep 1
-keys Tab Tab Tab space # Flag, Clear Flags, then the check box: flagged records only
+keys Tab Tab Tab Tab Tab space # Flag, Unflag, Keep, Show Unflagged Only, then Show Flagged Items Only
 xdotool mousemove --window "$window" 200 200 click 1
 sleep 0.3
 keys ctrl+a
-keys F10 Right Down Return
+keys F10 Right Down Down Return # Edit > Copy, below Undo
 sleep 1
 grab "$title" 10-code-page-search
 probe unicode-clipboard "$work/unicode.txt" || fail "no Unicode text on the clipboard"
@@ -213,7 +214,8 @@ keys Home
 # or the drag snaps back, as on Windows).
 eval "$(xdotool getwindowgeometry --shell "$window")"
 bar_x=$((WIDTH - 25))
-xdotool mousemove --window "$window" "$bar_x" 138 mousedown 1
+# The timeline strip (48 pixels) stands above the list.
+xdotool mousemove --window "$window" "$bar_x" 186 mousedown 1
 sleep 0.2
 xdotool mousemove --window "$window" "$bar_x" $((HEIGHT - 25))
 sleep 0.2
