@@ -83,6 +83,12 @@ void TimelineStrip::LayOut() {
     bar.width = right - bar.left;
     bar.height = Scaled(histogram_.buckets[b].records, largest, height_);
     bar.flaggedHeight = Scaled(histogram_.buckets[b].flagged, largest, height_);
+    // A few flags among many records would be a pixel of tint nobody sees: a bar with flags shows
+    // at least kMinimumFlaggedHeight of them, and grows to hold them.
+    if (histogram_.buckets[b].flagged > 0) {
+      bar.flaggedHeight = std::max(bar.flaggedHeight, std::min(kMinimumFlaggedHeight, height_));
+      bar.height = std::max(bar.height, bar.flaggedHeight);
+    }
     bars_.push_back(bar);
   }
 }

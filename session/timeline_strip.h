@@ -27,6 +27,7 @@ struct TimelineBar {
 class TimelineStrip {
  public:
   static constexpr int kMinimumBarWidth = 3;
+  static constexpr int kMinimumFlaggedHeight = 4;
   static constexpr int kHeight = 48;
 
   // Builds the bars of `log` with `flags` (may be null) for a strip `width` pixels wide and

@@ -64,6 +64,23 @@ TEST_F(TimelineStripTest, BarsFillTheWidthTallestFullHeightFlaggedOverIt) {
   EXPECT_EQ(bars.back().flaggedHeight, 0);
 }
 
+// One flagged record among hundreds still shows: its bar gets a tint a few pixels high.
+TEST_F(TimelineStripTest, AFewFlagsAmongManyRecordsStillShow) {
+  FlaggedList one;
+  one.Merge(std::vector<uint32_t>{650});  // in the quiet second half
+  TimelineStrip strip;
+  strip.Rebuild(log_, &one, 300, 48);
+  int flaggedBars = 0;
+  for (const TimelineBar& bar : strip.Bars()) {
+    if (bar.flaggedHeight > 0) {
+      ++flaggedBars;
+      EXPECT_GE(bar.flaggedHeight, TimelineStrip::kMinimumFlaggedHeight);
+      EXPECT_GE(bar.height, bar.flaggedHeight);
+    }
+  }
+  EXPECT_EQ(flaggedBars, 1);
+}
+
 TEST_F(TimelineStripTest, ClickGoesToABarsFirstRecordAndADragSpansItsBars) {
   TimelineStrip strip;
   strip.Rebuild(log_, &flags_, 300, 48);
