@@ -159,6 +159,31 @@ std::optional<CommandLineParse> TakeFlagFile(const OptionParts& option, int argc
   return std::nullopt;
 }
 
+// --log FILE (or --log=FILE): one more log read with FILE as one timeline; a parse to stop with
+// when the name is missing.
+std::optional<CommandLineParse> TakeLogOption(const OptionParts& option, int argc,
+                                              const char* const* argv, int& i,
+                                              CommandLine& result) {
+  const std::optional<std::string_view> log = TakeOptionValue(option, argc, argv, i);
+  if (!log || log->empty()) {
+    return Reject("--log takes a FILE");
+  }
+  result.morePaths.emplace_back(*log);
+  return std::nullopt;
+}
+
+// The value of --threads: a number from 1 to kMaxThreads, or a parse to stop with.
+std::optional<CommandLineParse> TakeThreads(std::string_view value, CommandLine& result) {
+  uint64_t threads = 0;
+  if (!ParseNonNegativeDecimal(value, threads) || threads < 1 ||
+      threads > CommandLine::kMaxThreads) {
+    return Reject("--threads takes a number from 1 to " + std::to_string(CommandLine::kMaxThreads) +
+                  ", not " + Quoted(value));
+  }
+  result.threads = static_cast<unsigned>(threads);
+  return std::nullopt;
+}
+
 // What the flag file options leave wrong together: a parse to stop with, or nothing.
 std::optional<CommandLineParse> CheckFlagFiles(const CommandLine& result) {
   if (!result.saveFlagsPath.empty() && result.saveFlagsPath == result.outputPath) {
@@ -296,11 +321,10 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
         continue;
       }
       if (option.name == "--log") {
-        const std::optional<std::string_view> log = TakeOptionValue(option, argc, argv, i);
-        if (!log || log->empty()) {
-          return Reject("--log takes a FILE");
+        if (const std::optional<CommandLineParse> stop =
+                TakeLogOption(option, argc, argv, i, result)) {
+          return *stop;
         }
-        result.morePaths.emplace_back(*log);
         continue;
       }
       if (option.name == "--threads") {
@@ -308,14 +332,9 @@ CommandLineParse ParseFlagCommand(int argc, const char* const* argv) {
         if (!taken) {
           return Reject("missing value after --threads");
         }
-        const std::string_view value = *taken;
-        uint64_t threads = 0;
-        if (!ParseNonNegativeDecimal(value, threads) || threads < 1 ||
-            threads > CommandLine::kMaxThreads) {
-          return Reject("--threads takes a number from 1 to " +
-                        std::to_string(CommandLine::kMaxThreads) + ", not " + Quoted(value));
+        if (const std::optional<CommandLineParse> stop = TakeThreads(*taken, result)) {
+          return *stop;
         }
-        result.threads = static_cast<unsigned>(threads);
         continue;
       }
       if (arg != "--indices" && arg != "--count") {
@@ -386,12 +405,7 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
           return stop;
         }
         if (option.name == "--log") {
-          const std::optional<std::string_view> log = TakeOptionValue(option, argc, argv, i);
-          if (!log || log->empty()) {
-            return Reject("--log takes a FILE");
-          }
-          result.morePaths.emplace_back(*log);
-          return std::nullopt;
+          return TakeLogOption(option, argc, argv, i, result);
         }
         if (option.name != "--format" && option.name != "--output") {
           return Reject("unknown option " + Quoted(arg));
@@ -498,13 +512,7 @@ CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
           result.top = number;
           return std::nullopt;
         }
-        if (!ParseNonNegativeDecimal(value, number) || number < 1 ||
-            number > CommandLine::kMaxThreads) {
-          return Reject("--threads takes a number from 1 to " +
-                        std::to_string(CommandLine::kMaxThreads) + ", not " + Quoted(value));
-        }
-        result.threads = static_cast<unsigned>(number);
-        return std::nullopt;
+        return TakeThreads(value, result);
       });
   if (stop) {
     return *stop;
