@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "logmodel/text_case.h"
 #include "logmodel/utf8_path.h"
 
 namespace pelmora {
@@ -12,8 +13,7 @@ namespace {
 
 bool IsLogName(const std::filesystem::path& path) {
   std::string extension = Utf8FromPath(path.extension());
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  std::transform(extension.begin(), extension.end(), extension.begin(), AsciiFold);
   return extension == ".pmlog";
 }
 

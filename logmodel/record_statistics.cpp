@@ -12,6 +12,7 @@
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
 #include "logmodel/parallel_scan.h"
+#include "logmodel/text_case.h"
 
 namespace pelmora {
 
@@ -161,8 +162,7 @@ std::optional<StatisticKey> StatisticKeyNamed(std::string_view name) {
       {"message id", StatisticKey::kMessageId},
   }};
   std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  std::transform(lower.begin(), lower.end(), lower.begin(), AsciiFold);
   for (const Name& entry : kNames) {
     if (entry.text == lower) {
       return entry.key;
