@@ -78,14 +78,23 @@ function(pelmora_gtest_folder)
   file(GLOB helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/*_support_${PELMORA_PLATFORM}.cpp")
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  # The helpers are compiled once per folder, not once per test program: with dozens of programs
+  # per folder, recompiling them was a large share of the build.
+  set(support "")
+  if(helpers)
+    set(support "${folder}_test_support")
+    add_library(${support} OBJECT ${helpers})
+    target_link_libraries(${support} PUBLIC ${ARGN} GTest::gtest PRIVATE pelmora_warnings)
+    target_include_directories(${support} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+  endif()
   foreach(src IN LISTS tests)
     if(src MATCHES "_(posix|win32)_test\\.cpp$" AND NOT src MATCHES "_${PELMORA_PLATFORM}_test\\.cpp$")
       continue()
     endif()
     get_filename_component(base "${src}" NAME_WE)
     set(target "${folder}_${base}")
-    add_executable(${target} "${src}" ${helpers})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main
+    add_executable(${target} "${src}")
+    target_link_libraries(${target} PRIVATE ${support} ${ARGN} GTest::gtest GTest::gtest_main
                                             pelmora_warnings)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     if(PELMORA_GTEST_DISCOVERY)
