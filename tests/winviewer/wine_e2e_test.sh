@@ -3,7 +3,8 @@
 # flag Event Id 135 from the keyboard, show the flagged records only, step through them, select
 # them all and copy them with Edit > Copy; the clipboard must equal `pmlog flag` byte for byte.
 # Then a log named in Cyrillic opens from the command line and is searched for a Cyrillic text, and
-# End and a scroll-bar drag on a 100 GiB log must show its last record. Pictures of each step
+# End and a scroll-bar drag on a 100 GiB log must show its last record, and a followed log that
+# another process writes is cut to nothing four times under the window. Pictures of each step
 # are kept in $ARTIFACTS.
 #
 # Environment: WINEPREFIX (prepared by tools/windows-tests.sh), BUILD (the Windows build folder),
@@ -15,6 +16,7 @@ viewer="$BUILD/winviewer/pelmoralog.exe"
 probe="$BUILD/tests/winviewer/pelmora-wine-probe.exe"
 pmlog="$BUILD/cli/pmlog.exe"
 demo="$BUILD/tools/pmlog-demo.exe"
+writer="$BUILD/tools/pmlog-writer.exe"
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-wine-e2e.XXXXXX")
 xvfb_pid=""
 app_pid=""
@@ -228,4 +230,43 @@ grab "$title" 7-huge-dragged
 log "344 M rows: End selected row $((count - 1)), the drag showed top row $top"
 probe close "$title"
 probe gone "$title" 30 || fail "the window did not close"
+# --- a followed log that another process cuts to nothing, four times -------------------------
+# The writer appends under Wine; the cuts come from this side, as a copy-truncate rotation does:
+# Windows itself refuses to cut a file another program has mapped, Wine's host does not. The
+# window must go on answering and following (a crash here once read a record past the new end).
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+live="$work/live.pmlog"
+wine "$writer" --out "$(winpath "$live")" --rate 500 --seed 3 >/dev/null 2>&1 &
+writer_pid=$!
+sleep 2
+title="live.pmlog PelmoraLog"
+wine "$viewer" "$(winpath "$live")" >>"$work/app.log" 2>&1 &
+app_pid=$!
+probe wait "$title" 60 || fail "the window of the live log did not appear"
+window=$(x_window "$title")
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 200 260 click 1
+sleep 0.3
+keys End # the last row: Follow on
+for cut in 1 2 3 4; do
+  sleep 2
+  truncate -s 0 "$live"
+  sleep 2
+  kill -0 "$app_pid" 2>/dev/null || fail "the window crashed after cut $cut (see $work/app.log)"
+  rows=$(probe rows "$title") || fail "the window stopped answering after cut $cut"
+  on_disk=$(($(stat -c %s "$live") / 312))
+  [ "$rows" -le "$on_disk" ] || fail "after cut $cut the list shows $rows rows of the $on_disk in the file"
+done
+sleep 2
+rows=$(probe rows "$title") || fail "the window stopped answering after the cuts"
+[ "$rows" -gt 0 ] || fail "the window stopped following after the cuts"
+grab "$title" 10-live-cut
+kill "$writer_pid" 2>/dev/null || true
+wait "$writer_pid" 2>/dev/null || true
+probe close "$title"
+probe gone "$title" 30 || fail "the window did not close"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+log "a followed log cut to nothing four times: the window answered and showed $rows rows after"
+
 log "wine end-to-end run passed; pictures in $ARTIFACTS"

@@ -107,6 +107,20 @@ int PrintSelected(const char* title) {
   return 0;
 }
 
+// The list's row count, asked with a time limit: a window that no longer answers (hung, or held
+// by a debugger after a crash) is a failure, not a wait without end.
+int PrintRows(const char* title) {
+  const HWND window = FindVisible(title);
+  const HWND list = window != nullptr ? GetDlgItem(window, 1000) : nullptr;
+  DWORD_PTR rows = 0;
+  if (list == nullptr ||
+      SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &rows) == 0) {
+    return 1;
+  }
+  std::printf("%llu\n", static_cast<unsigned long long>(rows));
+  return 0;
+}
+
 int Grab(const char* title, const char* out) {
   const HWND window = FindVisible(title);
   if (window == nullptr) {
@@ -193,11 +207,14 @@ int main() {
   if (command == "selected" && argc == 3) {
     return PrintSelected(argv[2]);
   }
+  if (command == "rows" && argc == 3) {
+    return PrintRows(argv[2]);
+  }
   if (command == "grab" && argc == 4) {
     return Grab(argv[2], argv[3]);
   }
-  std::fprintf(
-      stderr,
-      "usage: pelmora-wine-probe wait|gone|close|clipboard|unicode-clipboard|selected|grab ...\n");
+  std::fprintf(stderr,
+               "usage: pelmora-wine-probe "
+               "wait|gone|close|clipboard|unicode-clipboard|selected|rows|grab ...\n");
   return 2;
 }
