@@ -7,6 +7,9 @@
 //                                                      the last flagged row selected
 //   pelmora_bench_session_memory LOG copy-all           Edit > Copy of every row
 //   pelmora_bench_session_memory LOG export-all OUT     File > Export of every row (Copy text)
+//   pelmora_bench_session_memory LOG top-values FIELD   View > Top Values of field FIELD (0 IP
+//                                                      Address ... 5 the Description's first
+//                                                      word) over every record, all flagged
 //
 // The recent-files entry that opening the log makes goes to a private folder, never to the
 // user's settings (XDG_CONFIG_HOME is set to a fresh folder under /tmp).
@@ -18,12 +21,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "session/log_session.h"
 #include "session/session_commands.h"
+#include "session/top_values_table.h"
+#include "session/window_session.h"
 
 namespace {
 
@@ -108,12 +114,42 @@ bool ExportAll(LogSession& session, const std::string& out) {
   return exported.result.outcome == pelmora::ExportOutcome::kDone;
 }
 
+// Every record flagged ("All Entries"), then the table of one field over the flagged records,
+// as the Top Values window asks for it.
+bool TopValuesOfEveryRecord(const char* path, std::size_t field) {
+  if (field >= pelmora::kTopValueFields.size()) {
+    return false;
+  }
+  pelmora::WindowSession window;
+  window.Open(path);
+  const LogSession& session = window.Session();
+  if (!session.HasLog()) {
+    return false;
+  }
+  Stopwatch flagging;
+  window.Flag(kAllEntries, "", {});
+  Report("All Entries", flagging.Seconds(), session);
+  const Stopwatch counting;
+  window.CountTopValues(field, pelmora::TopValueRecords::kFlagged, {});
+  char step[64];
+  std::snprintf(step, sizeof step, "Top Values of %s",
+                std::string(pelmora::kTopValueFields[field].label).c_str());
+  Report(step, counting.Seconds(), session);
+  const pelmora::TopValuesTable& table = window.TopValues();
+  std::printf("%s; %zu rows, the first %s with %llu\n", table.Summary().c_str(),
+              table.Rows().size(), table.Rows().empty() ? "-" : table.Rows()[0].value.c_str(),
+              table.Rows().empty() ? 0ULL : static_cast<unsigned long long>(table.Rows()[0].count));
+  return !table.Rows().empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 2 ? argv[2] : "";
-  if (argc < 3 || (command == "export-all" && argc < 4)) {
-    std::fprintf(stderr, "usage: %s LOG flag-all | flag-all-selected | copy-all | export-all OUT\n",
+  if (argc < 3 || ((command == "export-all" || command == "top-values") && argc < 4)) {
+    std::fprintf(stderr,
+                 "usage: %s LOG flag-all | flag-all-selected | copy-all | export-all OUT | "
+                 "top-values FIELD\n",
                  argv[0]);
     return 2;
   }
@@ -121,6 +157,12 @@ int main(int argc, char** argv) {
   if (::mkdtemp(config) == nullptr || ::setenv("XDG_CONFIG_HOME", config, 1) != 0) {
     std::perror("private settings folder");
     return 1;
+  }
+  if (command == "top-values") {
+    const bool counted = TopValuesOfEveryRecord(argv[1], std::strtoul(argv[3], nullptr, 10));
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
+    return counted ? 0 : 1;
   }
   LogSession session;
   const Stopwatch opening;

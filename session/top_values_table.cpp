@@ -51,7 +51,8 @@ void TopValuesTable::Fill(const RecordStatistics& statistics, StatisticKey key,
   for (const auto& [tallied, count] : entries) {
     TopValueRow row;
     const std::string value = StatisticValueText(key, tallied);
-    row.value = text ? Utf8Of(value, encoding) : value;
+    row.none = value.empty();
+    row.value = row.none ? std::string(kNoValueLabel) : text ? Utf8Of(value, encoding) : value;
     row.count = count;
     row.share = counted_ > 0 ? static_cast<double>(count) / static_cast<double>(counted_) : 0;
     row.bar = largest > 0 ? static_cast<double>(count) / static_cast<double>(largest) : 0;
@@ -69,18 +70,21 @@ std::string TopValuesTable::Summary() const {
   return text;
 }
 
-FlagStep TopValuesTable::StepFor(std::size_t row, bool unflag) const {
+std::optional<FlagStep> TopValuesTable::StepFor(std::size_t row, bool unflag) const {
+  if (row >= rows_.size() || (rows_[row].none && key_ != StatisticKey::kMessageId)) {
+    return std::nullopt;
+  }
   FlagStep step;
   step.operation = unflag ? FlagOperation::kUnflag : FlagOperation::kFlag;
   step.field = SearchFieldOf(key_);
-  step.text = row < rows_.size() ? rows_[row].value : std::string();
+  step.text = rows_[row].none ? std::string() : rows_[row].value;
   return step;
 }
 
 std::string TopValuesTable::CsvText() const {
   std::string text = "Value,Count,Share\r\n";
   for (const TopValueRow& row : rows_) {
-    AppendCsvQuoted(text, row.value);
+    AppendCsvQuoted(text, row.none ? std::string() : row.value);
     text += "," + std::to_string(row.count) + "," + Percent(row.share) + "\r\n";
   }
   return text;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,16 @@ namespace pelmora {
 // One row of the Top Values table: the value as the window shows it (UTF-8), its count, its
 // share of the records counted, and the length of its bar as a fraction of the largest count.
 struct TopValueRow {
-  std::string value;
+  std::string value;  // kNoValueLabel for the records that have none (empty in the CSV)
+  bool none = false;
   uint64_t count = 0;
   double share = 0;
   double bar = 0;
 };
+
+// What the table shows for the records whose field is empty (no address, no message id, an
+// empty description): a blank row would read as a display fault.
+inline constexpr std::string_view kNoValueLabel = "(none)";
 
 // The fields a Top Values table offers, in the order of its field box, with their labels.
 struct TopValueField {
@@ -53,8 +59,10 @@ class TopValuesTable {
   std::string Summary() const;
   // A double-click on `row`: Flag (or, with the modifier, Unflag) the field's search for the
   // value, as the field box and Containing would; the Description's search finds the word
-  // anywhere in it.
-  FlagStep StepFor(std::size_t row, bool unflag) const;
+  // anywhere in it. Nothing for the row of records without an address or a first word: an empty
+  // search text there matches every record, not the empty ones (an empty MessageId is matched
+  // whole, so that row has its step).
+  std::optional<FlagStep> StepFor(std::size_t row, bool unflag) const;
   // The table as RFC 4180 CSV with a header: Value,Count,Share (the share in per cent).
   std::string CsvText() const;
 

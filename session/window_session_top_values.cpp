@@ -86,8 +86,17 @@ WindowUpdate WindowSession::TopValueDoubleClicked(std::size_t row, FlagOperation
       (operation != FlagOperation::kFlag && operation != FlagOperation::kUnflag)) {
     return {};
   }
-  const FlagStep step = topValues_.StepFor(row, operation == FlagOperation::kUnflag);
-  return ShapeFlags(step.operation, step.field, step.text, progress);
+  const std::optional<FlagStep> step = topValues_.StepFor(row, operation == FlagOperation::kUnflag);
+  if (!step) {
+    WindowUpdate update;
+    update.result = topValues_.Key() == StatisticKey::kIpAddress
+                        ? "Records without an IP Address cannot be flagged by a search; the "
+                          "flags are unchanged."
+                        : "Records with an empty Description cannot be flagged by a search; the "
+                          "flags are unchanged.";
+    return update;
+  }
+  return ShapeFlags(step->operation, step->field, step->text, progress);
 }
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logmodel/flag_query.h"
+#include "logmodel/flag_search.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
 
@@ -57,7 +58,7 @@ TEST_F(TopValuesTableTest, ADoubleClickFlagsTheValuesRecordsInTheLogsEncoding) {
   const TopValuesTable words = Table(StatisticKey::kFirstWord);
   ASSERT_FALSE(words.Rows().empty());
   EXPECT_EQ(words.Rows()[0].value, "Grüße");
-  const FlagStep flag = words.StepFor(0, false);
+  const FlagStep flag = words.StepFor(0, false).value();
   EXPECT_EQ(flag.operation, FlagOperation::kFlag);
   EXPECT_EQ(flag.field, static_cast<int>(SearchField::kDescription));
   const auto found = FlagSearch(log_.Records(), log_.RecordCount(),
@@ -66,7 +67,7 @@ TEST_F(TopValuesTableTest, ADoubleClickFlagsTheValuesRecordsInTheLogsEncoding) {
   EXPECT_EQ(*found, (std::vector<uint32_t>{0, 1}));
 
   const TopValuesTable events = Table(StatisticKey::kEvent);
-  const FlagStep unflag = events.StepFor(0, true);
+  const FlagStep unflag = events.StepFor(0, true).value();
   EXPECT_EQ(unflag.operation, FlagOperation::kUnflag);
   EXPECT_EQ(unflag.field, static_cast<int>(SearchField::kEventId));
   EXPECT_EQ(unflag.text, "135");
@@ -77,6 +78,39 @@ TEST_F(TopValuesTableTest, CsvQuotesValuesAndGivesSharesInPerCent) {
             "Value,Count,Share\r\n\"135\",3,75.00\r\n\"136\",1,25.00\r\n");
   const std::string words = Table(StatisticKey::kFirstWord).CsvText();
   EXPECT_NE(words.find("\"\"\"quoted\"\",\",1,25.00\r\n"), std::string::npos) << words;
+}
+
+// Records without the field's value are a row of their own, named as such and never a blank;
+// a double-click flags them only where a search can tell them apart (an empty search for an
+// address or a word matches every record).
+TEST(TopValuesTableNoValueTest, RecordsWithoutTheValueAreNamedAndFlaggedOnlyWhereASearchCan) {
+  TempLogFile file;
+  file.WriteRecords({MakeRecord(0, 1, 2, 100, "", "", "x"), MakeRecord(1, 1, 2, 100, "", "", "y"),
+                     MakeRecord(2, 1, 2, 100, "10.0.0.1", "m1", "")});
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  for (const StatisticKey key :
+       {StatisticKey::kIpAddress, StatisticKey::kMessageId, StatisticKey::kFirstWord}) {
+    TopValuesTable table;
+    table.Fill(CountRecords(log, key, nullptr, 1, {}), key, log.Encoding());
+    std::size_t row = 0;
+    while (row < table.Rows().size() && !table.Rows()[row].none) {
+      ++row;
+    }
+    ASSERT_LT(row, table.Rows().size());
+    EXPECT_EQ(table.Rows()[row].value, kNoValueLabel);
+    EXPECT_EQ(table.Rows()[row].count, key == StatisticKey::kFirstWord ? 1u : 2u);
+    EXPECT_EQ(table.StepFor(row, false).has_value(), key == StatisticKey::kMessageId);
+    EXPECT_NE(table.CsvText().find("\r\n\"\","), std::string::npos) << table.CsvText();  // empty
+  }
+  TopValuesTable ids;
+  ids.Fill(CountRecords(log, StatisticKey::kMessageId, nullptr, 1, {}), StatisticKey::kMessageId,
+           log.Encoding());
+  const FlagStep step = ids.StepFor(0, false).value();
+  const auto found = FlagSearch(log.Records(), log.RecordCount(),
+                                MakeFlagQuery(step.field, step.text, log.Encoding()));
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, (std::vector<uint32_t>{0, 1}));
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(WindowSessionStatsTest, ADoubleClickFlagsWhatTheCommandLineFlagsAndCtrlUn
   EXPECT_TRUE(flagged.marksChanged);
   ASSERT_TRUE(flagged.result);
 
-  const FlagStep step = window_.TopValues().StepFor(greekRow, false);
+  const FlagStep step = window_.TopValues().StepFor(greekRow, false).value();
   const OpenLog& log = window_.Session().Log();
   const auto expected = FlagSearch(log, MakeFlagQuery(step.field, step.text, log.Encoding()));
   ASSERT_TRUE(expected);
