@@ -446,8 +446,8 @@ CommandLineParse ParseExportCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
-// stats FILE --by KEY [--top N] [--flag FIELD TEXT | OPERATION ...] [--format text|csv|jsonl]
-// [--threads N], options in any order after FILE, as export takes them.
+// stats FILE... --by KEY [--top N] [--flag FIELD TEXT | OPERATION ...] [--format text|csv|jsonl]
+// [--threads N] [--log FILE ...], options in any order after the first FILE, as export takes them.
 CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
   CommandLine result;
   result.command = Command::kStats;
@@ -475,6 +475,9 @@ CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
         if (option.name == "--flags") {
           bool flagFileTaken = false;
           return TakeFlagFile(option, argc, argv, i, result, flagFileTaken);
+        }
+        if (option.name == "--log") {
+          return TakeLogOption(option, argc, argv, i, result);
         }
         if (option.name != "--by" && option.name != "--top" && option.name != "--format" &&
             option.name != "--threads") {
@@ -513,7 +516,8 @@ CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
           return std::nullopt;
         }
         return TakeThreads(value, result);
-      });
+      },
+      true);
   if (stop) {
     return *stop;
   }

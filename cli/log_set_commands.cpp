@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/default_encoding.h"
 #include "cli/interrupt_flag.h"
+#include "cli/statistics_report.h"
 #include "logmodel/export_line_writer.h"
 #include "logmodel/export_text.h"
 #include "logmodel/file_identity.h"
@@ -20,6 +21,7 @@
 #include "logmodel/output_file.h"
 #include "logmodel/record_chunk_reader.h"
 #include "logmodel/record_export.h"
+#include "logmodel/record_statistics.h"
 
 namespace pelmora {
 
@@ -95,6 +97,33 @@ bool WriteRecords(std::vector<std::unique_ptr<LoadedLog>>& logs, const LogTimeli
     return whole && writing && left > 0;
   });
   return whole;
+}
+
+// stats over several logs: a value's count is the sum of its counts in each log (where its
+// records stand in the timeline does not change it), so each log is counted alone, on every
+// core, and the tallies merged. Values are shown in the first log's encoding. False when a log
+// was cut while it was counted: counts of part of the logs are not printed.
+bool StatsOfSet(const std::vector<std::unique_ptr<LoadedLog>>& logs, const CommandLine& commandLine,
+                BlockWriter& writer, std::FILE* err) {
+  const bool flaggedOnly = !commandLine.searches.empty();
+  RecordStatistics total;
+  for (const std::unique_ptr<LoadedLog>& loaded : logs) {
+    if (loaded->log.RecordCount() == 0) {
+      continue;
+    }
+    const RecordStatistics one =
+        CountRecords(loaded->log, commandLine.statsKey, flaggedOnly ? &loaded->flags : nullptr,
+                     commandLine.threads, {});
+    if (one.logCut) {
+      return false;
+    }
+    total.tally.Merge(one.tally);
+    total.counted += one.counted;
+    total.timeless += one.timeless;
+  }
+  WriteStatistics(total, commandLine.statsKey, commandLine.top, commandLine.exportFormat,
+                  logs.front()->log.Encoding(), writer, err);
+  return true;
 }
 
 void ReportSetCut(std::FILE* err) {
@@ -180,7 +209,8 @@ int ExportSet(std::vector<std::unique_ptr<LoadedLog>>& logs, const LogTimeline& 
 
 bool TakesSeveralLogs(CommandLine::Command command) {
   return command == CommandLine::Command::kInfo || command == CommandLine::Command::kDump ||
-         command == CommandLine::Command::kFlag || command == CommandLine::Command::kExport;
+         command == CommandLine::Command::kFlag || command == CommandLine::Command::kExport ||
+         command == CommandLine::Command::kStats;
 }
 
 int RunOnLogs(const CommandLine& given, const std::vector<std::string>& paths, BlockWriter& writer,
@@ -259,6 +289,8 @@ int RunOnLogs(const CommandLine& given, const std::vector<std::string>& paths, B
     };
     if (!whole) {
       // A search stopped at a cut: a count or list would be of part of the logs.
+    } else if (commandLine.command == CommandLine::Command::kStats) {
+      whole = StatsOfSet(logs, commandLine, writer, err);
     } else if (exporting) {
       return ExportSet(logs, timeline, isFlagged, commandLine, toWriter, writer, err);
     } else if (commandLine.flagOutput == CommandLine::FlagOutput::kCount) {

@@ -122,6 +122,25 @@ TEST_F(SeveralLogsTest, ExportOfSeveralLogsNamesEachRecordsLog) {
             std::string(kHeader) + "00:00:20,  2,  0,  135,  10.0.0.9,  ,  x\r\n");
 }
 
+// stats over several logs counts each value over all of them: the sums of the counts of each
+// log, with the flag operations applied to every log, whichever way the logs are named.
+TEST_F(SeveralLogsTest, StatsOverSeveralLogsSumsEachLogsCounts) {
+  const std::string a = Write("a.pmlog", {MakeRecord(10, 1, 0, 135, "10.0.0.1", "", "x"),
+                                          MakeRecord(30, 1, 1, 136, "10.0.0.1", "", "Grüße"),
+                                          MakeRecord(50, 1, 2, 135, "10.1.0.1", "", "x")});
+  const std::string b = Write("Günlük b.pmlog", {MakeRecord(20, 2, 0, 135, "10.0.0.1", "", "x"),
+                                                 MakeRecord(40, 2, 1, 135, "10.1.0.9", "", "x")});
+  EXPECT_EQ(Run({"stats", a, b, "--by", "ip"}).out, "3\t10.0.0.1\n1\t10.1.0.1\n1\t10.1.0.9\n");
+  EXPECT_EQ(Run({"stats", "--by", "ip", b, "--log", a, "--top", "1"}).out, "3\t10.0.0.1\n");
+  EXPECT_EQ(Run({"stats", folder_.directory(), "--by", "event", "--flag", "IP Address", "10.0",
+                 "--unflag", "Event Id", "136"})
+                .out,
+            "2\t135\n");
+  EXPECT_EQ(Run({"stats", a, b, "--by", "word", "--format", "csv"}).out,
+            Run({"stats", folder_.directory(), "--by", "word", "--format", "csv"}).out);
+  EXPECT_EQ(Run({"stats", a, b, "--by", "minute"}).out, "5\t1970-01-01T00:00:00\n");
+}
+
 TEST_F(SeveralLogsTest, AFolderWithoutLogsAndCommandsOfOneLogSaySo) {
   const ProcessResult none = Pmlog({"dump", folder_.directory()});
   EXPECT_EQ(none.exitCode, 1);
