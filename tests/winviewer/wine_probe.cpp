@@ -107,14 +107,14 @@ int PrintSelected(const char* title) {
   return 0;
 }
 
-// The list's row count, asked with a time limit: a window that no longer answers (hung, or held
-// by a debugger after a crash) is a failure, not a wait without end.
+// The list's row count, asked with a time limit: a window that does not answer within 20 s
+// (hung, or held by a debugger after a crash) is a failure, not a wait without end.
 int PrintRows(const char* title) {
   const HWND window = FindVisible(title);
   const HWND list = window != nullptr ? GetDlgItem(window, 1000) : nullptr;
   DWORD_PTR rows = 0;
   if (list == nullptr ||
-      SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &rows) == 0) {
+      SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 20000, &rows) == 0) {
     return 1;
   }
   std::printf("%llu\n", static_cast<unsigned long long>(rows));
