@@ -27,9 +27,8 @@ std::optional<int64_t> RawTimeOfTarget(const OpenLog& log, const GoToTarget& tar
   if (target.kind == GoToTarget::Kind::kDateTime) {
     instant = InstantOfLocalDateTime(target.moment);
   } else {
-    const int64_t firstInstant = static_cast<int64_t>(log.Records()[0].time) - log.TimeBase();
-    const int64_t lastInstant =
-        static_cast<int64_t>(log.Records()[count - 1].time) - log.TimeBase();
+    const int64_t firstInstant = static_cast<int64_t>(log.RecordTime(0)) - log.TimeBase();
+    const int64_t lastInstant = static_cast<int64_t>(log.RecordTime(count - 1)) - log.TimeBase();
     LocalDateTime firstDate;
     if (!LocalDateTimeOf(firstInstant, firstDate) && !LocalDateTimeOf(0, firstDate)) {
       return std::nullopt;

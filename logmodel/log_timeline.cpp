@@ -83,8 +83,9 @@ LogTimeline::BuildOutcome LogTimeline::Build(const std::vector<const OpenLog*>& 
     if (log.RecordCount() == 0 || log.Records() == nullptr) {
       continue;
     }
-    const int64_t first = InstantOf(log.Records()[0], log.TimeBase());
-    const int64_t last = InstantOf(log.Records()[log.RecordCount() - 1], log.TimeBase());
+    const int64_t first = static_cast<int64_t>(log.RecordTime(0)) - log.TimeBase();
+    const int64_t last =
+        static_cast<int64_t>(log.RecordTime(log.RecordCount() - 1)) - log.TimeBase();
     spans.push_back({i, first, std::max(first, last)});
   }
   // In time order; logs that start together in the order they were named.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "logmodel/truncation_guard.h"
@@ -49,6 +50,12 @@ class MappedLogFile {
   // The open file's size now (it may differ from the view's); false when there is no file or the
   // system cannot tell.
   [[nodiscard]] bool CurrentFileSize(uint64_t& out) const;
+  // Copies `size` bytes from `offset` of the file into `out`, zeros for any the file or the view
+  // does not hold; returns how many were copied. POSIX copies from the view, where the
+  // truncation guard turns a vanished page into zeros. Windows reads through the handle: a
+  // Windows program cannot cut a file that is mapped, but a host that can (Wine, a file server)
+  // leaves a page that faults on access, and nothing here could mend that fault.
+  std::size_t CopyOut(uint64_t offset, void* out, std::size_t size) const;
   // The open file itself (a HANDLE on Windows, a file descriptor on POSIX; -1 when none), for
   // positioned reads beside the mapping. It stays owned by this object.
   intptr_t NativeHandle() const { return file_; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "logmodel/mapped_log_file.h"
@@ -158,6 +159,18 @@ bool MappedLogFile::CurrentFileSize(uint64_t& out) const {
   }
   out = static_cast<uint64_t>(status.st_size);
   return true;
+}
+
+std::size_t MappedLogFile::CopyOut(uint64_t offset, void* out, std::size_t size) const {
+  const std::size_t held =
+      view_ == nullptr || offset >= viewSize_
+          ? 0
+          : static_cast<std::size_t>(std::min<uint64_t>(size, viewSize_ - offset));
+  if (held > 0) {
+    std::memcpy(out, static_cast<const char*>(view_) + offset, held);
+  }
+  std::memset(static_cast<char*>(out) + held, 0, size - held);
+  return held;
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "logmodel/mapped_log_file.h"
 #include "logmodel/wide_text.h"
@@ -159,6 +160,24 @@ void MappedLogFile::Close() {
 
 bool MappedLogFile::CurrentFileSize(uint64_t& out) const {
   return file_ != kNoHandle && FileSize(AsHandle(file_), out);
+}
+
+std::size_t MappedLogFile::CopyOut(uint64_t offset, void* out, std::size_t size) const {
+  std::size_t held = 0;
+  if (file_ != kNoHandle && offset < viewSize_) {
+    const auto wanted = static_cast<DWORD>(std::min<uint64_t>(size, viewSize_ - offset));
+    // A positioned read on the synchronous handle: it ends at the file's end, wherever that
+    // now is, and never touches the view.
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (ReadFile(AsHandle(file_), out, wanted, &got, &position)) {
+      held = got;
+    }
+  }
+  std::memset(static_cast<char*>(out) + held, 0, size - held);
+  return held;
 }
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -177,7 +178,9 @@ bool OpenLog::FirstRecordChanged(uint64_t fileSize) const {
       file_.ViewSize() < kRecordSize) {
     return false;  // nothing to compare; a file shorter than a record has shrunk, not changed
   }
-  return std::memcmp(&*firstRecord_, records_, kRecordSize) != 0;
+  LogRecord now{};
+  file_.CopyOut(0, &now, sizeof now);
+  return std::memcmp(&*firstRecord_, &now, kRecordSize) != 0;
 }
 
 bool OpenLog::LastRecordChanged(uint32_t available) const {
@@ -294,8 +297,8 @@ bool OpenLog::CopyRecord(uint32_t index, LogRecord& out) const {
   if (index >= count_ || records_ == nullptr) {
     return false;
   }
-  std::memcpy(&out, records_ + index, sizeof out);
-  // Everything after this reads the copy, never the mapping again.
+  file_.CopyOut(uint64_t{index} * kRecordSize, &out, sizeof out);
+  // Everything after this reads the copy, never the file again.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   // After a truncation, pages past the new end read as zeros while the page holding the end
   // still shows what lies before it: a record cut by the new end would be half data, half zeros.
@@ -304,6 +307,14 @@ bool OpenLog::CopyRecord(uint32_t index, LogRecord& out) const {
     std::memset(&out, 0, sizeof out);
   }
   return true;
+}
+
+uint32_t OpenLog::RecordTime(uint32_t index) const {
+  uint32_t time = 0;
+  if (index < count_ && records_ != nullptr) {
+    file_.CopyOut(uint64_t{index} * kRecordSize + offsetof(LogRecord, time), &time, sizeof time);
+  }
+  return time;
 }
 
 const LogRecord* OpenLog::CachedRecord(uint32_t index) {

@@ -46,6 +46,10 @@ class OpenLog {
   // Costs a copy and one status query of the file. False (and `out` untouched) at or beyond the
   // count.
   [[nodiscard]] bool CopyRecord(uint32_t index, LogRecord& out) const;
+  // The Time field of record `index` as CopyRecord reads it (0 at or past the count, or where
+  // the file no longer holds it), without the status query: what a binary search over the
+  // records' times reads, a few thousand at a time.
+  uint32_t RecordTime(uint32_t index) const;
 
   // Record `index` through the one-record cache, a copy as CopyRecord takes it; null at or beyond
   // the count. Valid until the next call.

@@ -52,10 +52,10 @@ TimeSearchResult FindFirstRecordAtOrAfter(const OpenLog& log, int64_t rawTime,
   if (count == 0 || records == nullptr) {
     return result;
   }
-  // One field read from the mapping: a truncated file reads as zeros there, never faults.
+  // A truncated file reads as zeros there, never faults.
   const auto timeAt = [&](uint32_t index) {
     ++result.probes;
-    return static_cast<int64_t>(records[index].time);
+    return static_cast<int64_t>(log.RecordTime(index));
   };
 
   const int64_t firstTime = timeAt(0);

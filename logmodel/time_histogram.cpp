@@ -22,8 +22,7 @@ int64_t FloorTo(int64_t value, int64_t unit) {
 // out of order there.
 class BoundarySearch {
  public:
-  BoundarySearch(const LogRecord* records, uint64_t& timesRead)
-      : records_(records), timesRead_(timesRead) {}
+  BoundarySearch(const OpenLog& log, uint64_t& timesRead) : log_(log), timesRead_(timesRead) {}
 
   // boundaries[b] for b in [firstBucket, lastBucket): the first record in [low, high] whose raw
   // time is at least rawStarts[b]; `high` is one past the last record when none is.
@@ -47,8 +46,8 @@ class BoundarySearch {
  private:
   int64_t TimeAt(uint32_t index) {
     ++timesRead_;
-    // One field read from the mapping: a truncated file reads as zeros there, never faults.
-    return static_cast<int64_t>(records_[index].time);
+    // A truncated file reads as zeros there, never faults.
+    return static_cast<int64_t>(log_.RecordTime(index));
   }
 
   // Within [low, high], where time(low) <= time(high) are known: the first record at or after
@@ -84,7 +83,7 @@ class BoundarySearch {
     return true;
   }
 
-  const LogRecord* records_;
+  const OpenLog& log_;
   uint64_t& timesRead_;
 };
 
@@ -194,8 +193,8 @@ TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, u
   if (count == 0 || records == nullptr) {
     return histogram;
   }
-  const int64_t firstTime = records[0].time;
-  const int64_t lastTime = records[count - 1].time;
+  const int64_t firstTime = log.RecordTime(0);
+  const int64_t lastTime = log.RecordTime(count - 1);
   histogram.timesRead = 2;
   if (lastTime < firstTime) {
     return CountByReading(log, flags, maxBuckets, progress, histogram.timesRead);
@@ -212,7 +211,7 @@ TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, u
   // boundaries[b]: the first record of bucket b; the one past the last record ends the last.
   std::vector<uint32_t> boundaries(histogram.buckets.size() + 1, count);
   boundaries[0] = 0;
-  BoundarySearch search(records, histogram.timesRead);
+  BoundarySearch search(log, histogram.timesRead);
   // Bucket 0 starts at or before the first record; the others are searched for.
   if (!search.Fill(rawStarts, boundaries, 1, histogram.buckets.size(), 0, count - 1, firstTime,
                    lastTime)) {

@@ -31,17 +31,26 @@ export ASAN_OPTIONS="handle_sigbus=0:detect_leaks=1:check_initialization_order=1
 export LSAN_OPTIONS="suppressions=$source_dir/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-step "testing"
 log="$build_dir/sanitizer-tests.log"
+: >"$log"
 status=0
+# The tests in-process and of the command line two at a time (the machine's cores), then the
+# end-to-end runs one by one: each of those drives real windows on an X server of its own and
+# waits on what it sees, which a second run beside it would only slow down.
+step "testing (two at a time)"
 # shellcheck disable=SC2086
-ctest --test-dir "$build_dir" --output-on-failure --timeout 600 ${PELMORA_SANITIZE_CTEST_ARGS:-} \
-  2>&1 | tee "$log" || status=$?
-summary=$(grep -E '^[0-9]+% tests passed' "$log" || true)
-if [ -z "$summary" ]; then
-  echo "sanitizer tests: CTest gave no summary" >&2
+ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j2 -LE e2e \
+  ${PELMORA_SANITIZE_CTEST_ARGS:-} 2>&1 | tee -a "$log" || status=$?
+step "end-to-end runs"
+# shellcheck disable=SC2086
+ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -L e2e \
+  ${PELMORA_SANITIZE_CTEST_ARGS:-} 2>&1 | tee -a "$log" || status=$?
+summary=$(grep -E '^[0-9]+% tests passed|^No tests were found' "$log" || true)
+if [ "$(printf '%s\n' "$summary" | grep -c .)" -lt 2 ]; then
+  echo "sanitizer tests: CTest gave no summary for both parts" >&2
   exit 1
 fi
+summary=$(printf '%s' "$summary" | tr '\n' ';')
 if grep -qE '^(==[0-9]+==ERROR: |SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer)|runtime error: ' "$log"; then
   echo "sanitizer tests: a sanitizer reported an error (see $log)" >&2
   status=1
