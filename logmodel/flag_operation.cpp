@@ -53,7 +53,8 @@ bool ApplyFlagStepsTo(FlaggedList& flags, const OpenLog& log, const std::vector<
       continue;
     }
     // Unflag and Keep change nothing without flags: their search is skipped.
-    if (result.Empty() && step.operation != FlagOperation::kFlag) {
+    if (result.Empty() && step.operation != FlagOperation::kFlag &&
+        step.operation != FlagOperation::kTrace) {
       continue;
     }
     std::optional<FlaggedList> matches = StepMatches(log, step, progress, threads);

@@ -91,6 +91,9 @@ class ConversationScanner {
 
 std::optional<FlaggedList> TraceMessage(const OpenLog& log, std::string_view messageId,
                                         const SearchProgress& progress, unsigned threads) {
+  if (messageId.empty()) {
+    return FlaggedList();  // no message: the records without a MessageId are no conversation
+  }
   std::optional<FlaggedList> hits = FlagSearchSet(
       log, MakeFlagQuery(static_cast<int>(SearchField::kMessageId), messageId, log.Encoding()),
       progress, threads);

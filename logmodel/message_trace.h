@@ -26,7 +26,8 @@ inline constexpr int32_t kConnectionClosedEvent = 106;
 inline constexpr uint32_t kTraceWindowSeconds = 600;
 
 // The records the trace of `messageId` (UTF-8 as typed) flags in the log, read in its encoding;
-// nothing when `progress` cancelled the search for the message. Records the file no longer
+// nothing when `progress` cancelled the search for the message. An empty `messageId` traces
+// nothing. Records the file no longer
 // holds (another program cut it) end the trace there.
 std::optional<FlaggedList> TraceMessage(const OpenLog& log, std::string_view messageId,
                                         const SearchProgress& progress = {}, unsigned threads = 0);
