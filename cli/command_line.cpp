@@ -230,7 +230,8 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
   return stop ? *stop : Accept(std::move(result));
 }
 
-// --unflag FIELD TEXT, --keep FIELD TEXT and --invert (and --flag FIELD TEXT where `flagOption`)
+// --unflag FIELD TEXT, --keep FIELD TEXT, --invert and --trace MESSAGEID (and --flag FIELD TEXT
+// where `flagOption`)
 // at argv[i], added to the steps in their place: nothing when argv[i] is none of them, a parse to
 // stop with when it is one but its FIELD or TEXT is missing or wrong.
 std::optional<CommandLineParse> TakeFlagStep(std::string_view arg, int argc,
@@ -239,6 +240,13 @@ std::optional<CommandLineParse> TakeFlagStep(std::string_view arg, int argc,
   taken = true;
   if (arg == "--invert") {
     steps.push_back({FlagOperation::kInvert, 0, {}});
+    return std::nullopt;
+  }
+  if (arg == "--trace") {
+    if (i + 1 >= argc) {
+      return Reject("--trace takes a MESSAGEID");
+    }
+    steps.push_back({FlagOperation::kTrace, static_cast<int>(SearchField::kMessageId), argv[++i]});
     return std::nullopt;
   }
   FlagOperation operation = FlagOperation::kFlag;
