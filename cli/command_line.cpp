@@ -534,8 +534,9 @@ CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
-// follow FILE [FIELD TEXT ...] [--unflag|--keep FIELD TEXT | --invert ...] [--from-start]: like
-// flag, every TEXT is literal; the options stand where a FILE or a FIELD could.
+// follow FILE [FIELD TEXT ...] [--unflag|--keep FIELD TEXT | --invert ...] [--flags FLAGS]
+// [--from-start]: like flag, every TEXT is literal; the options stand where a FILE or a FIELD
+// could.
 CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
   CommandLine result;
   result.command = Command::kFollow;
@@ -570,8 +571,15 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
         }
         continue;
       }
-      if (SplitOption(arg).name == "--flags" || SplitOption(arg).name == "--save-flags") {
-        return Reject(std::string(SplitOption(arg).name) + " goes with flag and export");
+      if (SplitOption(arg).name == "--flags") {
+        if (const std::optional<CommandLineParse> stop =
+                TakeFlagFile(SplitOption(arg), argc, argv, i, result, taken)) {
+          return *stop;
+        }
+        continue;
+      }
+      if (SplitOption(arg).name == "--save-flags") {
+        return Reject("--save-flags goes with flag and export");
       }
       if (arg != "--from-start") {
         return Reject("unknown option " + Quoted(arg));
