@@ -70,6 +70,23 @@ TEST_F(CellMenuTest, TheKeyboardsMenuOpensAtTheFocusedRowAndTraces) {
       << StatusText(0);
 }
 
+TEST_F(CellMenuTest, TheMenuKeyAndShiftF10OpenOneMenuEach) {
+  Start(file_.path());
+  ClickRow(3);
+  SetFocus(List());
+  int menus = 0;
+  Dialog().SetMenuTracker([&menus](HMENU, POINT) -> UINT {
+    ++menus;
+    return 0;
+  });
+  PressKey(VK_APPS);
+  EXPECT_EQ(menus, 1);
+  PressKey(VK_F10, false, true);
+  EXPECT_EQ(menus, 2);
+  PressKey(VK_F10);  // without Shift it stays the menu bar's key
+  EXPECT_EQ(menus, 2);
+}
+
 TEST_F(CellMenuTest, ARightClickOffersTheCellsValueAndNoChoiceChangesNothing) {
   Start(file_.path());
   const win::RecordListWindow* list = Dialog().List();
