@@ -18,8 +18,10 @@ constexpr uint32_t kTraceChunkRecords = 512;
 // scan already passed, does not read the same records again.
 struct ThreadScan {
   int32_t thread = 0;
-  uint32_t stoppedAt = 0;     // the first record the scan did not look at
-  bool endedByEvent = false;  // it found the conversation's end (not the window's or the file's)
+  uint32_t stoppedAt = 0;  // the first record the scan did not look at
+  // It found the conversation's end, or the end of what the file still holds: a later hit it
+  // passed has nothing more to add. Not so when the time window ended it.
+  bool endedByEvent = false;
 };
 
 class ConversationScanner {
