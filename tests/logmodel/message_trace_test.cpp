@@ -22,6 +22,7 @@ constexpr int32_t kClose = kConnectionClosedEvent;
 class MessageTraceTest : public testing::Test {
  protected:
   std::vector<uint32_t> Trace(const std::vector<LogRecord>& records, std::string_view id) {
+    log_.reset();  // Windows cuts no mapped file: the mapping goes first
     file_.WriteRecords(records);
     log_.emplace();
     EXPECT_TRUE(log_->LoadRecords(file_.path().c_str()));
