@@ -230,7 +230,8 @@ CommandLineParse ParseFileCommand(Command command, int argc, const char* const* 
   return stop ? *stop : Accept(std::move(result));
 }
 
-// --unflag FIELD TEXT, --keep FIELD TEXT and --invert (and --flag FIELD TEXT where `flagOption`)
+// --unflag FIELD TEXT, --keep FIELD TEXT, --invert and --trace MESSAGEID (and --flag FIELD TEXT
+// where `flagOption`)
 // at argv[i], added to the steps in their place: nothing when argv[i] is none of them, a parse to
 // stop with when it is one but its FIELD or TEXT is missing or wrong.
 std::optional<CommandLineParse> TakeFlagStep(std::string_view arg, int argc,
@@ -239,6 +240,13 @@ std::optional<CommandLineParse> TakeFlagStep(std::string_view arg, int argc,
   taken = true;
   if (arg == "--invert") {
     steps.push_back({FlagOperation::kInvert, 0, {}});
+    return std::nullopt;
+  }
+  if (arg == "--trace") {
+    if (i + 1 >= argc) {
+      return Reject("--trace takes a MESSAGEID");
+    }
+    steps.push_back({FlagOperation::kTrace, static_cast<int>(SearchField::kMessageId), argv[++i]});
     return std::nullopt;
   }
   FlagOperation operation = FlagOperation::kFlag;
@@ -530,8 +538,9 @@ CommandLineParse ParseStatsCommand(int argc, const char* const* argv) {
   return Accept(std::move(result));
 }
 
-// follow FILE [FIELD TEXT ...] [--unflag|--keep FIELD TEXT | --invert ...] [--from-start]: like
-// flag, every TEXT is literal; the options stand where a FILE or a FIELD could.
+// follow FILE [FIELD TEXT ...] [--unflag|--keep FIELD TEXT | --invert ...] [--flags FLAGS]
+// [--from-start]: like flag, every TEXT is literal; the options stand where a FILE or a FIELD
+// could.
 CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
   CommandLine result;
   result.command = Command::kFollow;
@@ -566,8 +575,15 @@ CommandLineParse ParseFollowCommand(int argc, const char* const* argv) {
         }
         continue;
       }
-      if (SplitOption(arg).name == "--flags" || SplitOption(arg).name == "--save-flags") {
-        return Reject(std::string(SplitOption(arg).name) + " goes with flag and export");
+      if (SplitOption(arg).name == "--flags") {
+        if (const std::optional<CommandLineParse> stop =
+                TakeFlagFile(SplitOption(arg), argc, argv, i, result, taken)) {
+          return *stop;
+        }
+        continue;
+      }
+      if (SplitOption(arg).name == "--save-flags") {
+        return Reject("--save-flags goes with flag and export");
       }
       if (arg != "--from-start") {
         return Reject("unknown option " + Quoted(arg));

@@ -305,6 +305,12 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
   } else if (commandLine.command == CommandLine::Command::kStats) {
     complete = Stats(log, commandLine, savedFlags != nullptr, std::move(*start), writer, err);
   } else if (commandLine.command == CommandLine::Command::kFollow) {
+    if (savedFlags != nullptr) {
+      // The saved steps are the filter, before the command line's, as the viewer flags records
+      // appended to a log whose flags it restored; their texts are in the form they were saved in.
+      commandLine.searches.insert(commandLine.searches.begin(), savedFlags->steps.begin(),
+                                  savedFlags->steps.end());
+    }
     LogFollower(commandLine, log, writer, err).Run();
   } else {
     complete = Flag(log, commandLine, savedFlags, std::move(*start), writer, err, saveFailed);

@@ -13,8 +13,8 @@ inline constexpr std::string_view kFlagFileMagic = "pelmora-flags";
 inline constexpr uint64_t kFlagFileVersion = 1;
 
 // Indexed by FlagOperation.
-inline constexpr std::array<std::string_view, 4> kFlagOperationWords = {"flag", "unflag", "keep",
-                                                                        "invert"};
+inline constexpr std::array<std::string_view, 5> kFlagOperationWords = {"flag", "unflag", "keep",
+                                                                        "invert", "trace"};
 
 // A file or a line past these is no flag file we wrote: refused before it costs memory. A line
 // holds at most a path or a note, each at most three bytes per byte when escaped.

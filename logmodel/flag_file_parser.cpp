@@ -178,7 +178,7 @@ bool FlagFileParser::TakeStep(const std::vector<std::string_view>& words) {
     ++operation;
   }
   if (operation == kFlagOperationWords.size()) {
-    return Fail("step takes flag, unflag, keep or invert");
+    return Fail("step takes flag, unflag, keep, invert or trace");
   }
   FlagStep step;
   step.operation = static_cast<FlagOperation>(operation);
@@ -198,6 +198,10 @@ bool FlagFileParser::TakeStep(const std::vector<std::string_view>& words) {
   }
   if (step.field < 0) {
     return Fail("unknown field '" + Shown(words[2]) + "'");
+  }
+  if (step.operation == FlagOperation::kTrace &&
+      step.field != static_cast<int>(SearchField::kMessageId)) {
+    return Fail("step trace takes the field MessageId");
   }
   std::optional<std::string> text = PercentDecodedWord(words[3]);
   if (!text) {

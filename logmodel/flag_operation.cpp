@@ -1,6 +1,7 @@
 #include "logmodel/flag_operation.h"
 
 #include "logmodel/flag_query.h"
+#include "logmodel/message_trace.h"
 #include "logmodel/open_log.h"
 
 namespace pelmora {
@@ -9,6 +10,7 @@ void ApplyFlagOperation(FlaggedList& flags, FlagOperation operation, const Flagg
                         uint32_t recordCount) {
   switch (operation) {
     case FlagOperation::kFlag:
+    case FlagOperation::kTrace:
       flags.MergeList(matches);
       break;
     case FlagOperation::kUnflag:
@@ -21,6 +23,15 @@ void ApplyFlagOperation(FlaggedList& flags, FlagOperation operation, const Flagg
       flags.Invert(recordCount);
       break;
   }
+}
+
+std::optional<FlaggedList> StepMatches(const OpenLog& log, const FlagStep& step,
+                                       const SearchProgress& progress, unsigned threads) {
+  if (step.operation == FlagOperation::kTrace) {
+    return TraceMessage(log, step.text, progress, threads);
+  }
+  return FlagSearchSet(log, MakeFlagQuery(step.field, step.text, log.Encoding()), progress,
+                       threads);
 }
 
 std::optional<FlaggedList> ApplyFlagSteps(const OpenLog& log, const std::vector<FlagStep>& steps,
@@ -42,11 +53,11 @@ bool ApplyFlagStepsTo(FlaggedList& flags, const OpenLog& log, const std::vector<
       continue;
     }
     // Unflag and Keep change nothing without flags: their search is skipped.
-    if (result.Empty() && step.operation != FlagOperation::kFlag) {
+    if (result.Empty() && step.operation != FlagOperation::kFlag &&
+        step.operation != FlagOperation::kTrace) {
       continue;
     }
-    std::optional<FlaggedList> matches =
-        FlagSearchSet(log, MakeFlagQuery(step.field, step.text, log.Encoding()), progress, threads);
+    std::optional<FlaggedList> matches = StepMatches(log, step, progress, threads);
     if (!matches) {
       return false;
     }

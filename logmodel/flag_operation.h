@@ -12,8 +12,9 @@ namespace pelmora {
 
 // What one search does to the flags: Flag adds the records that pass, Unflag takes them away,
 // Keep takes away the flagged records that do not pass (a search within the flagged), Invert
-// flags exactly the records that were not flagged (it has no search).
-enum class FlagOperation { kFlag, kUnflag, kKeep, kInvert };
+// flags exactly the records that were not flagged (it has no search). Trace flags the records of
+// a message's conversations (message_trace.h); its field is always MessageId.
+enum class FlagOperation { kFlag, kUnflag, kKeep, kInvert, kTrace };
 
 // One operation with its search (field 0-7 and the text as typed; unused for Invert).
 struct FlagStep {
@@ -30,12 +31,15 @@ void ApplyFlagOperation(FlaggedList& flags, FlagOperation operation, const Flagg
                         uint32_t recordCount);
 
 // Whether one record ends flagged after the steps in order, `passes(i)` telling whether it
-// passes the search of step i: what records appended to a followed log go through.
+// passes the search of step i: what records appended to a followed log go through. A record alone
+// cannot tell which conversation it continues, so for a Trace step it passes when it carries the
+// message's MessageId; a reload traces the whole conversation again.
 template <typename Passes>
 bool FlaggedBySteps(const std::vector<FlagStep>& steps, bool flagged, Passes&& passes) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     switch (steps[i].operation) {
       case FlagOperation::kFlag:
+      case FlagOperation::kTrace:
         flagged = flagged || passes(i);
         break;
       case FlagOperation::kUnflag:
@@ -51,6 +55,11 @@ bool FlaggedBySteps(const std::vector<FlagStep>& steps, bool flagged, Passes&& p
   }
   return flagged;
 }
+
+// The records the step's search finds in the log (the trace's records for Trace); nothing when
+// `progress` cancelled it.
+std::optional<FlaggedList> StepMatches(const OpenLog& log, const FlagStep& step,
+                                       const SearchProgress& progress = {}, unsigned threads = 0);
 
 // The flags that the steps leave on the log's records, starting from none; nothing when
 // `progress` cancelled a search.

@@ -43,10 +43,18 @@ std::string FlagStepText(const FlagStep& step) {
       return "Unflag " + SearchText(step.field, step.text);
     case FlagOperation::kKeep:
       return "Keep " + SearchText(step.field, step.text);
+    case FlagOperation::kTrace:
+      return "Trace Message '" + std::string(step.text) + "'";
     case FlagOperation::kInvert:
       break;
   }
   return "Invert Flags";
+}
+
+std::string TraceResultText(uint64_t traced, std::string_view messageId, double seconds,
+                            const DigitGrouping& grouping) {
+  return Plural(traced, "record", "records", grouping) + " flagged by tracing message '" +
+         std::string(messageId) + "' in " + Seconds(seconds);
 }
 
 std::string UnflagResultText(uint64_t unflagged, int field, std::string_view text, double seconds,

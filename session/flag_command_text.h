@@ -29,6 +29,11 @@ std::string UnflagResultText(uint64_t unflagged, int field, std::string_view tex
 std::string KeepResultText(uint64_t kept, uint64_t unflagged, int field, std::string_view text,
                            double seconds, const DigitGrouping& grouping);
 
+// "312 records flagged by tracing message 'A1B2' in 0.04 s": the records the trace found, flagged
+// before or not.
+std::string TraceResultText(uint64_t traced, std::string_view messageId, double seconds,
+                            const DigitGrouping& grouping);
+
 // "Flags inverted: 1,204 records flagged, 96 unflagged"
 std::string InvertResultText(uint64_t flagged, uint64_t unflagged, const DigitGrouping& grouping);
 

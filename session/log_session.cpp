@@ -202,13 +202,13 @@ FlagResult LogSession::RunFlagCommand(FlagOperation operation, int field,
       operation, field,
       operation == FlagOperation::kInvert ? std::string() : std::string(containingText)};
   // Unflag and Keep take flags away: with none there is nothing to read the log for.
-  const bool searches =
-      operation == FlagOperation::kFlag || (operation != FlagOperation::kInvert && !flags_.Empty());
+  const bool adds = operation == FlagOperation::kFlag || operation == FlagOperation::kTrace;
+  const bool searches = adds || (operation != FlagOperation::kInvert && !flags_.Empty());
   std::optional<FlaggedList> found;
   if (searches) {
     // The matches come as a compact set: "All Entries" on the largest log is a few kilobytes,
     // never a list of every index.
-    found = FlagSearchSet(*log_, MakeFlagQuery(field, containingText, log_->Encoding()), progress);
+    found = StepMatches(*log_, step, progress);
     if (!found) {
       return {FlagOutcome::kCancelled, 0, false};  // the flags stay as they were
     }
@@ -217,7 +217,7 @@ FlagResult LogSession::RunFlagCommand(FlagOperation operation, int field,
   result.flaggedBefore = flags_.Count();
   PushUndoLevel(FlagStepText(step));
   steps_.push_back(step);
-  if (operation != FlagOperation::kFlag) {
+  if (!adds) {
     const FlaggedList none;
     result.rowCountChanged = ChangeFlags([&](FlaggedList& flags) {
       ApplyFlagOperation(flags, operation, found ? *found : none, recordCount);

@@ -9,6 +9,7 @@
 #include "logmodel/export_line_writer.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/go_to.h"
+#include "session/cell_menu.h"
 #include "session/copy_text.h"
 #include "session/list_key.h"
 #include "session/log_session.h"
@@ -122,6 +123,15 @@ class WindowSession {
   WindowUpdate TopValueDoubleClicked(std::size_t row, FlagOperation operation,
                                      const SearchProgress& progress);
 
+  // A list cell's context menu (window_session_cell_menu.cpp): the menu for `row` and `column`,
+  // or for the focused row from the keyboard, kept until the next one is asked for; and the
+  // choice of its item `item`, which runs the item's flag step as the search controls would.
+  const CellMenu& ContextMenu(int64_t row, int column);
+  const CellMenu& ContextMenuForFocus();
+  // The row the keyboard's menu belongs to (the focused row), for placing it; nothing without.
+  std::optional<uint32_t> ContextMenuRow() const { return cellMenuRow_; }
+  WindowUpdate ContextMenuChosen(std::size_t item, const SearchProgress& progress);
+
  private:
   // Follow stays on only while the user's move leaves the focus on the last row.
   void FollowAfterMove(WindowUpdate& update);
@@ -143,6 +153,8 @@ class WindowSession {
   // Which records the shown table counted: one of the flagged records goes stale with every flag
   // command.
   std::optional<TopValueRecords> topValueRecords_;
+  CellMenu cellMenu_;
+  std::optional<uint32_t> cellMenuRow_;
 };
 
 }  // namespace pelmora

@@ -29,6 +29,8 @@ std::string ResultText(FlagOperation operation, const FlagResult& done, int fiel
       return KeepResultText(done.flaggedAfter, lost, field, text, seconds, grouping);
     case FlagOperation::kInvert:
       return InvertResultText(done.flaggedAfter, done.flaggedBefore, grouping);
+    case FlagOperation::kTrace:
+      return TraceResultText(done.matched, text, seconds, grouping);
   }
   return SearchResultText(done.matched, SearchFieldName(field), text, seconds, grouping);
 }

@@ -117,7 +117,17 @@ uint32_t DemoLogGenerator::TimeOf(uint64_t index) const {
 
 void DemoLogGenerator::StartSession(Session& session) {
   session = Session{};
-  session.thread = kWorkerThreads[Below(kWorkerThreads.size())];
+  // A worker thread serves one connection at a time, as the server's do: a thread another
+  // session holds is passed over (there are more threads than sessions).
+  auto busy = [this](int32_t thread) {
+    return std::any_of(std::begin(sessions_), std::end(sessions_),
+                       [thread](const Session& other) { return other.thread == thread; });
+  };
+  std::size_t pick = Below(kWorkerThreads.size());
+  while (busy(kWorkerThreads[pick])) {
+    pick = (pick + 1) % kWorkerThreads.size();
+  }
+  session.thread = kWorkerThreads[pick];
   session.object = nextObject_++;
   // Mostly private client networks, a few public-looking ones for spam sources.
   session.spam = Below(100) < 14;
@@ -150,6 +160,7 @@ void DemoLogGenerator::StartSession(Session& session) {
 
 void DemoLogGenerator::Next(LogRecord& out) {
   std::memset(&out, 0, sizeof out);
+  lastConversation_.clear();
   out.time = TimeOf(made_);
   if (made_ == 0) {
     out.thread = kMainThread;
@@ -185,6 +196,9 @@ void DemoLogGenerator::FillHousekeeping(LogRecord& out) {
 }
 
 void DemoLogGenerator::FillSessionRecord(Session& s, LogRecord& out) {
+  if (s.step != Step::kConnect && s.step != Step::kHelo) {
+    lastConversation_ = BoundedText(s.messageId, sizeof s.messageId);
+  }
   out.thread = s.thread;
   out.object = s.object;
   PutText(out.ipAddress, "%u.%u.%u.%u", s.ip[0], s.ip[1], s.ip[2], s.ip[3]);
@@ -283,6 +297,20 @@ void DemoLogGenerator::AddNonAsciiText(LogRecord& out) {
                   static_cast<int>(subject.size()), subject.data(), static_cast<int>(name.size()),
                   name.data());
   }
+}
+
+std::vector<uint64_t> DemoConversationRecords(uint64_t seed, uint64_t recordCount,
+                                              std::string_view messageId) {
+  std::vector<uint64_t> records;
+  DemoLogGenerator generator(seed, recordCount);
+  LogRecord record;
+  for (uint64_t i = 0; i < recordCount; ++i) {
+    generator.Next(record);
+    if (!messageId.empty() && generator.LastConversation() == messageId) {
+      records.push_back(i);
+    }
+  }
+  return records;
 }
 
 bool WriteDemoLog(const std::string& path, uint64_t recordCount, uint64_t seed, std::string& error,

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "logmodel/log_record.h"
 #include "logmodel/text_encoding.h"
@@ -54,6 +56,10 @@ class DemoLogGenerator {
   void Next(LogRecord& out);
 
   uint64_t RecordsMade() const { return made_; }
+  // The MessageId of the conversation the last record belongs to once the conversation has one
+  // (from its MAIL FROM to its closing record); empty for housekeeping and for a conversation's
+  // records before MAIL FROM.
+  std::string_view LastConversation() const { return lastConversation_; }
 
  private:
   static constexpr int kActiveSessions = 6;
@@ -90,9 +96,16 @@ class DemoLogGenerator {
   TextEncoding encoding_;
   uint64_t textSeed_;
   uint64_t made_ = 0;
+  std::string lastConversation_;
   int32_t nextObject_ = 20001;
   Session sessions_[kActiveSessions];
 };
+
+// For checking a trace: the indices of the records of the demo log of `seed` and `recordCount`
+// that belong to the conversation of `messageId`, from its first record that carries the
+// MessageId to its closing record (or the log's end, which may cut it), ascending.
+std::vector<uint64_t> DemoConversationRecords(uint64_t seed, uint64_t recordCount,
+                                              std::string_view messageId);
 
 // Writes `recordCount` generated records to `path` (replacing it) in large blocks. Returns false
 // with a reason in `error` when the file cannot be created or written.

@@ -39,6 +39,7 @@
 #include "session/session_commands.h"
 #include "session/shown_flag_marks.h"
 #include "viewer/app_icon.h"
+#include "viewer/cell_menu_driver.h"
 #include "viewer/column_header_controller.h"
 #include "viewer/control_ids.h"
 #include "viewer/export_dialog.h"
@@ -388,6 +389,9 @@ void CPelmoraLogDlg::createControls() {
   connect(list_, &RecordListView::focusChosenByHand, this, &CPelmoraLogDlg::rowChosenByHand);
   connect(list_, &RecordListView::searchTyped, this, &CPelmoraLogDlg::startSearchText);
   live_ = new LiveLogDriver(window_, list_, this);
+  new CellMenuDriver(
+      window_, list_, [this](const pelmora::WindowUpdate& update) { applyUpdate(update); },
+      progressDelay_, this);  // the window owns it
   connect(live_, &LiveLogDriver::updateReady, this, &CPelmoraLogDlg::applyUpdate);
   timeline_ = new TimelineStripView(
       window_, *list_, [this](const pelmora::WindowUpdate& update) { applyUpdate(update); },

@@ -1,6 +1,7 @@
 #include "viewer/record_list_view.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTimerEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <optional>
 
 #include "session/list_columns.h"
@@ -289,6 +291,12 @@ void RecordListView::paintEvent(QPaintEvent* event) {
 
 void RecordListView::keyPressEvent(QKeyEvent* event) {
   const pelmora::Modifiers modifiers = modifiersOf(event->modifiers());
+  if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    emit focusMenuRequested(focusMenuPosition());
+    event->accept();
+    return;
+  }
   if (const std::optional<pelmora::ListKey> key = listKeyOf(*event)) {
     const pelmora::KeyResult result =
         selection_->Key(*key, modifiers, topRow(), fullyVisibleRowCount(), viewport_.RowCount());
@@ -316,6 +324,30 @@ void RecordListView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QAbstractScrollArea::keyPressEvent(event);
+}
+
+void RecordListView::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    const QPoint position = event->pos();
+    emit cellMenuRequested(rowAt(position.y()), columnAt(position.x()), event->globalPos());
+  } else {
+    emit focusMenuRequested(focusMenuPosition());
+  }
+  event->accept();
+}
+
+// The keyboard's menu opens below the focused row's start when the row is in view, else at the
+// top of the list.
+QPoint RecordListView::focusMenuPosition() const {
+  const int64_t focus = selection_ != nullptr ? selection_->FocusRow() : -1;
+  QPoint position(0, 0);
+  if (focus >= 0) {
+    const QRect row = visualRowRect(static_cast<uint32_t>(focus));
+    if (viewport()->rect().intersects(row)) {
+      position = QPoint(std::max(row.left(), 0) + rowHeight(), row.bottom());
+    }
+  }
+  return viewport()->mapToGlobal(position);
 }
 
 void RecordListView::focusInEvent(QFocusEvent* event) {

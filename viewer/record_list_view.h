@@ -75,6 +75,10 @@ class RecordListView : public QAbstractScrollArea {
  signals:
   // A double-click on a cell, with -1 for a row or column outside any cell.
   void cellDoubleClicked(int64_t row, int column);
+  // A right-click on a cell (row -1 below the rows), or the Menu key or Shift+F10 on the focused
+  // row; the position is where the menu goes, in screen coordinates.
+  void cellMenuRequested(int64_t row, int column, QPoint globalPosition);
+  void focusMenuRequested(QPoint globalPosition);
   void selectionChanged();
   // The user moved the focus with the mouse or the keys (not a program's selection).
   void focusChosenByHand();
@@ -91,12 +95,14 @@ class RecordListView : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  QPoint focusMenuPosition() const;
   void updateGeometries();
   void updateScrollBars();
   void verticalActionTriggered(int action);

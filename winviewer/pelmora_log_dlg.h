@@ -63,6 +63,11 @@ class CPelmoraLogDlg {
   void SetMessageSink(std::function<void(const std::string&)> sink) {
     messageSink_ = std::move(sink);
   }
+  // What shows the list's context menu at a screen point and answers the item id chosen (0 for
+  // none): TrackPopupMenuEx by default; tests answer instead.
+  void SetMenuTracker(std::function<UINT(HMENU, POINT)> tracker) {
+    menuTracker_ = std::move(tracker);
+  }
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,6 +100,8 @@ class CPelmoraLogDlg {
   void OnStepFromFocus(bool forward);
   void OnListSelectionChanged(const NMITEMACTIVATE& change);
   void OnCellDoubleClicked(int64_t row, int column);
+  // WM_CONTEXTMENU (pelmora_log_dlg_cell_menu.cpp); false when it is not the list's.
+  bool OnContextMenu(HWND from, LPARAM lParam);
   void OnCharInList(UINT character);
   void OnTimelineToggled();
   void OnTopValues();
@@ -132,6 +139,7 @@ class CPelmoraLogDlg {
   DWORD progressDelayMs_ = static_cast<DWORD>(kProgressDelay.count());
   uint64_t copyLimit_;
   std::function<void(const std::string&)> messageSink_;
+  std::function<UINT(HMENU, POINT)> menuTracker_;
   std::vector<std::string> pendingMessages_;
 };
 

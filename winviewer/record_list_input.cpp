@@ -50,6 +50,19 @@ std::optional<ListKey> KeyOf(WPARAM key) {
 
 }  // namespace
 
+bool RecordListWindow::OnContextMenuKey(UINT message, WPARAM key) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool menuKey = key == VK_APPS || (key == VK_F10 && shift);
+  if (!menuKey) {
+    return false;
+  }
+  // Only the press opens it; the release is swallowed so that no second menu follows.
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    SendMessageW(GetParent(window_), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window_), -1);
+  }
+  return true;
+}
+
 void RecordListWindow::OnKeyDown(WPARAM key) {
   const Modifiers modifiers = HeldModifiers();
   if (key == VK_LEFT || key == VK_RIGHT) {

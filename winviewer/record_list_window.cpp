@@ -126,8 +126,17 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Arrows, Page keys and typed characters are the list's; Tab and Enter stay the dialog's.
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-      OnKeyDown(wParam);
+      if (!OnContextMenuKey(message, wParam)) {
+        OnKeyDown(wParam);
+      }
       return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      if (OnContextMenuKey(message, wParam)) {
+        return 0;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CHAR:
       OnChar(wParam);
       return 0;

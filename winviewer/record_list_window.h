@@ -116,6 +116,9 @@ class RecordListWindow {
   void Paint(HDC dc, const RECT& dirty);
 
   void OnKeyDown(WPARAM key);
+  // The Menu key and Shift+F10 ask the parent for the focused row's context menu (WM_CONTEXTMENU
+  // with lParam -1); true when `key` of `message` was one of them (or the Menu key's release).
+  bool OnContextMenuKey(UINT message, WPARAM key);
   void OnChar(WPARAM character);
   void OnButtonDown(UINT message, LPARAM lParam, WPARAM keys);
   void OnMouseMove(LPARAM lParam);

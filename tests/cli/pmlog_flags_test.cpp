@@ -150,7 +150,14 @@ TEST(PmlogFlagsOptions, AreParsedWhereAFieldCouldStand) {
       parse({"export", "a.pmlog", "--format", "csv", "--output", "o", "--save-flags", "o"}).error,
       "--save-flags and --output name the same file");
   EXPECT_TRUE(parse({"export", "a.pmlog", "--format", "csv", "--save-flags", "g", "--force"}).ok);
-  EXPECT_EQ(parse({"follow", "a.pmlog", "--flags=f"}).error, "--flags goes with flag and export");
+  // follow takes saved flags' steps as its filter, but saves none.
+  EXPECT_EQ(parse({"follow", "a.pmlog", "--save-flags=f"}).error,
+            "--save-flags goes with flag and export");
+  const CommandLineParse follow = parse({"follow", "a.pmlog", "--flags=f", "--from-start"});
+  ASSERT_TRUE(follow.ok) << follow.error;
+  EXPECT_EQ(follow.commandLine.flagsPath, "f");
+  EXPECT_EQ(parse({"follow", "a.pmlog", "--flags", "f", "--flags=g"}).error,
+            "--flags may be given once");
 }
 
 }  // namespace

@@ -280,6 +280,45 @@ TEST_F(PmlogFollowTest, SearchesKeepOnlyTheRecordsThatPassAnyOfThem) {
   EXPECT_EQ(follow.Stop(SIGINT), 0);
 }
 
+TEST_F(PmlogFollowTest, SavedFlagsFilterWithTheirStepsBeforeTheCommandLines) {
+  const std::string flags = log_.directory() + "/saved.pmflags";
+  const ProcessResult saved =
+      Pmlog({"flag", path(), "Event Id", "135", "--save-flags", flags, "--count"});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  // Event 135 (records 0 and 3), then the command line's Unflag of 10.1.
+  FollowProcess follow(log_.directory(), {path(), "--flags", flags, "--unflag", "IP Address",
+                                          "10.1", "--from-start"});
+  const std::string before = kSampleLines[0];
+  ASSERT_TRUE(follow.WaitForOut([&](const std::string& out) { return out == before; }))
+      << follow.Out() << follow.Err();
+  AppendWithWriter(path(), 2000, 9, {"--rate", "0"});
+  const FlagQuery event = MakeFlagQuery(3, "135");
+  const FlagQuery ip = MakeFlagQuery(4, "10.1");
+  std::vector<LogRecord> passing = {SampleRecords()[0]};
+  for (const LogRecord& record : WriterRecords(2000, 9)) {
+    if (RecordMatches(record, event) && !RecordMatches(record, ip)) {
+      passing.push_back(record);
+    }
+  }
+  ASSERT_GT(passing.size(), 10u);
+  const std::string expected = Lines(passing);
+  EXPECT_TRUE(follow.WaitForOut([&](const std::string& out) { return out == expected; }))
+      << follow.Out().size() << " of " << expected.size() << " bytes";
+  EXPECT_EQ(follow.Stop(SIGINT), 0);
+  EXPECT_EQ(follow.Err(), "");
+}
+
+TEST_F(PmlogFollowTest, FlagsSavedForAnotherLogAreRefused) {
+  TempLogFile other{"other.pmlog"};
+  other.WriteRecords({MakeRecord(5, 1, 1, 135)});
+  const std::string flags = log_.directory() + "/other.pmflags";
+  ASSERT_EQ(Pmlog({"flag", other.path(), "Event Id", "135", "--save-flags", flags}).exitCode, 0);
+  const ProcessResult refused = Pmlog({"follow", path(), "--flags", flags});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("saved for another log"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out, "");
+}
+
 TEST_F(PmlogFollowTest, AfterACutTheRecordsAppendedToTheShorterFileFollow) {
   FollowProcess follow(log_.directory(), {path(), "--from-start"});
   const std::string before = SampleLines();

@@ -96,6 +96,7 @@ TEST_F(FlagFileTest, RoundTripKeepsEveryByteOfStepsNotesAndRanges) {
                             {FlagOperation::kUnflag, 5, high},
                             {FlagOperation::kKeep, 6, ""},
                             {FlagOperation::kInvert, 0, {}},
+                            {FlagOperation::kTrace, 5, "Ящик AbC%"},
                             {FlagOperation::kFlag, 7, "-"}});
   saved.encoding = "windows-1253";
   saved.flagged.Clear();
@@ -161,7 +162,8 @@ TEST_F(FlagFileTest, DamagedFilesAreRefusedNamingTheLine) {
       {header + "step flag Event%20Id 13%5\nend\n", "line 6: a bad escape in the step's text"},
       {header + "step flag Event%20Idx 135\nend\n", "line 6: unknown field"},
       {header + "step flag Event Id 135\nend\n", "line 6: step flag takes a field and a text"},
-      {header + "step swap 3 1\nend\n", "line 6: step takes flag, unflag, keep or invert"},
+      {header + "step swap 3 1\nend\n", "line 6: step takes flag, unflag, keep, invert or trace"},
+      {header + "step trace Event%20Id 135\nend\n", "line 6: step trace takes the field MessageId"},
       {header + "step invert 1\nend\n", "line 6: step invert takes nothing more"},
       {header + "flagged 0-0\nstep invert\nend\n", "line 7: 'step' out of its place"},
       {header + "step invert\nencoding utf-8\nend\n", "line 7: 'encoding' out of its place"},

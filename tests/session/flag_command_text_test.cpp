@@ -18,12 +18,17 @@ TEST(FlagCommandText, ResultsAreWordedAsTheFlagSearchs) {
             "1 flagged record kept by IP Address '\xCE\xB1', 96,000 unflagged in 2.00 s");
   EXPECT_EQ(InvertResultText(1204, 1, kEnglish),
             "Flags inverted: 1,204 records flagged, 1 unflagged");
+  EXPECT_EQ(TraceResultText(1, "Ящик", 0.04, kEnglish),
+            "1 record flagged by tracing message 'Ящик' in 0.04 s");
+  EXPECT_EQ(TraceResultText(1312, "A1", 0.0, kEnglish),
+            "1,312 records flagged by tracing message 'A1' in 0.00 s");
 }
 
 TEST(FlagCommandText, UndoNamesTheCommandItTookBack) {
   EXPECT_EQ(FlagStepText({FlagOperation::kKeep, kIpAddress, "10.1"}), "Keep IP Address '10.1'");
   EXPECT_EQ(FlagStepText({FlagOperation::kFlag, kAllEntries, "x"}), "Flag All Entries");
   EXPECT_EQ(FlagStepText({FlagOperation::kInvert, 0, ""}), "Invert Flags");
+  EXPECT_EQ(FlagStepText({FlagOperation::kTrace, 5, "A1"}), "Trace Message 'A1'");
   EXPECT_EQ(FlagStepText({FlagOperation::kUnflag, 99, "x"}), "Unflag UbeBlock Reject/Delete 'x'");
   EXPECT_EQ(UndoResultText("Unflag IP Address '10.1'", 3000, kEnglish),
             "Undone: Unflag IP Address '10.1'; 3,000 records flagged");
