@@ -448,8 +448,9 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
     RemoveMenu(file, static_cast<UINT>(id), MF_BYCOMMAND);
   }
-  // The entries stand right after the separator that follows "Open ..." and "Export...".
-  UINT position = 3;
+  // The entries stand right after the separator that follows "Open ...", "Open Folder..." and
+  // "Export...".
+  UINT position = 4;
   for (const RecentFileEntry& entry : RecentFileEntries()) {
     const std::wstring label = WideFromUtf8(LiteralMenuText(entry.label));
     InsertMenuW(file, position++, MF_BYPOSITION | MF_STRING,
