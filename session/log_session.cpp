@@ -63,7 +63,7 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
     result.reason = problem;
     return result;
   }
-  if (expanded->paths.size() == 1 && !expanded->folderNamed) {
+  if (expanded->paths.size() == 1) {
     return Open(expanded->paths.front());
   }
   if (keptStale_) {

@@ -94,7 +94,7 @@ class LogSession {
   // level; the previous log's flags are kept first.
   [[nodiscard]] OpenResult Open(const std::string& path);
   // Opens several logs as one list in time order (log_set.h), as Open does one; a folder among
-  // `paths` stands for every *.pmlog file in it, by name. One path that is a log is Open. When a
+  // `paths` stands for every *.pmlog file in it, by name. A single log so named is Open. When a
   // log of the set cannot be read nothing changes and the reason names it. A set is not followed
   // live, keeps no flags between sessions and is not a recent file.
   [[nodiscard]] OpenResult OpenLogs(const std::vector<std::string>& paths);

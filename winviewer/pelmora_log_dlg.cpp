@@ -182,6 +182,9 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HELP:
       // F1 is the Help > Contents accelerator already; launching here too opened help twice.
       return TRUE;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
+      return TRUE;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(icon_);
     case WM_CLOSE:
@@ -221,6 +224,7 @@ void CPelmoraLogDlg::OnInitDialog() {
       windowSession_, window_, [this](const WindowUpdate& update) { ApplyUpdate(update); });
   RestoreWindowPlacement();
   RebuildRecentMenu();
+  DragAcceptFiles(window_, TRUE);
   encodingMenu_ =
       AppendEncodingMenu(GetSubMenu(GetMenu(window_), static_cast<int>(MenuName::kView)));
   LayoutStatusBar();
@@ -285,6 +289,9 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
   switch (id) {
     case ID_FILE_OPEN:
       OnFileOpen();
+      break;
+    case ID_FILE_OPEN_FOLDER:
+      OnOpenFolder();
       break;
     case ID_FILE_EXIT:
       Close();
@@ -422,12 +429,45 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   ApplyUpdate(windowSession_.Open(path));
 }
 
+void CPelmoraLogDlg::OpenLogFiles(const std::vector<std::string>& paths) {
+  ApplyUpdate(windowSession_.OpenLogs(paths));
+}
+
 void CPelmoraLogDlg::OnFileOpen() {
   if (windowSession_.Busy()) {
     return;
   }
-  if (const std::optional<std::string> path = AskForLogFile(window_, OpenDialogFolder(Session()))) {
-    OpenLogFile(*path);
+  if (const std::vector<std::string> paths = AskForLogFiles(window_, OpenDialogFolder(Session()));
+      !paths.empty()) {
+    OpenLogFiles(paths);
+  }
+}
+
+void CPelmoraLogDlg::OnOpenFolder() {
+  if (windowSession_.Busy()) {
+    return;
+  }
+  if (const std::optional<std::string> folder =
+          AskForLogFolder(window_, OpenDialogFolder(Session()))) {
+    OpenLogFiles({*folder});
+  }
+}
+
+void CPelmoraLogDlg::OnDropFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    // Sized by the name itself: a long path is never cut.
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    if (DragQueryFileW(drop, i, path.data(), length + 1) == length && length > 0) {
+      path.resize(length);
+      paths.push_back(Utf8FromWide(path));
+    }
+  }
+  DragFinish(drop);
+  if (!paths.empty()) {
+    OpenLogFiles(paths);
   }
 }
 

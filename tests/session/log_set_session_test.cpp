@@ -246,6 +246,13 @@ TEST_F(LogSetSessionTest, OnePathIsOneLogAsBefore) {
   EXPECT_FALSE(session_.SeveralLogs());
   EXPECT_EQ(session_.Title(), "a.pmlog PelmoraLog");
   EXPECT_EQ(session_.Rows().LogNameOf(0), "");
+  // A folder of one log is that log.
+  ASSERT_EQ(session_.OpenLogs({folder_.directory()}).outcome, OpenOutcome::kLoaded);
+  EXPECT_FALSE(session_.SeveralLogs());
+  EXPECT_EQ(session_.Title(), "a.pmlog PelmoraLog");
+  // A folder without a log opens nothing.
+  const OpenResult empty = session_.OpenLogs({folder_.directory() + "/none"});
+  EXPECT_EQ(empty.outcome, OpenOutcome::kFailed);
 }
 
 }  // namespace
