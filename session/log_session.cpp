@@ -652,9 +652,13 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   // A cut since the last look counts as well. After a cut, record 0 is an ordinary record that
   // carries no time base: the same file keeps the one it had.
   OpenLog& before = logs_.First();
-  [[maybe_unused]] const LogRefresh look = before.Refresh();
+  // A set is laid out by the counts it was opened with: its logs are only looked at by the load.
+  const bool single = !logs_.Several();
+  if (single) {
+    [[maybe_unused]] const LogRefresh look = before.Refresh();
+  }
   const bool keepTimeBase =
-      !logs_.Several() && before.HasTimeBase() && (before.CutSeen() || before.TimeBaseKept());
+      single && before.HasTimeBase() && (before.CutSeen() || before.TimeBaseKept());
   const int64_t timeBase = before.TimeBase();
   const std::optional<FileIdentity> identity = before.Identity();
   const OpenResult opened = Load(paths);
