@@ -36,6 +36,7 @@ struct CommandSpec {
 
 namespace command {
 inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileOpenFolder = 32805;
 inline constexpr int kFileExport = 32790;
 inline constexpr int kFileOpenFlags = 32784;
 inline constexpr int kFileSaveFlagsAs = 32785;
@@ -95,8 +96,11 @@ constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, Key
 }
 
 // Every menu command, in menu order. The recent files stand between Save Flags As and Exit.
-inline constexpr std::array<CommandSpec, 19> kCommands = {
+inline constexpr std::array<CommandSpec, 20> kCommands = {
     Command(command::kFileOpen, MenuName::kFile, "&Open ...", Key(U'O', kCtrl)),
+    // Every log in a folder as one list: a week of rotated logs.
+    Command(command::kFileOpenFolder, MenuName::kFile, "Open Fol&der...",
+            Key(U'O', kCtrl | kShift)),
     Command(command::kFileExport, MenuName::kFile, "&Export...", Key(U'E', kCtrl)),
     Command(command::kFileOpenFlags, MenuName::kFile, "Open &Flags...", {},
             CommandTrait::kSeparatorBefore),

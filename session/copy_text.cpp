@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "logmodel/record_export.h"
+#include "session/log_set_export.h"
 #include "session/record_rows.h"
 #include "session/row_selection.h"
 #include "session/selected_rows_source.h"
@@ -31,7 +32,7 @@ uint64_t RowsWithRecords(const RecordRows& rows, const RowSelection& selection) 
 
 }  // namespace
 
-CopyText BuildCopyText(const OpenLog& log, const RecordRows& rows, const RowSelection& selection,
+CopyText BuildCopyText(const LogSet& logs, const RecordRows& rows, const RowSelection& selection,
                        uint64_t maxBytes, const CopyProgress& progress) {
   // The export pass reads the records from the file in chunks into one buffer rather than
   // through the mapping, so copying millions of rows leaves no pages of the log resident.
@@ -55,7 +56,7 @@ CopyText BuildCopyText(const OpenLog& log, const RecordRows& rows, const RowSele
       return !progress || progress(done);
     };
     const ExportResult exported =
-        ExportRecords(log, source, ExportFormat::kCopyText, append, rowsDone);
+        ExportLogSet(logs, source, ExportFormat::kCopyText, append, rowsDone);
     if (exported.outcome == ExportOutcome::kCancelled) {
       return {CopyOutcome::kCancelled, {}};
     }

@@ -6,7 +6,7 @@
 
 namespace pelmora {
 
-class OpenLog;
+class LogSet;
 class RecordRows;
 class RowSelection;
 
@@ -26,7 +26,7 @@ using CopyProgress = std::function<bool(uint64_t rowsDone)>;
 // The header line, then one line per selected row in ascending row order for every row that has a
 // record behind it. Stops with kTooLarge before the text would exceed `maxBytes`, so a huge
 // selection never takes the memory it would need.
-CopyText BuildCopyText(const OpenLog& log, const RecordRows& rows, const RowSelection& selection,
+CopyText BuildCopyText(const LogSet& logs, const RecordRows& rows, const RowSelection& selection,
                        uint64_t maxBytes, const CopyProgress& progress);
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 
 #include "logmodel/automatic_encoding.h"
 #include "logmodel/log_file_problem.h"
+#include "logmodel/log_paths.h"
 #include "session/absolute_path.h"
 #include "session/appended_flags.h"
 #include "session/busy_scope.h"
@@ -13,6 +14,7 @@
 #include "session/flagged_row_remap.h"
 #include "session/kept_flags.h"
 #include "session/list_columns.h"
+#include "session/number_text.h"
 #include "session/recent_file_entries.h"
 #include "session/unflagged_rows.h"
 #include "session/view_switch_selection.h"
@@ -26,8 +28,8 @@ constexpr std::string_view kCaption = "PelmoraLog";
 
 }  // namespace
 
-LogSession::LogSession() : log_(std::make_unique<OpenLog>()) {
-  rows_.SetSources(log_.get(), &flags_);
+LogSession::LogSession() {
+  rows_.SetLogs(&logs_, &flags_);
 }
 
 LogSession::~LogSession() {
@@ -43,11 +45,31 @@ OpenResult LogSession::Open(const std::string& path) {
   if (keptStale_) {
     KeepFlagsNow();
   }
-  OpenResult result = Load(path);
+  OpenResult result = Load({path});
   if (result.outcome == OpenOutcome::kLoaded) {
     RestoreKeptFlags(result);
   }
   return result;
+}
+
+OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
+  if (busy_) {
+    return {OpenOutcome::kBusy, paths.empty() ? std::string() : paths.front(), {}};
+  }
+  OpenResult result{OpenOutcome::kFailed, paths.empty() ? std::string() : paths.front(), {}};
+  std::string problem;
+  const std::optional<LogPaths> expanded = ExpandLogPaths(paths, problem);
+  if (!expanded) {
+    result.reason = problem;
+    return result;
+  }
+  if (expanded->paths.size() == 1) {
+    return Open(expanded->paths.front());
+  }
+  if (keptStale_) {
+    KeepFlagsNow();
+  }
+  return Load(expanded->paths);
 }
 
 void LogSession::RestoreKeptFlags(OpenResult& result) {
@@ -59,10 +81,10 @@ void LogSession::RestoreKeptFlags(OpenResult& result) {
   // Flags of another log, or found in another reading of its text, stay in the file untouched:
   // that log may come back.
   if (kept.state != KeptFlagsState::kRead ||
-      kept.flags.encoding != FlagFileEncodingName(log_->Encoding())) {
+      kept.flags.encoding != FlagFileEncodingName(Log().Encoding())) {
     return;
   }
-  FlagsForLog taken = SavedFlagsForLog(kept.flags, *log_);
+  FlagsForLog taken = SavedFlagsForLog(kept.flags, Log());
   if (!taken.flagged || (taken.flagged->Empty() && kept.flags.steps.empty())) {
     return;
   }
@@ -72,9 +94,9 @@ void LogSession::RestoreKeptFlags(OpenResult& result) {
 
 SavedFlags LogSession::SavedFlagsNow() const {
   SavedFlags saved;
-  saved.log = FingerprintOf(*log_);
+  saved.log = FingerprintOf(Log());
   saved.log.path = path_;
-  saved.encoding = FlagFileEncodingName(log_->Encoding());
+  saved.encoding = FlagFileEncodingName(Log().Encoding());
   saved.steps = steps_;
   saved.flagged = flags_;
   return saved;
@@ -91,7 +113,8 @@ bool LogSession::ReplaceFlags(FlaggedList flags, std::vector<FlagStep> steps, st
 
 void LogSession::KeepFlagsNow() {
   keptStale_ = false;
-  if (!HasLog()) {
+  // A kept file belongs to one log: the flags of a set would come back on its first log alone.
+  if (!HasLog() || logs_.Several()) {
     return;
   }
   // Flags of very many records make a file of tens of megabytes, rewritten after every command:
@@ -105,44 +128,46 @@ void LogSession::KeepFlagsNow() {
   [[maybe_unused]] const bool kept = KeepFlags(path_, SavedFlagsNow());
 }
 
-OpenResult LogSession::Load(const std::string& path) {
+OpenResult LogSession::Load(const std::vector<std::string>& paths) {
+  const std::string first = paths.empty() ? std::string() : paths.front();
   const BusyScope busy(busy_);
   if (!busy.Entered()) {
-    return {OpenOutcome::kBusy, path, {}};
+    return {OpenOutcome::kBusy, first, {}};
   }
-  OpenResult result{OpenOutcome::kFailed, AbsolutePath(path), {}};
-  // A FIFO or a device could block the load, a directory or a missing file would look like an
-  // empty log: only a readable regular file is loaded.
-  result.reason = path.empty() ? "No file name given" : LogFileProblem(path.c_str());
+  OpenResult result{OpenOutcome::kFailed, first.empty() ? first : AbsolutePath(first), {}};
+  // From here on only absolute paths: the working folder may change while the log is open
+  // (some file dialogs change it), and the watch, F5 and the recent files must keep meaning
+  // these files.
+  std::vector<std::string> absolute;
+  for (const std::string& path : paths) {
+    absolute.push_back(path.empty() ? path : AbsolutePath(path));
+  }
+  // The new logs are loaded beside the old ones, which stay displayed if the load fails.
+  result.reason = logs_.Load(absolute);
   if (!result.reason.empty()) {
     return result;
   }
-  // From here on only the absolute path: the working folder may change while the log is open
-  // (some file dialogs change it), and the watch, F5 and the recent files must keep meaning
-  // this file.
-  const std::string& absolute = result.path;
-  // The new log is loaded beside the old one, which stays displayed if the load fails.
-  auto loaded = std::make_unique<OpenLog>();
-  if (!loaded->LoadRecords(absolute.c_str())) {
-    result.reason = "The file could not be mapped into memory";
-    return result;
-  }
-  log_ = std::move(loaded);
-  path_ = absolute;
+  path_ = result.path;
   flags_.Clear();
   flagCursor_ = -1;
   cursorBetween_ = false;
   steps_.clear();
   history_.Clear();
-  chosenEncoding_ = RememberedEncoding(absolute);
+  chosenEncoding_ = RememberedEncoding(path_);
   ApplyChosenEncoding();
-  rows_.SetSources(log_.get(), &flags_);
+  rows_.SetLogs(&logs_, &flags_);
   ShowRows(RowMode::kAllRecords);
-  status_ = log_->CountCapped() ? LiveStatus::kCountCapped : LiveStatus::kNone;
+  status_ = Log().CountCapped() ? LiveStatus::kCountCapped : LiveStatus::kNone;
+  if (logs_.Several()) {
+    // A set is looked at again only by F5; its members are no recent file of their own.
+    watcher_.Stop();
+    result.outcome = OpenOutcome::kLoaded;
+    return result;
+  }
   // Without notifications the front end's once-a-second look still finds every change.
-  [[maybe_unused]] const bool notified = watcher_.Watch(absolute);
+  [[maybe_unused]] const bool notified = watcher_.Watch(path_);
   // The log is open whether or not the store takes the path; a failed store only costs the entry.
-  [[maybe_unused]] const bool remembered = RememberRecentFile(absolute);
+  [[maybe_unused]] const bool remembered = RememberRecentFile(path_);
   result.outcome = OpenOutcome::kLoaded;
   return result;
 }
@@ -164,12 +189,14 @@ void LogSession::ChooseEncoding(const std::string& name) {
 
 void LogSession::ApplyChosenEncoding() {
   if (std::optional<TextEncoding> named = TextEncoding::Named(chosenEncoding_)) {
-    log_->SetEncoding(std::move(*named));
+    logs_.SetEncoding(*named);
     return;
   }
   chosenEncoding_.clear();  // a name this build does not know, from another's settings
-  // The first and the last records decide: a growing log keeps what its opening showed.
-  log_->SetEncoding(AutomaticEncoding(log_->Records(), log_->RecordCount()));
+  // The first and the last records decide: a growing log keeps what its opening showed. The logs
+  // of a set come from one server: the first one's reading is theirs too.
+  const OpenLog& first = Log();
+  logs_.SetEncoding(AutomaticEncoding(first.Records(), first.RecordCount()));
 }
 
 void LogSession::ShowRows(RowMode mode) {
@@ -194,7 +221,7 @@ FlagResult LogSession::RunFlagCommand(FlagOperation operation, int field,
   if (!busy.Entered()) {
     return {FlagOutcome::kBusy, 0, false};
   }
-  const uint32_t recordCount = log_->RecordCount();
+  const uint32_t recordCount = logs_.RecordCount();
   if (recordCount == 0) {
     return {FlagOutcome::kNothingLoaded, 0, false};
   }
@@ -208,7 +235,10 @@ FlagResult LogSession::RunFlagCommand(FlagOperation operation, int field,
   if (searches) {
     // The matches come as a compact set: "All Entries" on the largest log is a few kilobytes,
     // never a list of every index.
-    found = StepMatches(*log_, step, progress);
+    found =
+        logs_.SearchBy([&step](const OpenLog& log,
+                               const SearchProgress& part) { return StepMatches(log, step, part); },
+                       progress);
     if (!found) {
       return {FlagOutcome::kCancelled, 0, false};  // the flags stay as they were
     }
@@ -274,7 +304,7 @@ bool LogSession::ChangeFlags(Change&& change) {
 }
 
 void LogSession::PushUndoLevel(std::string command) {
-  history_.Push({flags_, steps_, log_->RecordCount(), std::move(command)});
+  history_.Push({flags_, steps_, logs_.RecordCount(), std::move(command)});
 }
 
 UndoResult LogSession::Undo() {
@@ -287,13 +317,13 @@ UndoResult LogSession::Undo() {
     return {UndoOutcome::kNothingToUndo, {}, false, flags_.Count()};
   }
   steps_ = std::move(level->steps);
-  const uint32_t count = log_->RecordCount();
+  const uint32_t count = logs_.RecordCount();
   FlaggedList restored = std::move(level->flags);
   restored.DropFrom(count);
   // Records appended since the level was taken were flagged by the steps undone: they go
-  // through the steps put back instead.
-  if (level->recordCount < count) {
-    restored.Merge(FlagAppendedRecords(*log_, steps_, level->recordCount));
+  // through the steps put back instead. A set is never followed, so only one log grows.
+  if (level->recordCount < count && !logs_.Several()) {
+    restored.Merge(FlagAppendedRecords(Log(), steps_, level->recordCount));
   }
   UndoResult result{UndoOutcome::kUndone, std::move(level->command), false, 0};
   result.rowCountChanged =
@@ -339,7 +369,7 @@ SelectionController LogSession::SelectedRecords() const {
       selected = SelectionInAllRecords(flags_, selection_);
       break;
     case RowMode::kUnflaggedOnly:
-      selected = SelectionFromUnflaggedView(flags_, log_->RecordCount(), selection_);
+      selected = SelectionFromUnflaggedView(flags_, logs_.RecordCount(), selection_);
       break;
   }
   records.Replace(std::move(selected.ranges), selected.focus, selected.anchor);
@@ -356,7 +386,7 @@ void LogSession::SelectRecords(const SelectionController& records) {
       shown = SelectionInFlaggedView(flags_, records);
       break;
     case RowMode::kUnflaggedOnly:
-      shown = SelectionInUnflaggedView(flags_, log_->RecordCount(), records);
+      shown = SelectionInUnflaggedView(flags_, logs_.RecordCount(), records);
       break;
   }
   selection_.Replace(std::move(shown.ranges), shown.focus, shown.anchor);
@@ -465,7 +495,7 @@ CopyText LogSession::CopySelection(uint64_t maxBytes, const CopyProgress& progre
   if (!busy.Entered()) {
     return {CopyOutcome::kBusy, {}};
   }
-  return BuildCopyText(*log_, rows_, selection_.Selection(), maxBytes, progress);
+  return BuildCopyText(logs_, rows_, selection_.Selection(), maxBytes, progress);
 }
 
 std::optional<CellSearch> LogSession::SearchForCell(int64_t row, int column) const {
@@ -487,18 +517,22 @@ std::string LogSession::Title() const {
   if (path_.empty()) {
     return std::string(kCaption);
   }
-  const std::size_t separator = FindLastPathSeparator(path_);
-  const std::string name = separator == std::string::npos ? path_ : path_.substr(separator + 1);
+  const std::string name = logs_.NameOf(0);
+  if (logs_.Several()) {
+    return name + " and " + GroupedNumber(logs_.LogCount() - 1) + " more " + std::string(kCaption);
+  }
   return name + " " + std::string(kCaption);
 }
 
 LiveUpdate LogSession::Refresh() {
   LiveUpdate update;
   const BusyScope busy(busy_);
-  if (!busy.Entered() || !HasLog()) {
+  // A set is not followed: only F5 looks at its logs again.
+  if (!busy.Entered() || !HasLog() || logs_.Several()) {
     return update;
   }
-  const LogRefresh refresh = log_->Refresh();
+  OpenLog& log = logs_.First();
+  const LogRefresh refresh = log.Refresh();
   update.change = refresh.change;
   const bool cut = refresh.change == LogChange::kCut;
   // After a cut the rows from the cut point on are other records: their flags and selection go,
@@ -514,7 +548,7 @@ LiveUpdate LogSession::Refresh() {
   }
   if (refresh.count > kept) {
     update.appendedRecords = refresh.count - kept;
-    std::vector<uint32_t> flagged = FlagAppendedRecords(*log_, steps_, kept);
+    std::vector<uint32_t> flagged = FlagAppendedRecords(log, steps_, kept);
     update.newlyFlagged = static_cast<uint32_t>(flagged.size());
     // Kept at the next command or when the log goes, not on every look.
     keptStale_ = keptStale_ || update.newlyFlagged > 0;
@@ -536,7 +570,7 @@ LiveUpdate LogSession::Refresh() {
   switch (refresh.change) {
     case LogChange::kNone:
     case LogChange::kGrew:
-      if (status == LiveStatus::kNone && log_->CountCapped()) {
+      if (status == LiveStatus::kNone && log.CountCapped()) {
         status = LiveStatus::kCountCapped;
       }
       break;
@@ -553,7 +587,7 @@ LiveUpdate LogSession::Refresh() {
       status = LiveStatus::kRemoved;
       break;
   }
-  if (log_->Misaligned() && status != LiveStatus::kReplaced && status != LiveStatus::kRemoved) {
+  if (log.Misaligned() && status != LiveStatus::kReplaced && status != LiveStatus::kRemoved) {
     status = LiveStatus::kMisaligned;  // says more than the cut that caused it
   }
   update.statusChanged = status != status_;
@@ -562,6 +596,31 @@ LiveUpdate LogSession::Refresh() {
     update.rowToShow = rows - 1;
   }
   return update;
+}
+
+std::optional<FlaggedList> LogSession::FlagsBySteps(const std::vector<FlagStep>& steps,
+                                                    const SearchProgress& progress) const {
+  if (!logs_.Several()) {
+    return ApplyFlagSteps(Log(), steps, progress);
+  }
+  FlaggedList flags;
+  const uint32_t count = logs_.RecordCount();
+  for (const FlagStep& step : steps) {
+    FlaggedList found;
+    if (step.operation != FlagOperation::kInvert) {
+      std::optional<FlaggedList> matches = logs_.SearchBy(
+          [&step](const OpenLog& log, const SearchProgress& part) {
+            return StepMatches(log, step, part);
+          },
+          progress);
+      if (!matches) {
+        return std::nullopt;
+      }
+      found = std::move(*matches);
+    }
+    ApplyFlagOperation(flags, step.operation, found, count);
+  }
+  return flags;
 }
 
 void LogSession::DropRowsPastEnd() {
@@ -586,18 +645,24 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   if (!HasLog()) {
     return result;
   }
-  const std::string path = path_;
+  const std::vector<std::string> paths = logs_.Paths();
   const std::vector<FlagStep> steps = steps_;
   const RowMode mode = rows_.Mode();
   // The selection is kept as records, so that it survives the flags being found again.
   const SelectionController selectedRecords = SelectedRecords();
   // A cut since the last look counts as well. After a cut, record 0 is an ordinary record that
   // carries no time base: the same file keeps the one it had.
-  [[maybe_unused]] const LogRefresh look = log_->Refresh();
-  const bool keepTimeBase = log_->HasTimeBase() && (log_->CutSeen() || log_->TimeBaseKept());
-  const int64_t timeBase = log_->TimeBase();
-  const std::optional<FileIdentity> identity = log_->Identity();
-  const OpenResult opened = Load(path);
+  OpenLog& before = logs_.First();
+  // A set is laid out by the counts it was opened with: its logs are only looked at by the load.
+  const bool single = !logs_.Several();
+  if (single) {
+    [[maybe_unused]] const LogRefresh look = before.Refresh();
+  }
+  const bool keepTimeBase =
+      single && before.HasTimeBase() && (before.CutSeen() || before.TimeBaseKept());
+  const int64_t timeBase = before.TimeBase();
+  const std::optional<FileIdentity> identity = before.Identity();
+  const OpenResult opened = Load(paths);
   if (opened.outcome != OpenOutcome::kLoaded) {
     result.outcome =
         opened.outcome == OpenOutcome::kBusy ? ReloadOutcome::kBusy : ReloadOutcome::kFailed;
@@ -605,15 +670,16 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     return result;
   }
   // Said only where it changes what the rows show: a cut that left record 0 alone changes nothing.
-  if (keepTimeBase && identity && log_->Identity() == identity && log_->TimeBase() != timeBase) {
-    log_->KeepTimeBase(timeBase);
+  OpenLog& after = logs_.First();
+  if (keepTimeBase && identity && after.Identity() == identity && after.TimeBase() != timeBase) {
+    after.KeepTimeBase(timeBase);
     status_ = LiveStatus::kTimeBaseKept;
   }
   // The same steps flag the new content; a cancelled search leaves no flag, but the steps stay
   // for the records still to come.
   {
     const BusyScope flagging(busy_);
-    if (std::optional<FlaggedList> flagged = ApplyFlagSteps(*log_, steps, progress)) {
+    if (std::optional<FlaggedList> flagged = FlagsBySteps(steps, progress)) {
       flags_ = std::move(*flagged);
     }
   }

@@ -17,6 +17,7 @@
 #include "session/flag_history.h"
 #include "session/follow_mode.h"
 #include "session/live_status.h"
+#include "session/log_set.h"
 #include "session/record_rows.h"
 #include "session/selection_controller.h"
 #include "session/window_update.h"
@@ -92,6 +93,11 @@ class LogSession {
   // were. The flags kept for the log (kept_flags.h) come back when they belong to it, as one Undo
   // level; the previous log's flags are kept first.
   [[nodiscard]] OpenResult Open(const std::string& path);
+  // Opens several logs as one list in time order (log_set.h), as Open does one; a folder among
+  // `paths` stands for every *.pmlog file in it, by name. A single log so named is Open. When a
+  // log of the set cannot be read nothing changes and the reason names it. A set is not followed
+  // live, keeps no flags between sessions and is not a recent file.
+  [[nodiscard]] OpenResult OpenLogs(const std::vector<std::string>& paths);
 
   // The flags and steps now, as a flag file holds them.
   SavedFlags SavedFlagsNow() const;
@@ -181,10 +187,18 @@ class LogSession {
   // What a double-click on a cell fills in: nothing for the flag and Time columns or no cell.
   std::optional<CellSearch> SearchForCell(int64_t row, int column) const;
 
-  // "<file name> PelmoraLog", or "PelmoraLog" with nothing open.
+  // "<file name> PelmoraLog", "<first file name> and <n> more PelmoraLog" for several logs, or
+  // "PelmoraLog" with nothing open.
   std::string Title() const;
 
-  const OpenLog& Log() const { return *log_; }
+  // The one log open, or the first of several.
+  const OpenLog& Log() const { return logs_.First(); }
+  // Every log open: record access by row goes through its positions.
+  const LogSet& Logs() const { return logs_; }
+  bool SeveralLogs() const { return logs_.Several(); }
+  // The one log open, or an empty log while several are: what reads one log's records by their
+  // index (the timeline strip, Top Values, flag files) has nothing to show for a set.
+  const OpenLog& SingleLog() const { return logs_.Several() ? noLog_ : logs_.First(); }
   bool HasLog() const { return !path_.empty(); }
   const std::string& Path() const { return path_; }
   const FlaggedList& Flags() const { return flags_; }
@@ -222,14 +236,18 @@ class LogSession {
   FlagResult RunFlagCommand(FlagOperation operation, int field, std::string_view containingText,
                             const SearchProgress& progress);
   // Loads `path` in place of the open log, which stays when the load fails.
-  OpenResult Load(const std::string& path);
+  OpenResult Load(const std::vector<std::string>& paths);
   void RestoreKeptFlags(OpenResult& result);
   // Writes the flags into the log's kept file, or removes it when there are none.
   void KeepFlagsNow();
   void DropRowsPastEnd();
+  // The flags `steps` leave on the records open, starting from none; nothing when cancelled.
+  std::optional<FlaggedList> FlagsBySteps(const std::vector<FlagStep>& steps,
+                                          const SearchProgress& progress) const;
   void ApplyChosenEncoding();
 
-  std::unique_ptr<OpenLog> log_;
+  LogSet logs_;
+  const OpenLog noLog_;
   std::string path_;
   std::string chosenEncoding_;
   FlaggedList flags_;

@@ -8,6 +8,7 @@
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
 #include "session/list_columns.h"
+#include "session/log_set.h"
 #include "session/unflagged_rows.h"
 
 namespace pelmora {
@@ -23,15 +24,44 @@ void AppendNumber(std::string& out, int32_t value) {
 
 void RecordRows::SetSources(OpenLog* log, const FlaggedList* flags) {
   log_ = log;
+  logs_ = nullptr;
   flags_ = flags;
   EncodingChanged();
+}
+
+void RecordRows::SetLogs(LogSet* logs, const FlaggedList* flags) {
+  log_ = nullptr;
+  logs_ = logs;
+  flags_ = flags;
+  EncodingChanged();
+}
+
+uint32_t RecordRows::SourceRecordCount() const {
+  if (logs_ != nullptr) {
+    return logs_->RecordCount();
+  }
+  return log_ != nullptr ? log_->RecordCount() : 0;
+}
+
+const TextEncoding& RecordRows::Encoding() const {
+  return logs_ != nullptr ? logs_->First().Encoding() : log_->Encoding();
+}
+
+std::string RecordRows::LogNameOf(uint32_t row) const {
+  if (logs_ == nullptr || !logs_->Several() || row >= rowCount_) {
+    return {};
+  }
+  const std::optional<uint32_t> position = RecordAt(row);
+  const std::optional<LogTimeline::Place> place =
+      position ? logs_->PlaceOf(*position) : std::nullopt;
+  return place ? logs_->NameOf(place->log) : std::string();
 }
 
 void RecordRows::EncodingChanged() {
   // Taken when a log arrives rather than at construction: by then the front end has set the
   // locale its cells are decoded in.
-  decode_ = log_ != nullptr &&
-            (log_->Encoding().GetKind() != TextEncoding::Kind::kLocale || !LogTextIsUtf8());
+  decode_ =
+      HasSource() && (Encoding().GetKind() != TextEncoding::Kind::kLocale || !LogTextIsUtf8());
   controlForm_ = decode_ ? ControlFormForUtf8Text() : ControlFormForLocale();
 }
 
@@ -45,11 +75,11 @@ void RecordRows::AppendText(std::string& out, std::string_view text, CellForm fo
     return;
   }
   if (form == CellForm::kExact) {
-    AppendUtf8(out, text, log_->Encoding());
+    AppendUtf8(out, text, Encoding());
     return;
   }
   decoded_.clear();
-  AppendUtf8(decoded_, text, log_->Encoding());
+  AppendUtf8(decoded_, text, Encoding());
   AppendVisibleText(out, decoded_, controlForm_);
 }
 
@@ -57,7 +87,7 @@ uint32_t RecordRows::NaturalRowCount() const {
   if (mode_ == RowMode::kFlaggedOnly) {
     return flags_ != nullptr ? flags_->Count() : 0;
   }
-  const uint32_t records = log_ != nullptr ? log_->RecordCount() : 0;
+  const uint32_t records = SourceRecordCount();
   if (mode_ == RowMode::kUnflaggedOnly && flags_ != nullptr) {
     return UnflaggedCount(*flags_, records);
   }
@@ -71,20 +101,21 @@ std::optional<uint32_t> RecordRows::RecordAt(uint32_t row) const {
     }
     return flags_->At(row);
   }
-  if (log_ == nullptr || row >= log_->RecordCount()) {
+  const uint32_t records = SourceRecordCount();
+  if (row >= records) {
     return std::nullopt;
   }
   if (mode_ == RowMode::kUnflaggedOnly && flags_ != nullptr) {
-    return UnflaggedRecordAt(*flags_, log_->RecordCount(), row);
+    return UnflaggedRecordAt(*flags_, records, row);
   }
   return row;
 }
 
 std::optional<uint32_t> RecordRows::RecordAfter(uint32_t row, uint32_t previous) const {
-  if (mode_ != RowMode::kUnflaggedOnly || flags_ == nullptr || log_ == nullptr) {
+  if (mode_ != RowMode::kUnflaggedOnly || flags_ == nullptr || !HasSource()) {
     return RecordAt(row);
   }
-  const uint32_t count = log_->RecordCount();
+  const uint32_t count = SourceRecordCount();
   uint64_t record = uint64_t{previous} + 1;
   while (record < count && flags_->Contains(static_cast<uint32_t>(record))) {
     ++record;
@@ -108,7 +139,7 @@ std::string RecordRows::ExactCellText(uint32_t row, int column) const {
 
 bool RecordRows::AppendCellText(uint32_t row, int column, std::string& out, CellForm form) const {
   out.clear();
-  if (log_ == nullptr || row >= rowCount_ || !IsListColumn(column) ||
+  if (!HasSource() || row >= rowCount_ || !IsListColumn(column) ||
       column == static_cast<int>(ListColumn::kFlag)) {
     return false;
   }
@@ -117,14 +148,19 @@ bool RecordRows::AppendCellText(uint32_t row, int column, std::string& out, Cell
     return false;
   }
   // Every cell of a row goes through the one-record cache, so a row costs one address computation.
-  const LogRecord* record = log_->CachedRecord(*recordIndex);
+  const LogRecord* record =
+      logs_ != nullptr ? logs_->CachedRecord(*recordIndex) : log_->CachedRecord(*recordIndex);
   if (record == nullptr) {
     return false;
   }
   switch (static_cast<ListColumn>(column)) {
     case ListColumn::kTime: {
       char time[9];
-      log_->FormatRecordTime(record->time, time);
+      if (logs_ != nullptr) {
+        logs_->FormatRecordTime(*recordIndex, record->time, time);
+      } else {
+        log_->FormatRecordTime(record->time, time);
+      }
       out.assign(time);
       break;
     }

@@ -9,7 +9,10 @@
 namespace pelmora {
 
 class FlaggedList;
+class LogSet;
 class OpenLog;
+class TextEncoding;
+struct LogRecord;
 
 // Which records the list shows: every record, only the flagged ones, or only those without a
 // flag, each in their order.
@@ -23,6 +26,8 @@ class RecordRows {
   // The open log (its one-record cache is used, hence not const) and the flags; both outlive
   // this object. Either may be null: nothing is shown then.
   void SetSources(OpenLog* log, const FlaggedList* flags);
+  // The same for the logs a window shows as one list: a row's record is a position among them.
+  void SetLogs(LogSet* logs, const FlaggedList* flags);
   void SetMode(RowMode mode) { mode_ = mode; }
   RowMode Mode() const { return mode_; }
   void SetRowCount(uint32_t rows) { rowCount_ = rows; }
@@ -54,6 +59,8 @@ class RecordRows {
   bool RowTinted(uint32_t row, bool selected) const;
 
   OpenLog* Log() const { return log_; }
+  // Which of several logs the row's record comes from (its file name); empty with one log.
+  std::string LogNameOf(uint32_t row) const;
   // The log's encoding was set anew: the cells read it from now on.
   void EncodingChanged();
 
@@ -61,8 +68,12 @@ class RecordRows {
   enum class CellForm { kVisible, kExact };
   bool AppendCellText(uint32_t row, int column, std::string& out, CellForm form) const;
   void AppendText(std::string& out, std::string_view text, CellForm form) const;
+  bool HasSource() const { return log_ != nullptr || logs_ != nullptr; }
+  uint32_t SourceRecordCount() const;
+  const TextEncoding& Encoding() const;
 
   OpenLog* log_ = nullptr;
+  LogSet* logs_ = nullptr;  // instead of log_
   const FlaggedList* flags_ = nullptr;
   RowMode mode_ = RowMode::kAllRecords;
   uint32_t rowCount_ = 0;

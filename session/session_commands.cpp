@@ -7,6 +7,8 @@
 #include "logmodel/open_log.h"
 #include "session/flag_rank.h"
 #include "session/log_session.h"
+#include "session/log_set_export.h"
+#include "session/log_set_go_to.h"
 #include "session/number_text.h"
 #include "session/selected_rows_source.h"
 #include "session/status_text.h"
@@ -18,14 +20,28 @@ namespace pelmora {
 GoToRowResult GoToInSession(LogSession& session, std::string_view text,
                             const ScanProgress& progress) {
   GoToRowResult result;
-  const OpenLog& log = session.Log();
-  result.found = GoToRecordOrTime(log, text, progress);
+  const LogSet& logs = session.Logs();
+  std::optional<LogRecordTarget> logRecord;
+  if (logs.Several()) {
+    logRecord = ReadLogRecordTarget(logs, text);
+  }
+  if (logRecord && !logRecord->position) {
+    result.found.outcome = GoToOutcome::kNoSuchRecord;
+    result.message = logRecord->problem;
+    return result;
+  }
+  if (logRecord) {
+    result.found.outcome = GoToOutcome::kFound;
+    result.found.record = *logRecord->position;
+  } else {
+    result.found = GoToInLogSet(logs, text, progress);
+  }
   const uint32_t record = result.found.record;
   std::string time;
   LogRecord found{};
-  if (result.found.outcome == GoToOutcome::kFound && log.CopyRecord(record, found)) {
+  if (result.found.outcome == GoToOutcome::kFound && logs.CopyRecord(record, found)) {
     // A copy, never the mapping itself: the file may have been cut since the count was taken.
-    time = log.FormatRecordTime(found.time);
+    time = logs.FormatRecordTime(record, found.time);
     if (session.Mode() == RowMode::kFlaggedOnly) {
       const uint32_t position = FirstFlaggedAtOrAfter(session.Flags(), record);
       if (position < session.Flags().Count()) {
@@ -38,7 +54,7 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
     }
   }
   result.message =
-      GoToResultText(result.found, text, log.RecordCount(), time, LocaleDigitGrouping());
+      GoToResultText(result.found, text, logs.RecordCount(), time, LocaleDigitGrouping());
   if (result.found.outcome == GoToOutcome::kFound && !result.row) {
     result.message = "Go to: no flagged record at or after record " + GroupedNumber(record) +
                      "; clear Show Flagged Items Only to see it";
@@ -59,8 +75,14 @@ GoToRowResult GoToInSession(LogSession& session, std::string_view text,
 
 std::string GoToInputProblem(const LogSession& session, std::string_view text) {
   GoToResult problem;
+  if (session.SeveralLogs()) {
+    if (const std::optional<LogRecordTarget> logRecord =
+            ReadLogRecordTarget(session.Logs(), text)) {
+      return logRecord->problem;
+    }
+  }
   const std::optional<GoToTarget> target = ParseGoToTarget(text);
-  const uint32_t count = session.Log().RecordCount();
+  const uint32_t count = session.Logs().RecordCount();
   if (!target) {
     problem.outcome = GoToOutcome::kNotUnderstood;
   } else if (target->kind == GoToTarget::Kind::kRecord && target->record >= count && count > 0) {
@@ -76,7 +98,7 @@ uint64_t ExportChoiceSize(const LogSession& session, ExportChoice choice) {
     return session.Flags().Count();
   }
   if (choice == ExportChoice::kAllRecords) {
-    return session.Log().RecordCount();
+    return session.Logs().RecordCount();
   }
   // A row has a record behind it exactly when it lies below the count its mode gives now.
   const uint64_t rowsWithRecords = session.Rows().NaturalRowCount();
@@ -97,14 +119,14 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
   SessionExportResult exported;
   FlaggedRecordsSource flagged(session.Flags());
   SelectedRowsSource selected(session.Selection().Selection(), session.Rows());
-  AllRecordsSource all(session.Log().RecordCount());
+  AllRecordsSource all(session.Logs().RecordCount());
   RecordIndexSource* source = &selected;
   if (choice == ExportChoice::kFlaggedRecords) {
     source = &flagged;
   } else if (choice == ExportChoice::kAllRecords) {
     source = &all;
   }
-  exported.result = ExportRecordsToFile(session.Log(), *source, format, path, progress, readOnly);
+  exported.result = ExportLogSetToFile(session.Logs(), *source, format, path, progress, readOnly);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   exported.message =
       ExportResultText(exported.result, path, seconds.count(), LocaleDigitGrouping());

@@ -21,7 +21,7 @@ void WindowSession::ShowFlagsChanged(WindowUpdate& update) {
   if (topValueRecords_ == TopValueRecords::kFlagged) {
     update.topValuesStale = true;
   }
-  timeline_.RecountFlags(session_.Log(), &session_.Flags());
+  timeline_.RecountFlags(session_.SingleLog(), &session_.Flags());
   update.timelineChanged = true;
   update.statusChanged = true;
   if (update.rows == RowsChange::kNone) {
@@ -41,7 +41,17 @@ WindowUpdate WindowSession::Open(const std::string& path) {
   if (busy_) {
     return WindowUpdate::Refused();
   }
-  const OpenResult opened = session_.Open(path);
+  return ShowOpened(session_.Open(path));
+}
+
+WindowUpdate WindowSession::OpenLogs(const std::vector<std::string>& paths) {
+  if (busy_) {
+    return WindowUpdate::Refused();
+  }
+  return ShowOpened(session_.OpenLogs(paths));
+}
+
+WindowUpdate WindowSession::ShowOpened(const OpenResult& opened) {
   WindowUpdate update;
   if (opened.outcome == OpenOutcome::kBusy) {
     return WindowUpdate::Refused();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logmodel/export_line_writer.h"
 #include "logmodel/flag_search.h"
@@ -47,6 +48,9 @@ class WindowSession {
   bool Busy() const { return busy_; }
 
   WindowUpdate Open(const std::string& path);
+  // Several logs (or a folder of them) as one list in time order: File > Open with several files,
+  // File > Open Folder..., several files dropped or named on the command line.
+  WindowUpdate OpenLogs(const std::vector<std::string>& paths);
   WindowUpdate Flag(int field, std::string_view containingText, const SearchProgress& progress);
   // The records that pass lose their flag.
   WindowUpdate Unflag(int field, std::string_view containingText, const SearchProgress& progress);
@@ -135,6 +139,7 @@ class WindowSession {
  private:
   // Follow stays on only while the user's move leaves the focus on the last row.
   void FollowAfterMove(WindowUpdate& update);
+  WindowUpdate ShowOpened(const OpenResult& opened);
   WindowUpdate ShowOnly(RowMode filtered, bool on);
   WindowUpdate ShapeFlags(FlagOperation operation, int field, std::string_view containingText,
                           const SearchProgress& progress);

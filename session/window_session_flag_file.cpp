@@ -32,6 +32,10 @@ WindowUpdate WindowSession::SaveFlagsAs(const std::string& path, ReadOnlyTarget 
     update.message = "Open a log first.";
     return update;
   }
+  if (session_.SeveralLogs()) {
+    update.message = "A flag file holds the flags of one log: open it alone.";
+    return update;
+  }
   if (session_.Flags().Empty() && session_.Steps().empty()) {
     update.message = "There are no flags to save.";
     return update;
@@ -52,6 +56,10 @@ WindowUpdate WindowSession::OpenFlags(const std::string& path) {
   WindowUpdate update;
   if (!session_.HasLog()) {
     update.message = "Open a log first.";
+    return update;
+  }
+  if (session_.SeveralLogs()) {
+    update.message = "A flag file holds the flags of one log: open it alone.";
     return update;
   }
   FlagFileRead read = ReadFlagFile(path);

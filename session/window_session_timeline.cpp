@@ -33,7 +33,7 @@ void WindowSession::RebuildTimeline(WindowUpdate& update) {
   timelineStale_ = false;
   // The histogram of a log out of time order reads it in full; the strip is drawn without
   // progress, so such a log is counted as it is and never cancelled halfway.
-  timeline_.Rebuild(session_.Log(), &session_.Flags(), timelineWidth_, timelineHeight_);
+  timeline_.Rebuild(session_.SingleLog(), &session_.Flags(), timelineWidth_, timelineHeight_);
   update.timelineChanged = true;
 }
 
@@ -130,7 +130,7 @@ std::optional<std::pair<int, int>> WindowSession::TimelineSpanOfRows(uint32_t fi
   if (!firstRecord || !lastRecord) {
     return std::nullopt;
   }
-  return timeline_.SpanOf(session_.Log(), *firstRecord, *lastRecord);
+  return timeline_.SpanOf(session_.SingleLog(), *firstRecord, *lastRecord);
 }
 
 }  // namespace pelmora

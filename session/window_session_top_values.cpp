@@ -44,6 +44,10 @@ WindowUpdate WindowSession::CountTopValues(std::size_t fieldIndex, TopValueRecor
     update.result = "Open a log first.";
     return update;
   }
+  if (session_.SeveralLogs()) {
+    update.result = "Top Values counts one log at a time: open it alone.";
+    return update;
+  }
   if (fieldIndex >= kTopValueFields.size()) {
     return update;
   }

@@ -180,6 +180,8 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
   switch (commandId) {
     case pelmora::command::kFileOpen:
       return [this] { onFileOpen(); };
+    case pelmora::command::kFileOpenFolder:
+      return [this] { onOpenFolder(); };
     case pelmora::command::kFileExport:
       return [this] { onExport(); };
     case pelmora::command::kFileOpenFlags:
@@ -558,12 +560,17 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   applyUpdate(window_.Open(path));
 }
 
+void CPelmoraLogDlg::OpenLogFiles(const std::vector<std::string>& paths) {
+  applyUpdate(window_.OpenLogs(paths));
+}
+
 void CPelmoraLogDlg::onFileOpen() {
   if (window_.Busy()) {
     return;
   }
   QFileDialog dialog(this, QStringLiteral("Open"));
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  // Several files chosen together open as one list.
+  dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QStringLiteral("Pelmora Log Files (*.pmlog);;All Files (*)"));
   if (const std::string folder = pelmora::OpenDialogFolder(session()); !folder.empty()) {
@@ -572,7 +579,28 @@ void CPelmoraLogDlg::onFileOpen() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }
-  OpenLogFile(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+  std::vector<std::string> paths;
+  for (const QString& file : dialog.selectedFiles()) {
+    paths.push_back(QFile::encodeName(file).toStdString());
+  }
+  OpenLogFiles(paths);
+}
+
+void CPelmoraLogDlg::onOpenFolder() {
+  if (window_.Busy()) {
+    return;
+  }
+  QFileDialog dialog(this, QStringLiteral("Open Folder"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (const std::string folder = pelmora::OpenDialogFolder(session()); !folder.empty()) {
+    dialog.setDirectory(local8Bit(folder));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  OpenLogFiles({QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString()});
 }
 
 void CPelmoraLogDlg::onRecentFile(int slot) {
@@ -743,9 +771,15 @@ void CPelmoraLogDlg::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
+  // Several files dropped together open as one list.
+  std::vector<std::string> paths;
+  for (const QUrl& url : urls) {
+    if (url.isLocalFile()) {
+      paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+  }
   // Opened once the drop has ended, so the file manager is not kept waiting for the load.
-  const std::string path = QFile::encodeName(urls.constFirst().toLocalFile()).toStdString();
-  QTimer::singleShot(0, this, [this, path] { OpenLogFile(path); });
+  QTimer::singleShot(0, this, [this, paths] { OpenLogFiles(paths); });
 }
 
 // --- Clipboard -------------------------------------------------------------------------------

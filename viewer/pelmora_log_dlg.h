@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "session/control_table.h"
 #include "session/window_session.h"
@@ -43,6 +44,9 @@ class CPelmoraLogDlg : public QDialog {
 
   // The one way every file is opened: from the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
+  // Several logs, or folders of them, as one list in time order: a multiple choice in File >
+  // Open, File > Open Folder..., several files dropped.
+  void OpenLogFiles(const std::vector<std::string>& paths);
 
   // The system menu's command with this number (About is 16 to 31: the low four bits are the
   // system's own).
@@ -69,6 +73,7 @@ class CPelmoraLogDlg : public QDialog {
   void initDialog();
   // Command and control handlers.
   void onFileOpen();
+  void onOpenFolder();
   // Flag, Unflag and Keep: the field and the Containing text, with a progress dialog.
   void onFlagCommand(pelmora::LongCommand command);
   void onFlaggedOnlyClicked();

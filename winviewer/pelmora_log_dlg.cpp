@@ -184,6 +184,9 @@ INT_PTR CPelmoraLogDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HELP:
       // F1 is the Help > Contents accelerator already; launching here too opened help twice.
       return TRUE;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
+      return TRUE;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(icon_);
     case WM_CLOSE:
@@ -223,6 +226,7 @@ void CPelmoraLogDlg::OnInitDialog() {
       windowSession_, window_, [this](const WindowUpdate& update) { ApplyUpdate(update); });
   RestoreWindowPlacement();
   RebuildRecentMenu();
+  DragAcceptFiles(window_, TRUE);
   encodingMenu_ =
       AppendEncodingMenu(GetSubMenu(GetMenu(window_), static_cast<int>(MenuName::kView)));
   LayoutStatusBar();
@@ -287,6 +291,9 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
   switch (id) {
     case ID_FILE_OPEN:
       OnFileOpen();
+      break;
+    case ID_FILE_OPEN_FOLDER:
+      OnOpenFolder();
       break;
     case ID_FILE_EXIT:
       Close();
@@ -424,12 +431,45 @@ void CPelmoraLogDlg::OpenLogFile(const std::string& path) {
   ApplyUpdate(windowSession_.Open(path));
 }
 
+void CPelmoraLogDlg::OpenLogFiles(const std::vector<std::string>& paths) {
+  ApplyUpdate(windowSession_.OpenLogs(paths));
+}
+
 void CPelmoraLogDlg::OnFileOpen() {
   if (windowSession_.Busy()) {
     return;
   }
-  if (const std::optional<std::string> path = AskForLogFile(window_, OpenDialogFolder(Session()))) {
-    OpenLogFile(*path);
+  if (const std::vector<std::string> paths = AskForLogFiles(window_, OpenDialogFolder(Session()));
+      !paths.empty()) {
+    OpenLogFiles(paths);
+  }
+}
+
+void CPelmoraLogDlg::OnOpenFolder() {
+  if (windowSession_.Busy()) {
+    return;
+  }
+  if (const std::optional<std::string> folder =
+          AskForLogFolder(window_, OpenDialogFolder(Session()))) {
+    OpenLogFiles({*folder});
+  }
+}
+
+void CPelmoraLogDlg::OnDropFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    // Sized by the name itself: a long path is never cut.
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    if (DragQueryFileW(drop, i, path.data(), length + 1) == length && length > 0) {
+      path.resize(length);
+      paths.push_back(Utf8FromWide(path));
+    }
+  }
+  DragFinish(drop);
+  if (!paths.empty()) {
+    OpenLogFiles(paths);
   }
 }
 
@@ -450,8 +490,9 @@ void CPelmoraLogDlg::RebuildRecentMenu() {
   for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
     RemoveMenu(file, static_cast<UINT>(id), MF_BYCOMMAND);
   }
-  // The entries stand right after the separator that follows "Open ..." and "Export...".
-  UINT position = 3;
+  // The entries stand right after the separator that follows "Open ...", "Open Folder..." and
+  // "Export...".
+  UINT position = 4;
   for (const RecentFileEntry& entry : RecentFileEntries()) {
     const std::wstring label = WideFromUtf8(LiteralMenuText(entry.label));
     InsertMenuW(file, position++, MF_BYPOSITION | MF_STRING,

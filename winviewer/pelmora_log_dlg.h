@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,9 @@ class CPelmoraLogDlg {
 
   // The one way every file is opened: the command line, File > Open and the recent files.
   void OpenLogFile(const std::string& path);
+  // Several logs, or a folder of them, as one list in time order: a multiple choice in File >
+  // Open, File > Open Folder..., several files dropped.
+  void OpenLogFiles(const std::vector<std::string>& paths);
 
   // How long a search or copy runs before its progress window appears.
   void SetProgressDelay(DWORD milliseconds) { progressDelayMs_ = milliseconds; }
@@ -81,6 +85,8 @@ class CPelmoraLogDlg {
   void Close();
 
   void OnFileOpen();
+  void OnOpenFolder();
+  void OnDropFiles(HDROP drop);
   void OnRecentFile(int slot);
   void RebuildRecentMenu();
   // Flag, Unflag and Keep: the field and the Containing text, with a progress window.

@@ -88,16 +88,19 @@ class PelmoraLogDlgOpenTest : public QObject {
     QCOMPARE(Command(*dlg, command_id::kFileOpen)->text(), QString("&Open ..."));
     QCOMPARE(Command(*dlg, command_id::kEditCopy)->text(), QString("&Copy"));
     QCOMPARE(Command(*dlg, command_id::kHelpAbout)->text(), QString("&About PelmoraLog..."));
-    // A fresh installation: "Open ...", "Export...", "Open Flags..." and "Save Flags As..." after
-    // a separator, the separators around the (empty) recent files, "Exit".
-    QCOMPARE(FileMenu(*dlg)->actions().size(), 8);
-    QCOMPARE(FileMenu(*dlg)->actions()[1], Command(*dlg, command_id::kFileExport));
-    QVERIFY(FileMenu(*dlg)->actions()[2]->isSeparator());
-    QCOMPARE(FileMenu(*dlg)->actions()[3], Command(*dlg, command_id::kFileOpenFlags));
-    QCOMPARE(FileMenu(*dlg)->actions()[4], Command(*dlg, command_id::kFileSaveFlagsAs));
-    QVERIFY(FileMenu(*dlg)->actions()[5]->isSeparator());
+    // A fresh installation: "Open ...", "Open Folder...", "Export...", "Open Flags..." and
+    // "Save Flags As..." after a separator, the separators around the (empty) recent files,
+    // "Exit".
+    QCOMPARE(FileMenu(*dlg)->actions().size(), 9);
+    QCOMPARE(FileMenu(*dlg)->actions()[1], Command(*dlg, command_id::kFileOpenFolder));
+    QCOMPARE(FileMenu(*dlg)->actions()[2], Command(*dlg, command_id::kFileExport));
+    QVERIFY(FileMenu(*dlg)->actions()[3]->isSeparator());
+    QCOMPARE(FileMenu(*dlg)->actions()[4], Command(*dlg, command_id::kFileOpenFlags));
+    QCOMPARE(FileMenu(*dlg)->actions()[5], Command(*dlg, command_id::kFileSaveFlagsAs));
     QVERIFY(FileMenu(*dlg)->actions()[6]->isSeparator());
-    QCOMPARE(FileMenu(*dlg)->actions()[7], Command(*dlg, command_id::kExit));
+    QVERIFY(FileMenu(*dlg)->actions()[7]->isSeparator());
+    QCOMPARE(FileMenu(*dlg)->actions()[8], Command(*dlg, command_id::kExit));
+    QCOMPARE(Command(*dlg, command_id::kFileOpenFolder)->text(), QString("Open Fol&der..."));
     QCOMPARE(Command(*dlg, command_id::kFileOpenFlags)->text(), QString("Open &Flags..."));
     QCOMPARE(Command(*dlg, command_id::kFileSaveFlagsAs)->text(), QString("Save Flags &As..."));
     QCOMPARE(Command(*dlg, command_id::kExit)->text(), QString("E&xit"));
@@ -367,7 +370,7 @@ class PelmoraLogDlgOpenTest : public QObject {
     Command(*dlg, command_id::kFileOpen)->trigger();
     QVERIFY(chooser.seen());
     QCOMPARE(filters, QStringList({"Pelmora Log Files (*.pmlog)", "All Files (*)"}));
-    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(mode, QFileDialog::ExistingFiles);  // several files open as one list
     QCOMPARE(dlg->windowTitle(), QString("second.pmlog PelmoraLog"));
     QCOMPARE(Model(*dlg)->itemCount(), 2u);
   }

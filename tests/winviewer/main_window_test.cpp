@@ -63,11 +63,13 @@ TEST_F(MainWindowTest, ControlsCarryTheTemplateTexts) {
   EXPECT_EQ(Text(IDC_CLEAR_FLAGS), "&Clear Flags");
   EXPECT_EQ(SendMessageA(Item(IDC_FIELD_COMBO), CB_GETCOUNT, 0, 0), 8);
   EXPECT_EQ(SendMessageA(Window(), DM_GETDEFID, 0, 0), MAKELRESULT(IDC_FLAG, DC_HASDEFID));
-  // A fresh profile: "Open ..." and the separator, and no placeholder entries.
+  // A fresh profile: "Open ...", "Open Folder...", "Export..." and the separator, and no
+  // placeholder entries.
   const std::vector<std::string> items = FileMenuItems();
-  ASSERT_GE(items.size(), 2u);
+  ASSERT_GE(items.size(), 3u);
   EXPECT_EQ(items[0], "&Open ...\tCtrl+O");
-  EXPECT_EQ(items[1], "&Export...\tCtrl+E");
+  EXPECT_EQ(items[1], "Open Fol&der...\tCtrl+Shift+O");
+  EXPECT_EQ(items[2], "&Export...\tCtrl+E");
   for (const std::string& item : items) {
     EXPECT_EQ(item.rfind("last", 0), std::string::npos) << item;
     EXPECT_NE(item, "Last");
@@ -266,9 +268,9 @@ TEST_F(MainWindowTest, OpeningAnotherFileUnchecksFlaggedOnlyAndDropsTheFlags) {
   EXPECT_EQ(RecentSlot(1), file_.path());
   // The menu lists the newest first, by file name.
   const std::vector<std::string> items = FileMenuItems();
-  ASSERT_GE(items.size(), 5u);
-  EXPECT_EQ(items[3], "other.pmlog");
-  EXPECT_EQ(items[4], "window log.pmlog");
+  ASSERT_GE(items.size(), 6u);
+  EXPECT_EQ(items[4], "other.pmlog");
+  EXPECT_EQ(items[5], "window log.pmlog");
   // Choosing the second entry opens the file its slot holds.
   Command(ID_FILE_MRU_FIRST + 1);
   EXPECT_EQ(Title(), "window log.pmlog PelmoraLog");

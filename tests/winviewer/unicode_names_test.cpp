@@ -82,9 +82,9 @@ TEST_F(UnicodeNamesTest, RecentFilesReopenNamesOutsideTheCodePageAfterARestart) 
   EXPECT_EQ(RecentSlot(0), turkish.path());
   EXPECT_EQ(RecentSlot(1), cyrillic.path());
   const std::vector<std::string> items = FileMenuItems();
-  ASSERT_GE(items.size(), 5u);
-  EXPECT_EQ(items[3], kTurkish);
-  EXPECT_EQ(items[4], kCyrillic);
+  ASSERT_GE(items.size(), 6u);  // after Open, Open Folder, Export and a separator
+  EXPECT_EQ(items[4], kTurkish);
+  EXPECT_EQ(items[5], kCyrillic);
   Command(ID_FILE_MRU_FIRST + 1);
   EXPECT_EQ(Title(), std::string(kCyrillic) + " PelmoraLog");
   EXPECT_EQ(ListCount(), 30);

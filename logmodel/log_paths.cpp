@@ -1,4 +1,4 @@
-#include "cli/log_paths.h"
+#include "logmodel/log_paths.h"
 
 #include <algorithm>
 #include <filesystem>

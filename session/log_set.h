@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logmodel/flag_search.h"
+#include "logmodel/flagged_list.h"
+#include "logmodel/log_record.h"
+#include "logmodel/log_timeline.h"
+#include "logmodel/open_log.h"
+#include "logmodel/record_index_source.h"
+
+namespace pelmora {
+
+// The logs a window shows as one list: one log, or several laid out as one timeline
+// (log_timeline.h). A record is named by its position in that list everywhere above this class:
+// the rows, the flags, the selection, Go to. With one log a position is the record's own index
+// and no timeline is built, so a single log costs what it always did.
+class LogSet {
+ public:
+  LogSet();
+
+  // Loads the logs at `paths` (absolute, in the order named) in place of the ones held. The
+  // problem, naming the log it concerns, when one cannot be read or the logs together hold more
+  // records than one list can number; then nothing changes. Empty when they were loaded.
+  [[nodiscard]] std::string Load(const std::vector<std::string>& paths);
+
+  std::size_t LogCount() const { return logs_.size(); }
+  bool Several() const { return logs_.size() > 1; }
+  OpenLog& LogAt(std::size_t log) { return *logs_[log]; }
+  const OpenLog& LogAt(std::size_t log) const { return *logs_[log]; }
+  const OpenLog& First() const { return *logs_.front(); }
+  OpenLog& First() { return *logs_.front(); }
+  // The path of a log as loaded and its file name.
+  const std::string& PathOf(std::size_t log) const { return paths_[log]; }
+  std::string NameOf(std::size_t log) const;
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+  // The records of every log together.
+  uint32_t RecordCount() const;
+  // The log and record at `position`; nothing at or past RecordCount().
+  std::optional<LogTimeline::Place> PlaceOf(uint32_t position) const;
+  // The position of `record` of `log`; nothing when that log has no such record.
+  std::optional<uint32_t> PositionOf(uint32_t log, uint32_t record) const;
+
+  // The record at `position` through its log's one-record cache (OpenLog::CachedRecord).
+  const LogRecord* CachedRecord(uint32_t position);
+  // A copy of the record at `position`, as OpenLog::CopyRecord takes it.
+  [[nodiscard]] bool CopyRecord(uint32_t position, LogRecord& out) const;
+  // The Time of `record`, read at `position`, on its own log's time base.
+  void FormatRecordTime(uint32_t position, uint32_t time, char (&out)[9]) const;
+  std::string FormatRecordTime(uint32_t position, uint32_t time) const;
+  int64_t TimeBaseAt(uint32_t position) const;
+
+  // The positions of the records `query` (made for a log's encoding) flags, each log searched
+  // in turn with every core; nothing when `progress` cancelled.
+  std::optional<FlaggedList> Search(const std::function<FlagQuery(const OpenLog& log)>& queryFor,
+                                    const SearchProgress& progress) const;
+  // The same for any per-log match: `matchesOf(log, progress)` gives the log's records.
+  using LogMatches =
+      std::function<std::optional<FlaggedList>(const OpenLog& log, const SearchProgress& progress)>;
+  std::optional<FlaggedList> SearchBy(const LogMatches& matchesOf,
+                                      const SearchProgress& progress) const;
+  // Calls visit(position, log, record) for the positions `positions` hands out (ascending), while
+  // it returns true; positions past the end are skipped.
+  void ForEachPlace(RecordIndexSource& positions,
+                    const std::function<bool(uint32_t, uint32_t, uint32_t)>& visit) const;
+
+  // Every log is read in `encoding`.
+  void SetEncoding(const TextEncoding& encoding);
+
+ private:
+  std::vector<std::unique_ptr<OpenLog>> logs_;
+  std::vector<std::string> paths_;
+  LogTimeline timeline_;
+  // The last place looked up: a row's cells are read one after another.
+  mutable uint32_t lastPosition_ = UINT32_MAX;
+  mutable LogTimeline::Place lastPlace_{};
+};
+
+}  // namespace pelmora

@@ -1,0 +1,259 @@
+// Several logs open in one window as one list in time order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "logmodel/log_file_support.h"
+#include "logmodel/utf8_path.h"
+#include "session/list_columns.h"
+#include "session/log_session.h"
+#include "session/session_commands.h"
+#include "session/status_line.h"
+
+namespace pelmora {
+namespace {
+
+using test::MakeRecord;
+using test::ScopedTimeZone;
+using test::TempLogFile;
+
+constexpr int kDescription = static_cast<int>(SearchField::kDescription);
+constexpr int kEventId = static_cast<int>(SearchField::kEventId);
+constexpr int kThreadColumn = static_cast<int>(ListColumn::kThread);
+constexpr uint32_t kJuly3At2200 = 1720044000;  // 2024-07-03 22:00:00 UTC
+const DigitGrouping kEnglish{",", "\3"};
+
+// `count` records a minute apart from `start`; the thread names the log and the record
+// (log x 100 + record), event 135 on the even records, the description "log<log>".
+std::vector<LogRecord> Minutes(uint32_t start, uint32_t count, int32_t log) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = 0; i < count; ++i) {
+    records.push_back(MakeRecord(start + 60 * i, log * 100 + static_cast<int32_t>(i), 0,
+                                 i % 2 == 0 ? 135 : 100, "10.0.0.1", "",
+                                 "log" + std::to_string(log)));
+  }
+  return records;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Logs written side by side into one folder.
+class LogSetSessionTest : public testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::vector<LogRecord>& records) {
+    const std::string path = folder_.directory() + "/" + name;
+    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(records.data()),
+              static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));
+    return path;
+  }
+
+  // The thread of each row, which says which log and record it shows.
+  std::vector<std::string> Threads() const {
+    std::vector<std::string> threads;
+    for (uint32_t row = 0; row < session_.RowCount(); ++row) {
+      threads.push_back(session_.Rows().CellText(row, kThreadColumn));
+    }
+    return threads;
+  }
+
+  ScopedTimeZone utc_{"UTC"};
+  TempLogFile folder_{"unused.bin"};
+  LogSession session_;
+};
+
+TEST_F(LogSetSessionTest, DisjointLogsFollowEachOtherInTimeWhateverTheNamingOrder) {
+  const std::string monday = Write("mon.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string tuesday = Write("tue.pmlog", Minutes(kJuly3At2200 + 86400, 2, 2));
+  const std::vector<std::string> expected{"100", "101", "102", "200", "201"};
+
+  ASSERT_EQ(session_.OpenLogs({tuesday, monday}).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(Threads(), expected);
+  EXPECT_EQ(session_.Title(), "tue.pmlog and 1 more PelmoraLog");
+  EXPECT_EQ(session_.Rows().LogNameOf(3), "tue.pmlog");
+  EXPECT_EQ(session_.Rows().LogNameOf(0), "mon.pmlog");
+
+  ASSERT_EQ(session_.OpenLogs({monday, tuesday}).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(Threads(), expected);
+  EXPECT_EQ(session_.Title(), "mon.pmlog and 1 more PelmoraLog");
+  EXPECT_TRUE(session_.SeveralLogs());
+}
+
+TEST_F(LogSetSessionTest, OverlappingLogsInterleaveEqualTimesInNamingOrder) {
+  // a: 22:00, 22:01, 22:02; b: 22:01, 22:02, 22:03 (thirty seconds apart in between).
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string b = Write("b.pmlog", Minutes(kJuly3At2200 + 60, 3, 2));
+  ASSERT_EQ(session_.OpenLogs({b, a}).outcome, OpenOutcome::kLoaded);
+  // Named b first: at 22:01 and 22:02 b's record comes before a's.
+  EXPECT_EQ(Threads(), (std::vector<std::string>{"100", "200", "101", "201", "102", "202"}));
+  ASSERT_EQ(session_.OpenLogs({a, b}).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(Threads(), (std::vector<std::string>{"100", "101", "200", "102", "201", "202"}));
+  // Each row's time comes from its own record.
+  EXPECT_EQ(session_.Rows().CellText(5, static_cast<int>(ListColumn::kTime)), "22:03:00");
+}
+
+TEST_F(LogSetSessionTest, EmptyMemberTakesNoPlaceAndAFolderOpensEveryLogInIt) {
+  Write("2-empty.pmlog", {});
+  Write("3-late.PMLOG", Minutes(kJuly3At2200 + 3600, 2, 3));
+  Write("1-early.pmlog", Minutes(kJuly3At2200, 2, 1));
+  Write("notes.txt", Minutes(kJuly3At2200, 5, 9));
+  ASSERT_EQ(session_.OpenLogs({folder_.directory()}).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(Threads(), (std::vector<std::string>{"100", "101", "300", "301"}));
+  EXPECT_EQ(session_.Logs().LogCount(), 3u);
+  EXPECT_EQ(session_.Title(), "1-early.pmlog and 2 more PelmoraLog");
+}
+
+TEST_F(LogSetSessionTest, FlagsAreTimelinePositionsThroughEveryFlagCommand) {
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string b = Write("b.pmlog", Minutes(kJuly3At2200 + 30, 3, 2));
+  ASSERT_EQ(session_.OpenLogs({a, b}).outcome, OpenOutcome::kLoaded);
+  // Rows: 100 200 101 201 102 202; event 135 on records 0 and 2 of each.
+  const FlagResult flagged = session_.Flag(kEventId, "135");
+  ASSERT_EQ(flagged.outcome, FlagOutcome::kDone);
+  EXPECT_EQ(flagged.matched, 4u);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 1, 4, 5}));
+
+  EXPECT_EQ(session_.ApplyFlag(FlagOperation::kUnflag, kDescription, "log2").outcome,
+            FlagOutcome::kDone);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 4}));
+  EXPECT_EQ(session_.ApplyFlag(FlagOperation::kInvert, 0, {}).outcome, FlagOutcome::kDone);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{1, 2, 3, 5}));
+  EXPECT_EQ(session_.Undo().outcome, UndoOutcome::kUndone);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 4}));
+
+  EXPECT_EQ(session_.SetRowMode(RowMode::kFlaggedOnly), 2u);
+  EXPECT_EQ(Threads(), (std::vector<std::string>{"100", "102"}));
+  EXPECT_EQ(session_.SetRowMode(RowMode::kAllRecords), 6u);
+  EXPECT_EQ(session_.Step(NavigationStep::kLast), 4u);
+  EXPECT_EQ(session_.Step(NavigationStep::kPrevious), 0u);
+
+  // F5 reads every log again and flags them by the same steps.
+  const ReloadResult reloaded = session_.Reload(0);
+  ASSERT_EQ(reloaded.outcome, ReloadOutcome::kReloaded);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 4}));
+  EXPECT_EQ(session_.Logs().LogCount(), 2u);
+}
+
+TEST_F(LogSetSessionTest, GoToTakesALogAndItsRecordByNameOrPlace) {
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string b = Write("b.pmlog", Minutes(kJuly3At2200 + 30, 3, 2));
+  ASSERT_EQ(session_.OpenLogs({a, b}).outcome, OpenOutcome::kLoaded);
+
+  const GoToRowResult byName = GoToInSession(session_, "b.pmlog#2", {});
+  EXPECT_EQ(byName.row, 5u);
+  EXPECT_EQ(byName.message, "Went to record 5 \xC2\xB7 22:02:30");
+  EXPECT_EQ(GoToInSession(session_, " 1#1 ", {}).row, 2u);
+  EXPECT_EQ(GoToInSession(session_, "2#0", {}).row, 1u);
+  // A timeline number and a time as with one log.
+  EXPECT_EQ(GoToInSession(session_, "3", {}).row, 3u);
+  EXPECT_EQ(GoToInSession(session_, "22:01:10", {}).row, 3u);
+
+  const GoToRowResult noLog = GoToInSession(session_, "c.pmlog#1", {});
+  EXPECT_FALSE(noLog.row);
+  EXPECT_EQ(noLog.message,
+            "Go to: no log is named \"c.pmlog\"; give its file name or its place, 1 to 2");
+  EXPECT_EQ(GoToInputProblem(session_, "3#0"),
+            "Go to: no log is named \"3\"; give its file name or its place, 1 to 2");
+  EXPECT_EQ(GoToInputProblem(session_, "a.pmlog#2"), "");
+  const GoToRowResult noRecord = GoToInSession(session_, "a.pmlog#3", {});
+  EXPECT_FALSE(noRecord.row);
+  EXPECT_EQ(noRecord.message,
+            "Go to: a.pmlog has no record \"3\"; its records are numbered 0 to 2");
+  EXPECT_EQ(session_.Selection().FocusRow(), 3);  // a failed Go to leaves the selection alone
+}
+
+TEST_F(LogSetSessionTest, StatusNamesTheFocusedRecordsLog) {
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string b = Write("b.pmlog", Minutes(kJuly3At2200 + 30, 3, 2));
+  ASSERT_EQ(session_.OpenLogs({a, b}).outcome, OpenOutcome::kLoaded);
+  session_.Selection().SelectOnly(3);
+  const StatusLine line = StatusLineOf(session_, kEnglish);
+  EXPECT_EQ(line.focus, "Record 3 \xC2\xB7 2024-07-03 22:01:30 \xC2\xB7 b.pmlog#1");
+  EXPECT_EQ(line.counts.find("6 records"), 0u) << line.counts;
+}
+
+TEST_F(LogSetSessionTest, CopyKeepsSevenColumnsAndExportNamesEachRecordsLog) {
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 2, 1));
+  const std::string b = Write("b.pmlog", Minutes(kJuly3At2200 + 30, 2, 2));
+  ASSERT_EQ(session_.OpenLogs({a, b}).outcome, OpenOutcome::kLoaded);
+  session_.Selection().SelectOnly(1);
+  const CopyText copied = session_.CopySelection(1 << 20);
+  ASSERT_EQ(copied.outcome, CopyOutcome::kDone);
+  EXPECT_EQ(copied.text.find("b.pmlog"), std::string::npos);
+  EXPECT_NE(copied.text.find("22:00:30,  200,  0,  135,  10.0.0.1,  ,  log2\r\n"),
+            std::string::npos)
+      << copied.text;
+
+  const std::string target = folder_.directory() + "/all.csv";
+  const SessionExportResult exported =
+      ExportFromSession(session_, ExportChoice::kAllRecords, ExportFormat::kCsv, target, {});
+  ASSERT_EQ(exported.result.outcome, ExportOutcome::kDone) << exported.message;
+  EXPECT_EQ(exported.result.records, 4u);
+  const std::string csv = ReadWhole(target);
+  EXPECT_NE(csv.find(",Log\r\n"), std::string::npos) << csv;
+  EXPECT_NE(
+      csv.find("\r\n1,\"2024-07-03T22:00:30\",\"22:00:30\",200,0,135,\"10.0.0.1\",\"\",\"log2\","
+               "\"b.pmlog\"\r\n"),
+      std::string::npos)
+      << csv;
+  // The logs themselves are never the target.
+  EXPECT_EQ(ExportFromSession(session_, ExportChoice::kAllRecords, ExportFormat::kCsv, b, {})
+                .result.refusal,
+            ExportRefusal::kSameFileAsLog);
+  EXPECT_EQ(ReadWhole(b).size(), 2 * sizeof(LogRecord));
+}
+
+TEST_F(LogSetSessionTest, NonAsciiFileNamesNameTheirLogs) {
+  const std::string greek = Write("\xCE\xB4\xCE\xB5\xCF\x85\xCF\x84\xCE\xAD\xCF\x81\xCE\xB1.pmlog",
+                                  Minutes(kJuly3At2200, 2, 1));  // Δευτέρα
+  const std::string turkish = Write("sal\xC4\xB1.pmlog", Minutes(kJuly3At2200 + 3600, 2, 2));
+  ASSERT_EQ(session_.OpenLogs({greek, turkish}).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(session_.Title(),
+            "\xCE\xB4\xCE\xB5\xCF\x85\xCF\x84\xCE\xAD\xCF\x81\xCE\xB1.pmlog and 1 more PelmoraLog");
+  EXPECT_EQ(GoToInSession(session_, "sal\xC4\xB1.pmlog#1", {}).row, 3u);
+  EXPECT_EQ(session_.Rows().LogNameOf(2), "sal\xC4\xB1.pmlog");
+}
+
+TEST_F(LogSetSessionTest, AnUnreadableMemberIsNamedAndNothingIsHalfOpen) {
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 2, 1));
+  const std::string single = Write("single.pmlog", Minutes(kJuly3At2200, 4, 5));
+  ASSERT_EQ(session_.Open(single).outcome, OpenOutcome::kLoaded);
+  ASSERT_EQ(session_.Flag(kEventId, "135").outcome, FlagOutcome::kDone);
+
+  const std::string missing = folder_.directory() + "/gone.pmlog";
+  const OpenResult failed = session_.OpenLogs({a, missing});
+  EXPECT_EQ(failed.outcome, OpenOutcome::kFailed);
+  EXPECT_NE(failed.reason.find("gone.pmlog"), std::string::npos) << failed.reason;
+  // The log open before stays as it was, flags and all.
+  EXPECT_FALSE(session_.SeveralLogs());
+  EXPECT_EQ(session_.RowCount(), 4u);
+  EXPECT_EQ(session_.Flags().Count(), 2u);
+  EXPECT_EQ(session_.Title(), "single.pmlog PelmoraLog");
+}
+
+TEST_F(LogSetSessionTest, OnePathIsOneLogAsBefore) {
+  const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 2, 1));
+  ASSERT_EQ(session_.OpenLogs({a}).outcome, OpenOutcome::kLoaded);
+  EXPECT_FALSE(session_.SeveralLogs());
+  EXPECT_EQ(session_.Title(), "a.pmlog PelmoraLog");
+  EXPECT_EQ(session_.Rows().LogNameOf(0), "");
+  // A folder of one log is that log.
+  ASSERT_EQ(session_.OpenLogs({folder_.directory()}).outcome, OpenOutcome::kLoaded);
+  EXPECT_FALSE(session_.SeveralLogs());
+  EXPECT_EQ(session_.Title(), "a.pmlog PelmoraLog");
+  // A folder without a log opens nothing.
+  const OpenResult empty = session_.OpenLogs({folder_.directory() + "/none"});
+  EXPECT_EQ(empty.outcome, OpenOutcome::kFailed);
+}
+
+}  // namespace
+}  // namespace pelmora
