@@ -11,6 +11,7 @@
 #include "cli/default_encoding.h"
 #include "cli/interrupt_flag.h"
 #include "cli/statistics_report.h"
+#include "logmodel/encoded_text.h"
 #include "logmodel/export_line_writer.h"
 #include "logmodel/export_text.h"
 #include "logmodel/file_identity.h"
@@ -101,11 +102,18 @@ bool WriteRecords(std::vector<std::unique_ptr<LoadedLog>>& logs, const LogTimeli
 
 // stats over several logs: a value's count is the sum of its counts in each log (where its
 // records stand in the timeline does not change it), so each log is counted alone, on every
-// core, and the tallies merged. Values are shown in the first log's encoding. False when a log
-// was cut while it was counted: counts of part of the logs are not printed.
+// core, and the tallies merged. Text values of logs read in different encodings (one found
+// ASCII, another UTF-8) are merged as UTF-8, so that the same text is one value. False when a
+// log was cut while it was counted: counts of part of the logs are not printed.
 bool StatsOfSet(const std::vector<std::unique_ptr<LoadedLog>>& logs, const CommandLine& commandLine,
                 BlockWriter& writer, std::FILE* err) {
   const bool flaggedOnly = !commandLine.searches.empty();
+  const StatisticKey key = commandLine.statsKey;
+  const bool textKey = key == StatisticKey::kIpAddress || key == StatisticKey::kMessageId ||
+                       key == StatisticKey::kFirstWord;
+  const bool mixed = textKey && std::any_of(logs.begin(), logs.end(), [&](const auto& loaded) {
+                       return !(loaded->log.Encoding() == logs.front()->log.Encoding());
+                     });
   RecordStatistics total;
   for (const std::unique_ptr<LoadedLog>& loaded : logs) {
     if (loaded->log.RecordCount() == 0) {
@@ -117,12 +125,20 @@ bool StatsOfSet(const std::vector<std::unique_ptr<LoadedLog>>& logs, const Comma
     if (one.logCut) {
       return false;
     }
-    total.tally.Merge(one.tally);
+    if (mixed) {
+      ValueTally inUtf8;
+      for (const auto& [value, count] : one.tally.InValueOrder()) {
+        inUtf8.Add(Utf8Of(value, loaded->log.Encoding()), count);
+      }
+      total.tally.Merge(inUtf8);
+    } else {
+      total.tally.Merge(one.tally);
+    }
     total.counted += one.counted;
     total.timeless += one.timeless;
   }
-  WriteStatistics(total, commandLine.statsKey, commandLine.top, commandLine.exportFormat,
-                  logs.front()->log.Encoding(), writer, err);
+  WriteStatistics(total, key, commandLine.top, commandLine.exportFormat,
+                  mixed ? TextEncoding::Utf8() : logs.front()->log.Encoding(), writer, err);
   return true;
 }
 
