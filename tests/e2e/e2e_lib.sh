@@ -274,11 +274,11 @@ e2e_keys() {
 # (the first title of the menu bar, at its left end), Right to walk to the wanted menu, then Down
 # to the wanted item (the first item is one Down) and Enter. Menu titles carry no mnemonics, so
 # this works without them. e2e_menu WINDOW MENU-INDEX ITEM-INDEX (both from 0).
-# Where the menus put the commands the tests choose (Edit: Undo, Copy, ...; File: Open, Export,
-# Open Flags, Save Flags As, then the recent files; View: Follow, Reload, Timeline, Top Values,
-# Encoding).
+# Where the menus put the commands the tests choose (Edit: Undo, Copy, ...; File: Open, Open
+# Folder, Export, Open Flags, Save Flags As, then the recent files; View: Follow, Reload, Timeline,
+# Top Values, Encoding).
 E2E_EDIT_COPY=1
-E2E_FILE_FIRST_RECENT=4
+E2E_FILE_FIRST_RECENT=5
 E2E_VIEW_ENCODING=4
 
 e2e_menu() {
