@@ -127,6 +127,26 @@ bool IsLogFile(const OpenLog& log, const std::string& path) {
 
 }  // namespace
 
+ExportResult ExportIntoFile(const std::string& path, ReadOnlyTarget readOnly,
+                            const std::function<ExportResult(const ExportSink& sink)>& write) {
+  OutputFile file;
+  if (!file.Create(path, readOnly)) {
+    return {ExportOutcome::kFailed, 0, 0, file.Error(),
+            file.RefusedReadOnly() ? ExportRefusal::kReadOnlyTarget : ExportRefusal::kNone};
+  }
+  ExportResult result = write([&file](std::string_view block) { return file.Write(block); });
+  if (result.outcome == ExportOutcome::kDone && !file.Commit()) {
+    result.outcome = ExportOutcome::kFailed;
+  }
+  if (result.outcome != ExportOutcome::kDone) {
+    file.Discard();
+    if (!result.logCut) {
+      result.error = file.Error();
+    }
+  }
+  return result;
+}
+
 ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                            const ExportSink& sink, const ScanProgress& progress) {
   return ExportPass(log, source, format, sink, progress).Run();
@@ -139,23 +159,9 @@ ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, 
     return {ExportOutcome::kFailed, 0, 0, path + ": this is the log being exported",
             ExportRefusal::kSameFileAsLog};
   }
-  OutputFile file;
-  if (!file.Create(path, readOnly)) {
-    return {ExportOutcome::kFailed, 0, 0, file.Error(),
-            file.RefusedReadOnly() ? ExportRefusal::kReadOnlyTarget : ExportRefusal::kNone};
-  }
-  ExportResult result = ExportRecords(
-      log, source, format, [&file](std::string_view block) { return file.Write(block); }, progress);
-  if (result.outcome == ExportOutcome::kDone && !file.Commit()) {
-    result.outcome = ExportOutcome::kFailed;
-  }
-  if (result.outcome != ExportOutcome::kDone) {
-    file.Discard();
-    if (!result.logCut) {
-      result.error = file.Error();
-    }
-  }
-  return result;
+  return ExportIntoFile(path, readOnly, [&](const ExportSink& sink) {
+    return ExportRecords(log, source, format, sink, progress);
+  });
 }
 
 }  // namespace pelmora

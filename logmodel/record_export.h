@@ -48,11 +48,16 @@ using ExportSink = std::function<bool(std::string_view block)>;
 ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                            const ExportSink& sink, const ScanProgress& progress);
 
-// The same into the file at `path`, which appears only when complete: on Cancel, a cut of the log
-// or any failure no file is left behind and a file that was there before is untouched (see
-// OutputFile, which also writes into a pipe or device at the path). A path that names the log itself, however it
-// is spelt (another relative form, a symbolic or hard link), is refused: the export would
-// replace the records it reads. So is a read-only file unless `readOnly` is kReplace.
+// Runs `write` into a file at `path` that appears only when the export is complete
+// (OutputFile): a failed or cancelled export leaves whatever stood there untouched.
+ExportResult ExportIntoFile(const std::string& path, ReadOnlyTarget readOnly,
+                            const std::function<ExportResult(const ExportSink& sink)>& write);
+
+// ExportRecords into the file at `path`, which appears only when complete: on Cancel, a cut of the
+// log or any failure no file is left behind and a file that was there before is untouched (see
+// OutputFile, which also writes into a pipe or device at the path). A path that names the log
+// itself, however it is spelt (another relative form, a symbolic or hard link), is refused: the
+// export would replace the records it reads. So is a read-only file unless `readOnly` is kReplace.
 ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                                  const std::string& path, const ScanProgress& progress,
                                  ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);

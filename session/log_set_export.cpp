@@ -101,24 +101,9 @@ ExportResult ExportLogSetToFile(const LogSet& logs, RecordIndexSource& positions
     return {ExportOutcome::kFailed, 0, 0, path + ": this is one of the logs being exported",
             ExportRefusal::kSameFileAsLog};
   }
-  OutputFile file;
-  if (!file.Create(path, readOnly)) {
-    return {ExportOutcome::kFailed, 0, 0, file.Error(),
-            file.RefusedReadOnly() ? ExportRefusal::kReadOnlyTarget : ExportRefusal::kNone};
-  }
-  ExportResult result = ExportLogSet(
-      logs, positions, format, [&file](std::string_view block) { return file.Write(block); },
-      progress);
-  if (result.outcome == ExportOutcome::kDone && !file.Commit()) {
-    result.outcome = ExportOutcome::kFailed;
-  }
-  if (result.outcome != ExportOutcome::kDone) {
-    file.Discard();
-    if (!result.logCut) {
-      result.error = file.Error();
-    }
-  }
-  return result;
+  return ExportIntoFile(path, readOnly, [&](const ExportSink& sink) {
+    return ExportLogSet(logs, positions, format, sink, progress);
+  });
 }
 
 }  // namespace pelmora
