@@ -176,8 +176,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   // environment block stays 8-bit, which the call accepts without CREATE_UNICODE_ENVIRONMENT.
   const std::wstring wideExecutable = WideFromUtf8(executable);
   std::wstring wideCommandLine = WideFromUtf8(commandLine);
-  if (!CreateProcessW(wideExecutable.c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0,
-                      environment.data(), nullptr, &startup, &created)) {
+  // Wine now and then refuses a start with ERROR_INTERNAL_ERROR while its server is busy with
+  // other test programs; the same call a moment later succeeds. Any other error is the test's.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(wideExecutable.c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE,
+                             0, environment.data(), nullptr, &startup, &created) != 0;
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) {
+      break;
+    }
+    if (!started) {
+      Sleep(200U << attempt);
+    }
+  }
+  if (!started) {
     throw Failure("CreateProcessW " + executable);
   }
   const Handle process(created.hProcess);
