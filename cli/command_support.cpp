@@ -57,7 +57,7 @@ TextEncoding ChosenEncoding(const OpenLog& log, const std::string& name) {
     return *std::move(named);
   }
   // The parser let only "auto" through besides the names.
-  return AutomaticEncoding(log.Records(), log.RecordCount());
+  return AutomaticEncoding(log);
 }
 
 std::optional<std::vector<FlagStep>> SearchesInUtf8(const std::vector<FlagStep>& searches,

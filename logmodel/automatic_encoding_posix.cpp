@@ -4,11 +4,11 @@
 
 namespace pelmora {
 
-TextEncoding AutomaticEncoding(const LogRecord* records, uint32_t count) {
+TextEncoding AutomaticEncodingForSample(bool sampleLooksUtf8) {
   // In a UTF-8 locale the locale's reading is UTF-8 already and keeps its search rules. Under any
   // other (the C locale of a service or a script) a log that plainly is UTF-8 is read as such
   // rather than byte by byte.
-  if (!LocaleIsUtf8() && SampleLooksUtf8(records, count)) {
+  if (!LocaleIsUtf8() && sampleLooksUtf8) {
     return TextEncoding::Utf8();
   }
   return TextEncoding();

@@ -4,8 +4,8 @@
 
 namespace pelmora {
 
-TextEncoding AutomaticEncoding(const LogRecord* records, uint32_t count) {
-  if (SampleLooksUtf8(records, count)) {
+TextEncoding AutomaticEncodingForSample(bool sampleLooksUtf8) {
+  if (sampleLooksUtf8) {
     return TextEncoding::Utf8();
   }
   return TextEncoding::ForCodePage(GetACP()).value_or(TextEncoding());

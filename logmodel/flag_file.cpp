@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "logmodel/appended_flags.h"
 #include "logmodel/file_identity.h"
 #include "logmodel/flag_file_format.h"
 #include "logmodel/flag_query.h"
@@ -214,13 +215,9 @@ FlagsForLog SavedFlagsForLog(const SavedFlags& flags, const OpenLog& log) {
   }
   FlaggedList flagged = flags.flagged;
   const auto saved = static_cast<uint32_t>(flags.log.recordCount);
-  if (log.RecordCount() > saved && log.Records() != nullptr) {
-    std::vector<uint32_t> appended = FlaggedByStepsAmong(
-        log.Records() + saved, log.RecordCount() - saved, flags.steps, log.Encoding());
-    for (uint32_t& index : appended) {
-      index += saved;
-    }
-    flagged.AppendAscending(appended);
+  if (log.RecordCount() > saved) {
+    // Read, not touched through the mapping: the log may be cut meanwhile.
+    flagged.AppendAscending(FlagAppendedRecords(log, flags.steps, saved));
   }
   result.flagged = std::move(flagged);
   return result;

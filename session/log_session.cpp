@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "logmodel/appended_flags.h"
 #include "logmodel/automatic_encoding.h"
 #include "logmodel/log_file_problem.h"
 #include "logmodel/log_paths.h"
 #include "session/absolute_path.h"
-#include "session/appended_flags.h"
 #include "session/busy_scope.h"
 #include "session/flag_command_text.h"
 #include "session/flag_steps.h"
@@ -196,7 +196,7 @@ void LogSession::ApplyChosenEncoding() {
   // The first and the last records decide: a growing log keeps what its opening showed. The logs
   // of a set come from one server: the first one's reading is theirs too.
   const OpenLog& first = Log();
-  logs_.SetEncoding(AutomaticEncoding(first.Records(), first.RecordCount()));
+  logs_.SetEncoding(AutomaticEncoding(first));
 }
 
 void LogSession::ShowRows(RowMode mode) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "logmodel/automatic_encoding.h"
+#include "logmodel/log_file_support.h"
+#include "logmodel/open_log.h"
 #include "search_test_records.h"
 
 namespace pelmora {
@@ -26,6 +28,24 @@ TEST(AutomaticEncodingPosix, TheLocaleUnlessItIsNotUtf8AndTheSampleIs) {
   EXPECT_EQ(AutomaticEncoding(cp1252.data(), 1).GetKind(), TextEncoding::Kind::kLocale);
   EXPECT_EQ(AutomaticEncoding(nullptr, 0).GetKind(), TextEncoding::Kind::kLocale);
   std::setlocale(LC_ALL, before.c_str());
+}
+
+// Another process cut the log after it was counted: the records past the cut are not looked at,
+// and the sample of what is left decides.
+TEST(AutomaticEncodingPosix, ALogCutUnderTheSampleIsReadAsFarAsItGoes) {
+  std::vector<LogRecord> records(20000, MakeRecord(1, 1, 1, "", "", "ascii"));
+  records[0] = MakeRecord(1, 1, 1, "", "", "Ёлка");
+  records[20000 - 1] = MakeRecord(1, 1, 1, "", "", "Gr\xFC\xDF");
+  test::TempLogFile file;
+  file.WriteRecords(records);
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  EXPECT_FALSE(SampleLooksUtf8(log));
+  file.Resize(uint64_t{100} * kRecordSize);
+  ASSERT_EQ(log.RecordCount(), 20000u);  // not looked at again yet
+  EXPECT_TRUE(SampleLooksUtf8(log));
+  file.Resize(0);
+  EXPECT_FALSE(SampleLooksUtf8(log));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "logmodel/log_file_support.h"
+#include "logmodel/open_log.h"
 #include "search_test_records.h"
 
 namespace pelmora {
@@ -66,6 +68,28 @@ TEST(AutomaticEncoding, OnlyTheFirstAndLastRecordsAreSampled) {
   EXPECT_TRUE(LooksUtf8(shortLog));
   shortLog[4500] = Described("\xFC");
   EXPECT_FALSE(LooksUtf8(shortLog));
+}
+
+// An open log's sample is read from the file: the same records decide as in memory.
+TEST(AutomaticEncoding, AnOpenLogIsSampledLikeItsRecordsInMemory) {
+  std::vector<LogRecord> records(20000, Described("Grüße"));
+  records[10000] = Described("Gr\xFC\xDF");
+  const auto openLooksUtf8 = [](const std::vector<LogRecord>& written) {
+    test::TempLogFile file;
+    file.WriteRecords(written);
+    OpenLog log;
+    EXPECT_TRUE(log.LoadRecords(file.path().c_str()));
+    return SampleLooksUtf8(log);
+  };
+  EXPECT_TRUE(openLooksUtf8(records));
+  records[20000 - 1] = Described("Gr\xFC\xDF");
+  EXPECT_FALSE(openLooksUtf8(records));
+  records[20000 - 1] = Described("ascii");
+  records[0] = Described("\xFC");
+  EXPECT_FALSE(openLooksUtf8(records));
+  EXPECT_FALSE(openLooksUtf8({Described("ascii")}));
+  EXPECT_TRUE(openLooksUtf8({Described("ascii"), Described("Ελλάδα")}));
+  EXPECT_FALSE(SampleLooksUtf8(OpenLog()));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "session/appended_flags.h"
+#include "logmodel/appended_flags.h"
 
 #include <algorithm>
 
