@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -80,6 +81,7 @@ TopValuesDialog::TopValuesDialog(pelmora::WindowSession& window,
   connect(fieldBox_, &QComboBox::activated, this, [this] { recount(); });
   connect(recordsBox_, &QComboBox::activated, this, [this] { recount(); });
   table_->viewport()->installEventFilter(this);
+  table_->installEventFilter(this);
   connect(table_, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int /*column*/) { onRowDoubleClicked(row); });
   connect(copy, &QPushButton::clicked, this, &TopValuesDialog::copyTable);
@@ -161,6 +163,16 @@ bool TopValuesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     // The table's signal that follows carries no modifiers.
     controlHeld_ = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
+  }
+  if (watched == table_ && event->type() == QEvent::KeyPress) {
+    // Enter on a value does what a double-click does; taken here, before the dialog would let
+    // it press Close.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      controlHeld_ = key->modifiers().testFlag(Qt::ControlModifier);
+      onRowDoubleClicked(table_->currentRow());
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -83,6 +83,9 @@ void CPelmoraLogDlg::RunModal(HWND parent) {
 }
 
 bool CPelmoraLogDlg::TranslateKeys(MSG& message) {
+  if (topValues_ != nullptr && topValues_->TranslateDialogKeys(message)) {
+    return true;
+  }
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
     return false;
   }

@@ -107,6 +107,9 @@ INT_PTR TopValuesWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Recount();
       } else if (id == IDC_TOP_VALUES_COPY) {
         CopyTable();
+      } else if (id == IDOK && GetFocus() == table_) {
+        // Enter on a value, as the dialog manager hands it over: what a double-click does.
+        ActivateSelectedRow();
       } else if (id == IDCANCEL) {
         ShowWindow(window_, SW_HIDE);
       }
@@ -125,6 +128,10 @@ INT_PTR TopValuesWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TopValuesWindow::OnNotify(const NMHDR& header) {
   if (header.hwndFrom != table_) {
+    return 0;
+  }
+  if (header.code == NM_RETURN) {
+    ActivateSelectedRow();  // Enter where no dialog manager took it first
     return 0;
   }
   if (header.code == NM_DBLCLK) {
@@ -224,6 +231,19 @@ void TopValuesWindow::RowDoubleClicked(int row, bool control) {
   apply_(session_.TopValueDoubleClicked(
       static_cast<std::size_t>(row), control ? FlagOperation::kUnflag : FlagOperation::kFlag,
       [&progress](uint64_t done) { return progress.Update(done); }));
+}
+
+void TopValuesWindow::ActivateSelectedRow() {
+  const auto row = static_cast<int>(
+      SendMessageW(table_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  RowDoubleClicked(row, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+}
+
+bool TopValuesWindow::TranslateDialogKeys(MSG& message) const {
+  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
+    return false;
+  }
+  return IsDialogMessageW(window_, &message) != 0;
 }
 
 void TopValuesWindow::CopyTable() {

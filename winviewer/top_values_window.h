@@ -31,6 +31,9 @@ class TopValuesWindow {
   HWND Handle() const { return window_; }
   // A double-click on `row` of the table, with Ctrl held or not (what the table's click does).
   void RowDoubleClicked(int row, bool control);
+  // The dialog keys (Tab between the controls, Enter on a value, Esc) of a message for this
+  // window; true when taken. The main window's message loop hands every message over first.
+  bool TranslateDialogKeys(MSG& message) const;
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,6 +42,7 @@ class TopValuesWindow {
   LRESULT OnNotify(const NMHDR& header);
   void ShowTable();
   void CopyTable();
+  void ActivateSelectedRow();
 
   WindowSession& session_;
   std::function<void(const WindowUpdate&)> apply_;

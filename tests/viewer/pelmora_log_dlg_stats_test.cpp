@@ -108,6 +108,15 @@ class PelmoraLogDlgStatsTest : public QObject {
     QVERIFY(Flags(*dlg_).empty());
     Command(*dlg_, command_id::kEditUndo)->trigger();
     QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({29}));
+
+    // The keyboard alone: Ctrl+Enter on the value unflags, Enter flags, and the dialog stays.
+    QCOMPARE(table->item(rare, 0)->text(), QString("192.168.0.9"));
+    table->setCurrentCell(rare, 0);
+    QTest::keyClick(table, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(Flags(*dlg_).empty());
+    QTest::keyClick(table, Qt::Key_Enter);
+    QCOMPARE(Flags(*dlg_), std::vector<uint32_t>({29}));
+    QVERIFY(values->isVisible());
   }
 
  private:

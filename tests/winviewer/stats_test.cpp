@@ -1,6 +1,6 @@
 // The timeline strip above the list and the Top Values window in the Windows window: a click
 // and a drag on the strip reach the session, View > Timeline hides it, a double-click in Top
-// Values flags its value and Ctrl+double-click unflags it.
+// Values flags its value, Ctrl+double-click unflags it, and Enter does what a double-click does.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -124,6 +124,22 @@ TEST_F(StatsTest, ADoubleClickInTopValuesFlagsTheValueAndCtrlUnflagsIt) {
   EXPECT_EQ(Dialog().Session().Flags().Count(), 0u);
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(Dialog().Session().Flags().Count(), 20u);
+
+  // The keyboard alone: Enter on the selected value does what a double-click does.
+  Click(IDC_CLEAR_FLAGS);
+  ASSERT_EQ(Dialog().Session().Flags().Count(), 0u);
+  LVITEMW selected{};
+  selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(table, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(&selected));
+  NMHDR enter{};
+  enter.hwndFrom = table;
+  enter.idFrom = IDC_TOP_VALUES_TABLE;
+  enter.code = NM_RETURN;
+  SendMessageW(window, WM_NOTIFY, IDC_TOP_VALUES_TABLE, reinterpret_cast<LPARAM>(&enter));
+  EXPECT_EQ(Dialog().Session().Flags().Count(), 20u);
+  EXPECT_TRUE(Dialog().Session().Flags().Contains(35));
 }
 
 }  // namespace
