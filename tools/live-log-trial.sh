@@ -4,8 +4,9 @@
 # place), or rotated (renamed away and a new file started), or both, by turns. The viewer follows
 # the log (View > Follow) in a real window on an X display, next to `pmlog follow`; at every step
 # the trial checks that both still run and that the window still answers (a screenshot of it is
-# taken and its title read). It prints one line per step and a summary, and exits 1 when either
-# reader crashed or the window stopped answering.
+# taken and its title read). At the end the writer stops and the window's Select All + Copy is
+# compared with `pmlog dump` of the file. It prints one line per step and a summary, and exits 1
+# when either reader crashed, the window stopped answering or it does not show the file exactly.
 #
 #   tools/live-log-trial.sh BUILD_DIR [VIEWER]   RUN_SECONDS (300), CYCLE (10), RATE (2000),
 #                                                DISPLAY (must be set), OUT (a folder for the
@@ -96,5 +97,29 @@ while ((SECONDS < end)); do
   printf '%4ds step %3d %-15s %7d bytes  %s\n' "$SECONDS" "$steps" "$what" \
     "$(stat -c %s "$log" 2>/dev/null || echo 0)" "$state"
 done
-echo "steps $steps, crashed $crashed, frozen $frozen; screenshots in $out"
+
+# Every record once: with the writer stopped, the window's Select All + Copy must equal what the
+# file holds now, record for record (no row lost to a cut, none shown twice, none stale).
+kill "$writer" 2>/dev/null; wait "$writer" 2>/dev/null
+exact="not checked"
+if ((crashed == 0)); then
+  sleep 3  # the live look runs once a second
+  "$build/cli/pmlog" dump "$log" >"$out/expected.txt" 2>/dev/null
+  printf 'pelmora-trial-marker' | xclip -selection clipboard -i 2>/dev/null
+  xdotool windowactivate "$window" 2>/dev/null
+  xdotool key --window "$window" ctrl+a ctrl+c
+  for _ in $(seq 1 100); do
+    timeout 5 xclip -o -selection clipboard -t UTF8_STRING >"$out/copied.txt" 2>/dev/null
+    [[ "$(head -c 20 "$out/copied.txt")" != pelmora-trial-marker ]] && break
+    sleep 0.2
+  done
+  if cmp -s "$out/expected.txt" "$out/copied.txt"; then
+    exact="every one of $(($(wc -l <"$out/expected.txt") - 1)) records shown once"
+  else
+    exact="window differs from the file: $(wc -l <"$out/copied.txt") lines copied"
+    exact+=", $(wc -l <"$out/expected.txt") in the dump"
+    frozen=$((frozen + 1))
+  fi
+fi
+echo "steps $steps, crashed $crashed, frozen $frozen; $exact; screenshots in $out"
 ((crashed == 0 && frozen == 0))
