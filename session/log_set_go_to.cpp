@@ -1,6 +1,8 @@
 #include "session/log_set_go_to.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "logmodel/go_to_target.h"
 #include "session/log_set.h"
@@ -101,11 +103,23 @@ GoToResult GoToInLogSet(const LogSet& logs, std::string_view text, const ScanPro
     return result;
   }
   // The list is in time order: of each log's first record at or after the time, the one
-  // earliest in the list is the first of them all.
-  result.outcome = GoToOutcome::kNoRecordAtOrAfter;
+  // earliest in the list is the first of them all. Logs are asked in the order in which they
+  // start in the list, and one that starts after the best place found so far cannot better it:
+  // with rotated logs the search ends in the log that holds the time.
+  std::vector<std::pair<uint32_t, uint32_t>> starts;  // (first position, log)
   for (std::size_t log = 0; log < logs.LogCount(); ++log) {
     if (logs.LogAt(log).RecordCount() == 0) {
       continue;
+    }
+    if (const std::optional<uint32_t> first = logs.PositionOf(static_cast<uint32_t>(log), 0)) {
+      starts.emplace_back(*first, static_cast<uint32_t>(log));
+    }
+  }
+  std::sort(starts.begin(), starts.end());
+  result.outcome = GoToOutcome::kNoRecordAtOrAfter;
+  for (const auto& [start, log] : starts) {
+    if (result.outcome == GoToOutcome::kFound && start >= result.record) {
+      break;
     }
     const GoToResult found = GoToRecordOrTime(logs.LogAt(log), text, progress);
     if (found.outcome == GoToOutcome::kCancelled) {
@@ -114,8 +128,7 @@ GoToResult GoToInLogSet(const LogSet& logs, std::string_view text, const ScanPro
     if (found.outcome != GoToOutcome::kFound) {
       continue;
     }
-    const std::optional<uint32_t> position =
-        logs.PositionOf(static_cast<uint32_t>(log), found.record);
+    const std::optional<uint32_t> position = logs.PositionOf(log, found.record);
     if (position && (result.outcome != GoToOutcome::kFound || *position < result.record)) {
       result.outcome = GoToOutcome::kFound;
       result.record = *position;

@@ -171,6 +171,23 @@ TEST_F(LogSetSessionTest, GoToTakesALogAndItsRecordByNameOrPlace) {
   EXPECT_EQ(session_.Selection().FocusRow(), 3);  // a failed Go to leaves the selection alone
 }
 
+// A time that the earliest log holds is found there: a later log, which here would need a whole
+// pass (a record out of time order), is not read at all.
+TEST_F(LogSetSessionTest, GoToATimeEndsInTheLogThatHoldsIt) {
+  std::vector<LogRecord> tuesday = Minutes(kJuly3At2200 + 86400, 5, 2);
+  tuesday[2].time = kJuly3At2200 + 86400 - 3600;
+  const std::string mon = Write("mon.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string tue = Write("tue.pmlog", tuesday);
+  ASSERT_EQ(session_.OpenLogs({tue, mon}).outcome, OpenOutcome::kLoaded);
+  int passes = 0;
+  const auto refuse = [&passes](uint64_t, uint64_t) {
+    ++passes;
+    return false;  // a pass would be cancelled, and nothing found
+  };
+  EXPECT_EQ(GoToInSession(session_, "22:01:00", refuse).row, 1u);
+  EXPECT_EQ(passes, 0);
+}
+
 TEST_F(LogSetSessionTest, StatusNamesTheFocusedRecordsLog) {
   const std::string a = Write("a.pmlog", Minutes(kJuly3At2200, 3, 1));
   const std::string b = Write("b.pmlog", Minutes(kJuly3At2200 + 30, 3, 2));
