@@ -69,7 +69,12 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
   if (keptStale_) {
     KeepFlagsNow();
   }
-  return Load(expanded->paths);
+  result = Load(expanded->paths);
+  if (result.outcome == OpenOutcome::kLoaded) {
+    // The set as the user named it: a folder opens with the logs it holds then.
+    [[maybe_unused]] const bool remembered = RememberRecentSet(paths);
+  }
+  return result;
 }
 
 void LogSession::RestoreKeptFlags(OpenResult& result) {
@@ -159,7 +164,8 @@ OpenResult LogSession::Load(const std::vector<std::string>& paths) {
   ShowRows(RowMode::kAllRecords);
   status_ = Log().CountCapped() ? LiveStatus::kCountCapped : LiveStatus::kNone;
   if (logs_.Several()) {
-    // A set is looked at again only by F5; its members are no recent file of their own.
+    // A set is looked at again only by F5; its members are no recent file of their own (the set
+    // is one, see OpenLogs).
     watcher_.Stop();
     result.outcome = OpenOutcome::kLoaded;
     return result;

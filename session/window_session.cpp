@@ -12,6 +12,7 @@
 #include "session/live_status.h"
 #include "session/long_command_scope.h"
 #include "session/number_text.h"
+#include "session/recent_file_entries.h"
 #include "session/status_text.h"
 
 namespace pelmora {
@@ -49,6 +50,14 @@ WindowUpdate WindowSession::OpenLogs(const std::vector<std::string>& paths) {
     return WindowUpdate::Refused();
   }
   return ShowOpened(session_.OpenLogs(paths));
+}
+
+WindowUpdate WindowSession::OpenRecent(int slot) {
+  const RecentEntry entry = RecentEntryOf(RecentFilePath(slot));
+  if (entry.several) {
+    return OpenLogs(entry.paths);
+  }
+  return Open(entry.paths.empty() ? std::string() : entry.paths.front());
 }
 
 WindowUpdate WindowSession::ShowOpened(const OpenResult& opened) {

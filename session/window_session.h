@@ -51,6 +51,8 @@ class WindowSession {
   // Several logs (or a folder of them) as one list in time order: File > Open with several files,
   // File > Open Folder..., several files dropped or named on the command line.
   WindowUpdate OpenLogs(const std::vector<std::string>& paths);
+  // File > recent entry `slot`, as the store holds it now: one log, a set or a folder.
+  WindowUpdate OpenRecent(int slot);
   WindowUpdate Flag(int field, std::string_view containingText, const SearchProgress& progress);
   // The records that pass lose their flag.
   WindowUpdate Unflag(int field, std::string_view containingText, const SearchProgress& progress);

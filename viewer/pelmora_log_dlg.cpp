@@ -605,7 +605,7 @@ void CPelmoraLogDlg::onOpenFolder() {
 
 void CPelmoraLogDlg::onRecentFile(int slot) {
   // The slot as stored now; the menu was rebuilt from the store as it opened.
-  OpenLogFile(pelmora::RecentFilePath(slot));
+  applyUpdate(window_.OpenRecent(slot));
 }
 
 void CPelmoraLogDlg::RebuildRecentMenu() {

@@ -478,7 +478,7 @@ void CPelmoraLogDlg::OnDropFiles(HDROP drop) {
 
 void CPelmoraLogDlg::OnRecentFile(int slot) {
   // The slot as stored now, not the file its menu label named.
-  OpenLogFile(RecentFilePath(slot));
+  ApplyUpdate(windowSession_.OpenRecent(slot));
 }
 
 HMENU CPelmoraLogDlg::FileMenu() const {

@@ -11,8 +11,11 @@
 #include "logmodel/utf8_path.h"
 #include "session/list_columns.h"
 #include "session/log_session.h"
+#include "session/recent_file_entries.h"
 #include "session/session_commands.h"
 #include "session/status_line.h"
+#include "session/window_session.h"
+#include "session/window_update.h"
 
 namespace pelmora {
 namespace {
@@ -186,6 +189,20 @@ TEST_F(LogSetSessionTest, GoToATimeEndsInTheLogThatHoldsIt) {
   };
   EXPECT_EQ(GoToInSession(session_, "22:01:00", refuse).row, 1u);
   EXPECT_EQ(passes, 0);
+}
+
+// File > recent entry of a set opens the set again, in another window as in this one.
+TEST_F(LogSetSessionTest, ARecentSetOpensAsTheSameList) {
+  const std::string mon = Write("mon.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string tue = Write("tue.pmlog", Minutes(kJuly3At2200 + 86400, 2, 2));
+  ASSERT_EQ(session_.OpenLogs({tue, mon}).outcome, OpenOutcome::kLoaded);
+  ASSERT_FALSE(RecentFileEntries().empty());
+  EXPECT_EQ(RecentFileEntries().front().label, "tue.pmlog and 1 more");
+  WindowSession other;
+  [[maybe_unused]] const WindowUpdate opened = other.OpenRecent(0);
+  EXPECT_TRUE(other.Session().SeveralLogs());
+  EXPECT_EQ(other.Session().RowCount(), 5u);
+  EXPECT_EQ(other.Session().Title(), "tue.pmlog and 1 more PelmoraLog");
 }
 
 TEST_F(LogSetSessionTest, StatusNamesTheFocusedRecordsLog) {

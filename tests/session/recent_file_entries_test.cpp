@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "session/absolute_path.h"
 #include "settings/recent_files.h"
 
@@ -37,6 +40,36 @@ TEST(RecentFileEntries, ARelativePathIsStoredAbsolute) {
   EXPECT_EQ(stored, AbsolutePath("today.pmlog"));
   EXPECT_NE(stored, "today.pmlog");
   EXPECT_EQ(stored.find(".."), std::string::npos);
+}
+
+TEST(RecentFileEntries, SetsAndFoldersAreOneEntryEach) {
+  ASSERT_TRUE(RememberRecentSet({"Günlük-1.pmlog", "logs/Журнал.pmlog", "c.pmlog"}));
+  ASSERT_TRUE(RememberRecentSet({"Günlükler"}));
+  ASSERT_TRUE(RememberRecentFile("single.pmlog"));
+  const std::vector<RecentFileEntry> entries = RecentFileEntries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].label, "single.pmlog");
+  EXPECT_EQ(entries[1].label, "Günlükler (folder)");
+  EXPECT_EQ(entries[2].label, "Günlük-1.pmlog and 2 more");
+
+  const RecentEntry single = RecentEntryOf(RecentFilePath(0));
+  EXPECT_FALSE(single.several);
+  EXPECT_EQ(single.paths, std::vector<std::string>{AbsolutePath("single.pmlog")});
+  const RecentEntry folder = RecentEntryOf(RecentFilePath(1));
+  EXPECT_TRUE(folder.several);
+  EXPECT_EQ(folder.paths, std::vector<std::string>{AbsolutePath("Günlükler")});
+  const RecentEntry set = RecentEntryOf(RecentFilePath(2));
+  EXPECT_TRUE(set.several);
+  EXPECT_EQ(set.paths,
+            (std::vector<std::string>{AbsolutePath("Günlük-1.pmlog"),
+                                      AbsolutePath("logs/Журнал.pmlog"), AbsolutePath("c.pmlog")}));
+  // The same set again moves up instead of taking a second slot.
+  ASSERT_TRUE(RememberRecentSet({"Günlük-1.pmlog", "logs/Журнал.pmlog", "c.pmlog"}));
+  EXPECT_EQ(RecentFileEntries().size(), 3u);
+  EXPECT_EQ(RecentFileEntries()[0].label, "Günlük-1.pmlog and 2 more");
+
+  EXPECT_TRUE(RecentEntryOf("").paths.empty());
+  EXPECT_FALSE(RecentEntryOf("\n\n").several);
 }
 
 }  // namespace
