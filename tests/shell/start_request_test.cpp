@@ -39,7 +39,10 @@ TEST(StartRequestFromCommandLine, QuotesAreRemovedAndTheRestIsOnePath) {
 class ExistingNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / "pelmora-start-names";
+    // A folder of each test's own: CTest runs them side by side.
+    folder_ = std::filesystem::temp_directory_path() /
+              (std::string("pelmora-start-names-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "week");
     for (const char* name : {"G\xC3\xBCnl\xC3\xBCk-2.pmlog", "a b.pmlog", "a"}) {
