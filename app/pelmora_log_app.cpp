@@ -13,8 +13,8 @@
 
 CPelmoraLogApp::CPelmoraLogApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 
-std::unique_ptr<CPelmoraLogDlg> CPelmoraLogApp::CreateMainWindow(std::string path) {
-  auto window = std::make_unique<CPelmoraLogDlg>(std::move(path));
+std::unique_ptr<CPelmoraLogDlg> CPelmoraLogApp::CreateMainWindow(std::vector<std::string> paths) {
+  auto window = std::make_unique<CPelmoraLogDlg>(std::move(paths));
   CPelmoraLogDlg* owner = window.get();
   window->setAboutHandler([owner] {
     CAboutDlg about(owner);
@@ -43,14 +43,13 @@ int CPelmoraLogApp::Run() {
     case pelmora::StartAction::kOpenWindow:
       break;
   }
-  std::fputs(pelmora::IgnoredArgumentsNotice(request).c_str(), stderr);
   // Qt would read its own options (-stylesheet=, -reverse, -platform ...) from the arguments, and
-  // the first one is a log path however it is spelt: Qt gets the program's name alone.
+  // every one is a log path however it is spelt: Qt gets the program's name alone.
   int qtArgumentCount = 1;
   char programName[] = "pelmoralog";
   char* qtArguments[] = {argc_ > 0 ? argv_[0] : programName, nullptr};
   const QApplication application(qtArgumentCount, qtArguments);
-  const std::unique_ptr<CPelmoraLogDlg> window = CreateMainWindow(request.path.value_or(""));
+  const std::unique_ptr<CPelmoraLogDlg> window = CreateMainWindow(request.paths);
   window->exec();
   // The settings' write-ahead log stays while the program runs; leaving, it is folded in. When
   // that cannot be done now (another copy is busy with the file) the log stays and nothing is lost.

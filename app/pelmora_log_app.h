@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPelmoraLogDlg;
 
@@ -14,9 +15,9 @@ class CPelmoraLogApp {
   // The whole start-up sequence; the process's exit code.
   int Run();
 
-  // The main window that opens `path` (nothing when it is empty), with its About command wired to
-  // the About box. The command line's rules are ReadStartRequest's.
-  static std::unique_ptr<CPelmoraLogDlg> CreateMainWindow(std::string path);
+  // The main window that opens `paths` as one list (nothing when there are none), with its About
+  // command wired to the About box. The command line's rules are ReadStartRequest's.
+  static std::unique_ptr<CPelmoraLogDlg> CreateMainWindow(std::vector<std::string> paths);
 
  private:
   int& argc_;

@@ -12,7 +12,8 @@ namespace {
 // The widest value of each column, measured in the list's font; empty where the design width
 // stands (the flag image, and the free texts that the user widens as they need).
 constexpr std::array<std::string_view, kListColumnCount> kWidestValues = {
-    "", "00:00:00", "-8888888", "-8888888", "-8888888", "255.255.255.255", "", ""};
+    "", "00:00:00", "-8888888", "-8888888", "-8888888", "255.255.255.255", "", "", ""};
+constexpr int kLogColumn = static_cast<int>(ListColumn::kLog);
 // Ten digits in the font the design widths were made for.
 constexpr int kDesignDigitsWidth = 60;
 
@@ -35,12 +36,21 @@ FontColumnWidths FontWidths(const ColumnChooser::TextWidth& cellWidth) {
 ColumnChooser::ColumnChooser(TextWidth cellWidth)
     : cellWidth_(std::move(cellWidth)), layout_(ReadColumnLayout(FontWidths(cellWidth_))) {}
 
+bool ColumnChooser::Hidden(int column) const {
+  return !IsListColumn(column) || layout_.hidden[static_cast<std::size_t>(column)] ||
+         (column == kLogColumn && !severalLogs_);
+}
+
 int ColumnChooser::ShownWidth(int column) const {
-  if (!IsListColumn(column)) {
-    return 0;
+  return Hidden(column) ? 0 : layout_.widths[static_cast<std::size_t>(column)];
+}
+
+bool ColumnChooser::SetSeveralLogs(bool several) {
+  if (several == severalLogs_) {
+    return false;
   }
-  const auto index = static_cast<std::size_t>(column);
-  return layout_.hidden[index] ? 0 : layout_.widths[index];
+  severalLogs_ = several;
+  return !layout_.hidden[static_cast<std::size_t>(kLogColumn)];
 }
 
 std::array<ColumnMenuEntry, kListColumnCount> ColumnChooser::MenuEntries() const {
@@ -48,15 +58,19 @@ std::array<ColumnMenuEntry, kListColumnCount> ColumnChooser::MenuEntries() const
   for (int column = 0; column < kListColumnCount; ++column) {
     const auto index = static_cast<std::size_t>(column);
     entries[index].name = column == 0 ? std::string_view("Flag") : kListColumns[index].heading;
-    entries[index].shown = !layout_.hidden[index];
+    entries[index].shown = !Hidden(column);
     entries[index].enabled = layout_.hidden[index] || CanHideColumn(layout_, column);
+  }
+  // With one log there is nothing for the Log column to show, whatever the user chose.
+  if (!severalLogs_) {
+    entries[static_cast<std::size_t>(kLogColumn)].enabled = false;
   }
   return entries;
 }
 
 bool ColumnChooser::SetShown(int column, bool shown) {
   if (!IsListColumn(column) || layout_.hidden[static_cast<std::size_t>(column)] == !shown ||
-      (!shown && !CanHideColumn(layout_, column))) {
+      (!shown && !CanHideColumn(layout_, column)) || (column == kLogColumn && !severalLogs_)) {
     return false;
   }
   layout_.hidden[static_cast<std::size_t>(column)] = !shown;
@@ -66,7 +80,7 @@ bool ColumnChooser::SetShown(int column, bool shown) {
 
 bool ColumnChooser::Resized(int column, int width) {
   // Hiding a column makes it 0 wide in some headers; that is no width of the user's.
-  if (!IsListColumn(column) || layout_.hidden[static_cast<std::size_t>(column)] || width <= 0) {
+  if (Hidden(column) || width <= 0) {
     return false;
   }
   const auto index = static_cast<std::size_t>(column);
@@ -91,7 +105,7 @@ void ColumnChooser::StorePending() {
 
 bool ColumnChooser::Fit(int column, int headingWidth, const RecordRows& rows, uint32_t first,
                         uint32_t end) {
-  if (!IsListColumn(column) || layout_.hidden[static_cast<std::size_t>(column)]) {
+  if (Hidden(column)) {
     return false;
   }
   // The header's own margins need a little more than a cell's padding.

@@ -26,7 +26,8 @@ struct ColumnMenuEntry {
 // hidden columns come from the settings store when the list is made (the defaults from the list's
 // font, so that at any DPI an address, a time and a 7-digit or negative id fit), go back to it as
 // they change, a double-click on a divider fits a column to what is in view, and the header's menu
-// hides and shows columns, one always staying shown.
+// hides and shows columns, one always staying shown. The Log column shows only while several logs
+// are open (and the user has not hidden it); with one log its menu line is unchecked and greyed.
 class ColumnChooser {
  public:
   // The width of a text (in the log's 8-bit encoding) in the list's font, in pixels.
@@ -35,11 +36,15 @@ class ColumnChooser {
   explicit ColumnChooser(TextWidth cellWidth);
 
   const ColumnLayout& Layout() const { return layout_; }
+  // Whether the column is off the screen: hidden by the user, or the Log column with one log.
+  bool Hidden(int column) const;
   // The column's width on screen: 0 while it is hidden.
   int ShownWidth(int column) const;
   std::array<ColumnMenuEntry, kListColumnCount> MenuEntries() const;
 
   // Each answers whether the layout changed (the header and the rows must follow).
+  // The list shows several logs now, or one (or none): the Log column comes or goes.
+  bool SetSeveralLogs(bool several);
   bool SetShown(int column, bool shown);
   // The user dragged a divider: remembered now, stored by StorePending once the drag rests.
   bool Resized(int column, int width);
@@ -52,6 +57,7 @@ class ColumnChooser {
   TextWidth cellWidth_;
   ColumnLayout layout_;
   std::array<bool, kListColumnCount> widthPending_{};
+  bool severalLogs_ = false;
 };
 
 }  // namespace pelmora

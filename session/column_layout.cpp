@@ -33,6 +33,14 @@ bool ValidWidth(int32_t width) {
   return width >= kMinimumColumnWidth && width <= kMaximumColumnWidth;
 }
 
+constexpr auto kLogColumn = static_cast<std::size_t>(ListColumn::kLog);
+
+// Shown columns that do not come and go with the number of logs.
+std::ptrdiff_t ShownLastingColumns(const ColumnLayout& layout) {
+  return std::count(layout.hidden.begin(), layout.hidden.end(), false) -
+         (layout.hidden[kLogColumn] ? 0 : 1);
+}
+
 }  // namespace
 
 ColumnLayout DefaultColumnLayout(const FontColumnWidths& fontWidths) {
@@ -60,7 +68,7 @@ ColumnLayout ReadColumnLayout(const FontColumnWidths& fontWidths) {
       layout.hidden[column] = hidden == 1;
     }
   }
-  if (std::all_of(layout.hidden.begin(), layout.hidden.end(), [](bool h) { return h; })) {
+  if (ShownLastingColumns(layout) == 0) {
     layout.hidden.fill(false);
   }
   return layout;
@@ -86,8 +94,7 @@ bool CanHideColumn(const ColumnLayout& layout, int column) {
   if (!IsListColumn(column) || layout.hidden[column]) {
     return false;
   }
-  const auto shown = std::count(layout.hidden.begin(), layout.hidden.end(), false);
-  return shown > 1;
+  return static_cast<std::size_t>(column) == kLogColumn || ShownLastingColumns(layout) > 1;
 }
 
 int32_t FittedColumnWidth(const std::vector<int32_t>& textWidths) {

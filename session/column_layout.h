@@ -9,8 +9,10 @@
 namespace pelmora {
 
 // The widths of the record list's columns and which of them are hidden, as the user left them.
-// Kept per user in the settings sub-key "columns" ("w0".."w7" the widths in pixels, "h0".."h7"
-// 1 for a hidden column), each written as soon as it changes.
+// Kept per user in the settings sub-key "columns" ("w0".."w8" the widths in pixels, "h0".."h8"
+// 1 for a hidden column), each written as soon as it changes; a column without a stored value
+// (the Log column in a layout stored before it came) has its defaults. `hidden` of the Log column
+// is the user's choice for when several logs are open.
 struct ColumnLayout {
   std::array<int32_t, kListColumnCount> widths{};
   std::array<bool, kListColumnCount> hidden{};
@@ -28,13 +30,15 @@ using FontColumnWidths = std::array<int32_t, kListColumnCount>;
 ColumnLayout DefaultColumnLayout(const FontColumnWidths& fontWidths);
 
 // The defaults with what is stored laid over them; stored values out of range are ignored, and
-// a stored set that would hide every column shows them all.
+// a stored set that would hide every column but the Log column (which one log does not show)
+// shows them all.
 ColumnLayout ReadColumnLayout(const FontColumnWidths& fontWidths);
 
 void StoreColumnWidth(int column, int32_t width);
 void StoreColumnHidden(int column, bool hidden);
 
-// Whether the column may be hidden: one column always stays shown.
+// Whether the column may be hidden: one column besides the Log column always stays shown, so that
+// a single log, which never shows that one, still has a column.
 bool CanHideColumn(const ColumnLayout& layout, int column);
 
 // The width that fits a column to the texts shown in it (its heading and the visible rows' cells,

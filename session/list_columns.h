@@ -15,8 +15,11 @@ enum class ListColumn : int {
   kIpAddress,
   kMessageId,
   kDescription,
+  // The file name of the row's log. Last, so that layouts stored before it came still fit the
+  // columns before it; shown only while several logs are open (see ColumnChooser).
+  kLog,
 };
-inline constexpr int kListColumnCount = 8;
+inline constexpr int kListColumnCount = 9;
 
 enum class ColumnAlignment { kLeft, kRight };
 
@@ -35,6 +38,7 @@ inline constexpr std::array<ListColumnInfo, kListColumnCount> kListColumns{{
     {"IP Address", ColumnAlignment::kLeft, 90},
     {"MessageId", ColumnAlignment::kLeft, 150},
     {"Description", ColumnAlignment::kLeft, 1000},
+    {"Log", ColumnAlignment::kLeft, 120},
 }};
 
 constexpr bool IsListColumn(int column) {

@@ -505,9 +505,9 @@ CopyText LogSession::CopySelection(uint64_t maxBytes, const CopyProgress& progre
 }
 
 std::optional<CellSearch> LogSession::SearchForCell(int64_t row, int column) const {
-  // A click outside any cell, on the flag column or on a Time cell changes nothing.
+  // A click outside any cell, on the flag column, a Time cell or a Log cell changes nothing.
   if (row < 0 || row > int64_t{UINT32_MAX} || column < static_cast<int>(ListColumn::kThread) ||
-      column >= kListColumnCount) {
+      column > static_cast<int>(ListColumn::kDescription)) {
     return std::nullopt;
   }
   // Thread..Description map to the search fields Thread Id..Description.

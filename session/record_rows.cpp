@@ -7,6 +7,7 @@
 #include "logmodel/locale_encoding.h"
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
+#include "logmodel/utf8_codec.h"
 #include "session/list_columns.h"
 #include "session/log_set.h"
 #include "session/unflagged_rows.h"
@@ -45,6 +46,10 @@ uint32_t RecordRows::SourceRecordCount() const {
 
 const TextEncoding& RecordRows::Encoding() const {
   return logs_ != nullptr ? logs_->First().Encoding() : log_->Encoding();
+}
+
+bool RecordRows::SeveralLogs() const {
+  return logs_ != nullptr && logs_->Several();
 }
 
 std::string RecordRows::LogNameOf(uint32_t row) const {
@@ -182,6 +187,21 @@ bool RecordRows::AppendCellText(uint32_t row, int column, std::string& out, Cell
     case ListColumn::kDescription:
       AppendText(out, DescriptionText(*record), form);
       break;
+    case ListColumn::kLog: {
+      // A file name, not log text: UTF-8 on Windows and, in the usual locale, on Linux, where a
+      // byte that is not becomes U+FFFD rather than reaching the window undecoded.
+      if (!SeveralLogs()) {
+        return false;
+      }
+      std::string name;
+      AppendValidUtf8(name, LogNameOf(row));
+      if (form == CellForm::kVisible) {
+        AppendVisibleText(out, name, ControlFormForUtf8Text());
+      } else {
+        out = std::move(name);
+      }
+      break;
+    }
     case ListColumn::kFlag:
       return false;
   }

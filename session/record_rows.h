@@ -61,6 +61,8 @@ class RecordRows {
   OpenLog* Log() const { return log_; }
   // Which of several logs the row's record comes from (its file name); empty with one log.
   std::string LogNameOf(uint32_t row) const;
+  // Whether the rows come from several logs (the Log column has something to show).
+  bool SeveralLogs() const;
   // The log's encoding was set anew: the cells read it from now on.
   void EncodingChanged();
 

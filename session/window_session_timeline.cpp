@@ -53,6 +53,11 @@ WindowUpdate WindowSession::ResizeTimeline(int width, int height) {
   return update;
 }
 
+std::string WindowSession::TimelineNote() const {
+  // The histogram is of one log's clock; the logs of a set each have their own.
+  return session_.SeveralLogs() ? "The timeline strip shows one log at a time." : std::string();
+}
+
 WindowUpdate WindowSession::ShowTimeline(bool on) {
   StoreTimelineShown(on);
   WindowUpdate update;

@@ -26,12 +26,11 @@ StartRequest ReadStartRequest(int argc, const char* const* argv) {
       return request;
     }
   }
-  // An empty argument names no file.
-  if (!first.empty()) {
-    request.path = first;
-  }
-  for (int i = 2; i < argc; ++i) {
-    request.ignored.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    // An empty argument names no file.
+    if (argv[i][0] != '\0') {
+      request.paths.emplace_back(argv[i]);
+    }
   }
   return request;
 }

@@ -40,8 +40,8 @@ void ColumnHeaderController::apply() {
   applying_ = true;
   for (int column = 0; column < pelmora::kListColumnCount; ++column) {
     const auto index = static_cast<std::size_t>(column);
-    list_->header()->setSectionHidden(column, layout().hidden[index]);
-    if (!layout().hidden[index]) {
+    list_->header()->setSectionHidden(column, chooser_.Hidden(column));
+    if (!chooser_.Hidden(column)) {
       list_->header()->resizeSection(column, layout().widths[index]);
     }
   }
@@ -64,6 +64,12 @@ void ColumnHeaderController::fitColumn(int column) {
 
 void ColumnHeaderController::setColumnShown(int column, bool shown) {
   if (chooser_.SetShown(column, shown)) {
+    apply();
+  }
+}
+
+void ColumnHeaderController::setSeveralLogs(bool several) {
+  if (chooser_.SetSeveralLogs(several)) {
     apply();
   }
 }

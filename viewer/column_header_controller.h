@@ -21,6 +21,8 @@ class ColumnHeaderController : public QObject {
   // Fits the column to its heading and the rows in view, as a double-click on its divider does.
   void fitColumn(int column);
   void setColumnShown(int column, bool shown);
+  // The list shows several logs now, or not: the Log column comes or goes.
+  void setSeveralLogs(bool several);
   const pelmora::ColumnLayout& layout() const { return chooser_.Layout(); }
 
  private:

@@ -83,9 +83,13 @@ class WaitCursor {
 
 }  // namespace
 
-CPelmoraLogDlg::CPelmoraLogDlg(std::string startPath, QWidget* parent)
+CPelmoraLogDlg::CPelmoraLogDlg(const std::string& startPath, QWidget* parent)
+    : CPelmoraLogDlg(startPath.empty() ? std::vector<std::string>() : std::vector{startPath},
+                     parent) {}
+
+CPelmoraLogDlg::CPelmoraLogDlg(std::vector<std::string> startPaths, QWidget* parent)
     : QDialog(parent),
-      startPath_(std::move(startPath)),
+      startPaths_(std::move(startPaths)),
       units_(font()),
       copyLimit_(kDefaultCopyLimit) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -129,8 +133,8 @@ void CPelmoraLogDlg::initDialog() {
   setWindowIcon(icon);
   // The list brings its own flag images, full-row selection and columns.
   fillFieldCombo();
-  if (!startPath_.empty()) {
-    OpenLogFile(startPath_);
+  if (!startPaths_.empty()) {
+    OpenLogFiles(startPaths_);
   }
   list_->setFocus();
 }

@@ -37,9 +37,11 @@ class CPelmoraLogDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // `startPath` is the log file the program was started on (see ReadStartRequest); when not empty
-  // it is opened exactly as given at the end of the initialisation.
-  explicit CPelmoraLogDlg(std::string startPath, QWidget* parent = nullptr);
+  // `startPaths` are the logs (or folders) the program was started on (see ReadStartRequest),
+  // opened as one list, each exactly as given, at the end of the initialisation.
+  explicit CPelmoraLogDlg(std::vector<std::string> startPaths, QWidget* parent = nullptr);
+  // One log, or none when `startPath` is empty.
+  explicit CPelmoraLogDlg(const std::string& startPath, QWidget* parent = nullptr);
   ~CPelmoraLogDlg() override;
 
   // The one way every file is opened: from the command line, File > Open and the recent files.
@@ -117,7 +119,7 @@ class CPelmoraLogDlg : public QDialog {
   // What a click on the push button with this number does.
   std::function<void()> buttonHandlerOf(int controlId);
 
-  std::string startPath_;
+  std::vector<std::string> startPaths_;
   DialogUnits units_;
   bool initialised_ = false;
 

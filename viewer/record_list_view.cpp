@@ -136,6 +136,7 @@ void RecordListView::setRows(const pelmora::RecordRows* rows) {
 
 void RecordListView::rowsChanged() {
   autoScroll_.stop();
+  columns_->setSeveralLogs(rows_ != nullptr && rows_->SeveralLogs());
   viewport_.SetRowCount(rows_ != nullptr ? rows_->RowCount() : 0);
   updateScrollBars();
   viewport()->update();

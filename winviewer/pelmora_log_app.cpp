@@ -33,7 +33,7 @@ int CPelmoraLogApp::Run(const char* commandLine) {
   if (request.action == StartAction::kRegisterOnly) {
     return 0;
   }
-  CPelmoraLogDlg window(request.path.value_or(""));
+  CPelmoraLogDlg window(request.paths);
   window.RunModal(nullptr);
   return 0;
 }

@@ -42,8 +42,11 @@ constexpr uint64_t kDefaultCopyLimit = uint64_t{512} << 20;
 
 }  // namespace
 
-CPelmoraLogDlg::CPelmoraLogDlg(std::string path)
-    : startPath_(std::move(path)), copyLimit_(kDefaultCopyLimit) {}
+CPelmoraLogDlg::CPelmoraLogDlg(const std::string& path)
+    : CPelmoraLogDlg(path.empty() ? std::vector<std::string>() : std::vector{path}) {}
+
+CPelmoraLogDlg::CPelmoraLogDlg(std::vector<std::string> paths)
+    : startPaths_(std::move(paths)), copyLimit_(kDefaultCopyLimit) {}
 
 CPelmoraLogDlg::~CPelmoraLogDlg() {
   if (window_ != nullptr) {
@@ -268,8 +271,8 @@ void CPelmoraLogDlg::OnInitDialog() {
     SetFocus(list->Handle());
   }
   RefreshStatus();
-  if (!startPath_.empty()) {
-    OpenLogFile(startPath_);
+  if (!startPaths_.empty()) {
+    OpenLogFiles(startPaths_);
   }
 }
 

@@ -30,8 +30,10 @@ class TopValuesWindow;
 // calls the Qt window makes.
 class CPelmoraLogDlg {
  public:
-  // `path` (from the command line; nothing when empty) is opened at the end of the initialisation.
-  explicit CPelmoraLogDlg(std::string path);
+  // `paths` (from the command line) are opened as one list at the end of the initialisation.
+  explicit CPelmoraLogDlg(std::vector<std::string> paths);
+  // One log, or none when `path` is empty.
+  explicit CPelmoraLogDlg(const std::string& path);
   ~CPelmoraLogDlg();
   CPelmoraLogDlg(const CPelmoraLogDlg&) = delete;
   CPelmoraLogDlg& operator=(const CPelmoraLogDlg&) = delete;
@@ -129,7 +131,7 @@ class CPelmoraLogDlg {
   static constexpr UINT_PTR kPlacementTimer = 0x504C;
   std::optional<RECT> unstoredNormalFrame_;  // moved to, not stored yet (kPlacementTimer runs)
 
-  std::string startPath_;
+  std::vector<std::string> startPaths_;
   WindowSession windowSession_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;

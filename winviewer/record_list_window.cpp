@@ -91,6 +91,7 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       font_ = reinterpret_cast<HFONT>(wParam);
       SendMessageW(header_, WM_SETFONT, wParam, lParam);
       columns_.emplace([this](std::string_view text) { return TextWidth(text, window_); });
+      columns_->SetSeveralLogs(rows_ != nullptr && rows_->SeveralLogs());
       ApplyColumnLayout();
       Layout();
       return 0;
@@ -385,6 +386,9 @@ void RecordListWindow::UpdateScrollBars() {
 
 void RecordListWindow::RowsChanged() {
   viewport_.SetRowCount(rows_ != nullptr ? rows_->RowCount() : 0);
+  if (columns_ && columns_->SetSeveralLogs(rows_ != nullptr && rows_->SeveralLogs())) {
+    ApplyColumnLayout();
+  }
   if (dragging_) {
     dragging_ = false;
     selection_->Release();

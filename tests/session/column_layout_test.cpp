@@ -68,7 +68,7 @@ TEST(ColumnLayout, OneColumnAlwaysStaysShown) {
   EXPECT_FALSE(CanHideColumn(oneLeft, kDescription));
   EXPECT_FALSE(CanHideColumn(oneLeft, kIp));  // hidden already
   EXPECT_TRUE(CanHideColumn(DefaultColumnLayout(AddressWidth(100)), kIp));
-  EXPECT_FALSE(CanHideColumn(DefaultColumnLayout(AddressWidth(100)), 8));
+  EXPECT_FALSE(CanHideColumn(DefaultColumnLayout(AddressWidth(100)), kListColumnCount));
 }
 
 TEST(ColumnLayout, FittingTakesTheWidestTextWithinLimits) {

@@ -16,28 +16,32 @@ StartRequest Read(std::vector<const char*> arguments) {
   return ReadStartRequest(static_cast<int>(arguments.size()), arguments.data());
 }
 
-TEST(ReadStartRequest, FirstArgumentIsThePathAsItIsQuotesIncluded) {
+using Paths = std::vector<std::string>;
+
+TEST(ReadStartRequest, OneArgumentIsThePathAsItIsQuotesIncluded) {
   const StartRequest request = Read({"/dir/a\"b.pmlog"});
   EXPECT_EQ(request.action, StartAction::kOpenWindow);
-  EXPECT_EQ(request.path, "/dir/a\"b.pmlog");
-  EXPECT_TRUE(request.ignored.empty());
-  EXPECT_EQ(Read({"\"/logs/a b.pmlog\""}).path, "\"/logs/a b.pmlog\"");
-  EXPECT_EQ(Read({"/logs/a b.pmlog"}).path, "/logs/a b.pmlog");
+  EXPECT_EQ(request.paths, Paths{"/dir/a\"b.pmlog"});
+  EXPECT_EQ(Read({"\"/logs/a b.pmlog\""}).paths, Paths{"\"/logs/a b.pmlog\""});
+  EXPECT_EQ(Read({"/logs/a b.pmlog"}).paths, Paths{"/logs/a b.pmlog"});
 }
 
-TEST(ReadStartRequest, FurtherArgumentsAreIgnoredNotJoined) {
-  const StartRequest request = Read({"a.pmlog", "b.pmlog", "-x"});
-  EXPECT_EQ(request.path, "a.pmlog");
-  EXPECT_EQ(request.ignored, (std::vector<std::string>{"b.pmlog", "-x"}));
+// Whether they exist is the window's business: a missing one gets its message there.
+TEST(ReadStartRequest, EveryArgumentIsALogInItsOrderNoneJoined) {
+  EXPECT_EQ(Read({"b.pmlog", "/logs/G\xC3\xBCnl\xC3\xBCk 2.pmlog", "-x", "logs/"}).paths,
+            (Paths{"b.pmlog", "/logs/G\xC3\xBCnl\xC3\xBCk 2.pmlog", "-x", "logs/"}));
+  EXPECT_EQ(Read({"a.pmlog", "", "b.pmlog"}).paths, (Paths{"a.pmlog", "b.pmlog"}));
+  EXPECT_EQ(Read({"--version", "a.pmlog"}).paths, (Paths{"--version", "a.pmlog"}));
 }
 
 TEST(ReadStartRequest, SlashRAloneRegistersAndNothingElseDoes) {
   EXPECT_EQ(Read({"/r"}).action, StartAction::kRegisterOnly);
-  EXPECT_FALSE(Read({"/r"}).path);
+  EXPECT_TRUE(Read({"/r"}).paths.empty());
   const StartRequest withMore = Read({"/r", ""});
   EXPECT_EQ(withMore.action, StartAction::kOpenWindow);
-  EXPECT_EQ(withMore.path, "/r");
-  EXPECT_EQ(Read({"/r "}).path, "/r ");
+  EXPECT_EQ(withMore.paths, Paths{"/r"});
+  EXPECT_EQ(Read({"/r "}).paths, Paths{"/r "});
+  EXPECT_EQ(Read({"/r", "a.pmlog"}).paths, (Paths{"/r", "a.pmlog"}));
 }
 
 // `pelmoralog --help` once opened a window saying the file "--help" was missing.
@@ -46,7 +50,7 @@ TEST(ReadStartRequest, HelpAndVersionAnswerUnlessAFileHasThatName) {
   EXPECT_EQ(Read({"-h"}).action, StartAction::kPrintUsage);
   EXPECT_EQ(Read({"--version"}).action, StartAction::kPrintVersion);
   EXPECT_EQ(Read({"--help", "x"}).action, StartAction::kOpenWindow);
-  EXPECT_NE(StartUsageText().find("Usage: pelmoralog [FILE]"), std::string::npos);
+  EXPECT_NE(StartUsageText().find("Usage: pelmoralog [FILE|FOLDER]..."), std::string::npos);
 
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "start-help";
   std::filesystem::create_directories(folder);
@@ -57,13 +61,14 @@ TEST(ReadStartRequest, HelpAndVersionAnswerUnlessAFileHasThatName) {
   std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
   EXPECT_EQ(named.action, StartAction::kOpenWindow);
-  EXPECT_EQ(named.path, "--help");
+  EXPECT_EQ(named.paths, Paths{"--help"});
 }
 
 TEST(ReadStartRequest, NoArgumentOrAnEmptyOneOpensNothing) {
   EXPECT_EQ(Read({}).action, StartAction::kOpenWindow);
-  EXPECT_FALSE(Read({}).path);
-  EXPECT_FALSE(Read({""}).path);
+  EXPECT_TRUE(Read({}).paths.empty());
+  EXPECT_TRUE(Read({""}).paths.empty());
+  EXPECT_TRUE(Read({"", ""}).paths.empty());
 }
 
 }  // namespace

@@ -25,9 +25,13 @@ const bool kIsReportingCopy = [] {
     return false;
   }
   const StartRequest request = ReadStartRequest(0, nullptr);
+  std::string paths = request.paths.empty() ? "no path" : "";
+  for (const std::string& path : request.paths) {
+    paths += (paths.empty() ? "path:" : "\npath:") + path;
+  }
   if (FILE* file = std::fopen(report, "wb")) {
     std::fprintf(file, "%s\n%s", request.action == StartAction::kRegisterOnly ? "register" : "open",
-                 request.path ? ("path:" + *request.path).c_str() : "no path");
+                 paths.c_str());
     std::fclose(file);
   }
   std::_Exit(0);
@@ -67,6 +71,19 @@ std::string RequestOfCommandLine(const std::string& arguments) {
 TEST(ReadStartRequestWin32, QuotedPathsAreJoinedWithTheirQuotesRemoved) {
   EXPECT_EQ(RequestOfCommandLine("  \"C:\\logs\\a b.pmlog\" \"c.pmlog\""),
             "open\npath:C:\\logs\\a b.pmlog c.pmlog");
+}
+
+TEST(ReadStartRequestWin32, SeveralExistingNamesOpenTogether) {
+  char temp[MAX_PATH];
+  ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+  const std::string folder = std::string(temp) + "pelmora start names";
+  const std::string log = folder + "\\mon day.pmlog";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::ofstream(log, std::ios::binary) << "";
+  const std::string read = RequestOfCommandLine(" \"" + log + "\" \"" + folder + "\"");
+  DeleteFileA(log.c_str());
+  RemoveDirectoryA(folder.c_str());
+  EXPECT_EQ(read, "open\npath:" + log + "\npath:" + folder);
 }
 
 TEST(ReadStartRequestWin32, ExactlySlashRRegisters) {

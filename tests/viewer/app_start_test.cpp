@@ -26,13 +26,13 @@ class AppStartTest : public QObject {
     UsePrivateEnvironment(environment_);
   }
 
-  void firstArgumentOpensAsItIsAndTheOthersAreNamedAsIgnored() {
+  void oneArgumentOpensAsItIsAndNothingIsSaidOnStandardError() {
     QTemporaryDir logs;
     QVERIFY(logs.isValid());
     const QString quoted = QDir(logs.path()).filePath("a\"b.pmlog");
     QVERIFY(WriteLog(quoted, {SampleRecords()[0]}));
     QProcess program;
-    program.start(QStringLiteral(PELMORALOG_PATH), {quoted, "b.pmlog", "c d"});
+    program.start(QStringLiteral(PELMORALOG_PATH), {quoted});
     QVERIFY(program.waitForStarted(20000));
     QElapsedTimer clock;
     clock.start();
@@ -43,9 +43,7 @@ class AppStartTest : public QObject {
     program.kill();
     program.waitForFinished(20000);
     QCOMPARE(QString::fromStdString(pelmora::ReadRecentFileSlot(0)), quoted);
-    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
-             QString("pelmoralog: opens one file at a time; ignored these arguments: "
-                     "'b.pmlog' 'c d'\n"));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
   }
 
   void argumentsThatLookLikeQtOptionsAreOnlyTheLogPath() {
@@ -122,7 +120,7 @@ class AppStartTest : public QObject {
   }
 
   void aboutCommandShowsTheAboutBox() {
-    const std::unique_ptr<CPelmoraLogDlg> dlg = CPelmoraLogApp::CreateMainWindow("");
+    const std::unique_ptr<CPelmoraLogDlg> dlg = CPelmoraLogApp::CreateMainWindow({});
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     QString title;
@@ -149,7 +147,7 @@ class AppStartTest : public QObject {
   }
 
   void systemCommandsSixteenToThirtyOneOpenAbout() {
-    const std::unique_ptr<CPelmoraLogDlg> dlg = CPelmoraLogApp::CreateMainWindow("");
+    const std::unique_ptr<CPelmoraLogDlg> dlg = CPelmoraLogApp::CreateMainWindow({});
     dlg->show();
     int opened = 0;
     for (const int id : {16, 31, 32, 0}) {

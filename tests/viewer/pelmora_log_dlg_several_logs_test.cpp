@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -86,6 +87,35 @@ class PelmoraLogDlgSeveralLogsTest : public QObject {
     QCOMPARE(Model(*dlg)->itemCount(), 5u);
     // In the order of the names' bytes: dotless i (C4 B1) before alpha (CE B1).
     QCOMPARE(dlg->windowTitle(), QString::fromUtf8("\xC4\xB1-second.pmlog and 1 more PelmoraLog"));
+  }
+
+  // As the program starts on `pelmoralog A B`: one list, with the Log column while it lasts.
+  void startPathsOpenAsOneListWithTheLogColumn() {
+    const std::vector<std::string> paths{secondPath_.toStdString(), firstPath_.toStdString()};
+    auto dlg = std::make_unique<CPelmoraLogDlg>(paths);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    QCOMPARE(dlg->windowTitle(), QString::fromUtf8("\xC4\xB1-second.pmlog and 1 more PelmoraLog"));
+    QCOMPARE(Model(*dlg)->itemCount(), 5u);
+    constexpr int kLog = static_cast<int>(pelmora::ListColumn::kLog);
+    QHeaderView* header = List(*dlg)->header();
+    QCOMPARE(header->count(), pelmora::kListColumnCount);
+    QVERIFY(!header->isSectionHidden(kLog));
+    QVERIFY(header->sectionSize(kLog) > 0);
+    QCOMPARE(header->model()->headerData(kLog, Qt::Horizontal).toString(), QString("Log"));
+    QCOMPARE(Model(*dlg)->cellText(0, kLog), QFileInfo(firstPath_).fileName());
+
+    // Hidden from the header's menu, it stays hidden for the next set; one log never shows it.
+    dlg->findChild<ColumnHeaderController*>()->setColumnShown(kLog, false);
+    QVERIFY(header->isSectionHidden(kLog));
+    dlg->findChild<ColumnHeaderController*>()->setColumnShown(kLog, true);
+    QVERIFY(!header->isSectionHidden(kLog));
+    dlg->OpenLogFile(firstPath_.toStdString());
+    QCOMPARE(Model(*dlg)->itemCount(), 2u);
+    QVERIFY(header->isSectionHidden(kLog));
+    dlg->OpenLogFiles({logs_.path().toStdString()});
+    QCOMPARE(Model(*dlg)->itemCount(), 5u);
+    QVERIFY(!header->isSectionHidden(kLog));
   }
 
   void droppingSeveralFilesOpensThemAsOneList() {

@@ -79,7 +79,8 @@ class RecordListViewTest : public QObject {
 
   void headerHasTheColumnsAndScrollsWithTheList() {
     QHeaderView* header = view_->header();
-    QCOMPARE(header->count(), 8);
+    QCOMPARE(header->count(), 9);
+    QVERIFY(header->isSectionHidden(int(pelmora::ListColumn::kLog)));  // one log: no Log column
     QCOMPARE(header->sectionSize(0), 20);
     QCOMPARE(header->sectionSize(7), view_->columns()->layout().widths[7]);  // from the font
     QVERIFY(header->sectionSize(7) >= 1000);

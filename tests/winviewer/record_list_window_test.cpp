@@ -129,9 +129,39 @@ TEST_F(RecordListWindowTest, AColumnsHeaderNamesEveryColumn) {
                  reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(Utf8FromWide(text),
               std::string(kListColumns[static_cast<std::size_t>(column)].heading));
-    // The design widths, or more where the font needs them.
-    EXPECT_GE(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
+    // The design widths, or more where the font needs them; no Log column without several logs.
+    if (column == static_cast<int>(ListColumn::kLog)) {
+      EXPECT_EQ(item.cxy, 0);
+    } else {
+      EXPECT_GE(item.cxy, kListColumns[static_cast<std::size_t>(column)].width);
+    }
   }
+}
+
+TEST_F(RecordListWindowTest, TheLogColumnShowsOnlyWhileSeveralLogsAreOpen) {
+  const TempLogFile first("G\xC3\xBCnl\xC3\xBCk-1.pmlog");
+  first.WriteRecords(NumberedRecords(5, 0));
+  const TempLogFile second("\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB 2.pmlog");
+  second.WriteRecords(NumberedRecords(5, 0));
+  constexpr int kLog = static_cast<int>(ListColumn::kLog);
+  const auto width = [this] {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    SendMessageW(ListWindow().Header(), HDM_GETITEMW, static_cast<WPARAM>(kLog),
+                 reinterpret_cast<LPARAM>(&item));
+    return item.cxy;
+  };
+  Start(first.path());
+  EXPECT_EQ(width(), 0);
+  Dialog().OpenLogFiles({first.path(), second.path()});
+  Pump();
+  EXPECT_EQ(ListCount(), 10);
+  EXPECT_GE(width(), kListColumns[static_cast<std::size_t>(kLog)].width);
+  EXPECT_EQ(Dialog().Session().Rows().CellText(0, kLog), "G\xC3\xBCnl\xC3\xBCk-1.pmlog");
+  Dialog().OpenLogFile(second.path());
+  Pump();
+  EXPECT_EQ(ListCount(), 5);
+  EXPECT_EQ(width(), 0);
 }
 
 TEST_F(RecordListWindowTest, TheAddressColumnShowsAFullAddressInTheListFont) {

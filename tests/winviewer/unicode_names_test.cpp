@@ -43,9 +43,9 @@ TEST_F(UnicodeNamesTest, TheCommandLineOpensNamesOutsideTheCodePage) {
         L"\"C:\\Program Files\\PelmoraLog\\pelmoralog.exe\" \"" + WideFromUtf8(log.path()) + L"\"";
     const StartRequest request =
         StartRequestFromCommandLine(CommandLineAfterProgramName(Utf8FromWide(line)));
-    ASSERT_TRUE(request.path.has_value());
-    EXPECT_EQ(*request.path, log.path());
-    Start(*request.path);
+    ASSERT_EQ(request.paths.size(), 1u);
+    EXPECT_EQ(request.paths.front(), log.path());
+    Start(request.paths.front());
     EXPECT_EQ(ListCount(), 25);
     EXPECT_EQ(Title(), std::string(name) + " PelmoraLog");
     EXPECT_TRUE(messages_.empty()) << messages_.front();

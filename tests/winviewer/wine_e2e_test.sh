@@ -2,7 +2,8 @@
 # The Windows program as a user drives it, under Wine on a private X server: open a demo log,
 # flag Event Id 135 from the keyboard, show the flagged records only, step through them, select
 # them all and copy them with Edit > Copy; the clipboard must equal `pmlog flag` byte for byte.
-# Then a log named in Cyrillic opens from the command line and is searched for a Cyrillic text, and
+# Then a log named in Cyrillic opens from the command line and is searched for a Cyrillic text,
+# three logs named on the command line are copied whole and compared with `pmlog dump`, and
 # End and a scroll-bar drag on a 100 GiB log must show its last record, and a followed log that
 # another process writes is cut to nothing four times under the window. Pictures of each step
 # are kept in $ARTIFACTS.
@@ -194,6 +195,38 @@ probe gone "$title" 30 || fail "the window did not close"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 log "a code-page log searched for ÄNDERUNG; the Unicode clipboard equals pmlog: $(wc -l <"$work/expected-1252.txt") lines"
+
+# --- three logs named on the command line: one list, copied whole -------------------------------
+# Written under ASCII names and renamed here, as above; one of mostly non-ASCII text.
+wine "$demo" --out "$(winpath "$work")\\set-1.pmlog" --records 150 --seed 21 >/dev/null
+wine "$demo" --out "$(winpath "$work")\\set-2.pmlog" --records 150 --seed 22 --mostly-non-ascii \
+  >/dev/null
+wine "$demo" --out "$(winpath "$work")\\set-3.pmlog" --records 150 --seed 23 >/dev/null
+mv "$work/set-2.pmlog" "$work/Günlük-2.pmlog"
+mv "$work/set-3.pmlog" "$work/Журнал 3.pmlog"
+set_logs=("$(winpath "$work/Günlük-2.pmlog")" "$(winpath "$work/set-1.pmlog")"
+  "$(winpath "$work/Журнал 3.pmlog")")
+title="Günlük-2.pmlog and 2 more PelmoraLog"
+wine "$viewer" "${set_logs[@]}" >>"$work/app.log" 2>&1 &
+app_pid=$!
+probe wait "$title" 60 || fail "the window of three logs did not appear"
+window=$(x_window "$title")
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 200 200 click 1
+sleep 0.3
+keys ctrl+a ctrl+c
+sleep 1
+grab "$title" 11-three-logs
+probe unicode-clipboard "$work/set.txt" || fail "no Unicode text on the clipboard"
+wine "$pmlog" dump "${set_logs[@]}" >"$work/expected-set.txt"
+[ "$(wc -l <"$work/expected-set.txt")" -gt 450 ] || fail "pmlog dump gave too little for three logs"
+cmp "$work/set.txt" "$work/expected-set.txt" ||
+  fail "the clipboard of three logs ($(wc -c <"$work/set.txt") bytes) differs from pmlog dump ($(wc -c <"$work/expected-set.txt") bytes)"
+probe close "$title"
+probe gone "$title" 30 || fail "the window did not close"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+log "three logs from the command line copied whole; the clipboard equals pmlog dump: $(wc -l <"$work/expected-set.txt") lines"
 
 # --- 344 million records: End and the scroll bar reach the last one ----------------------------
 huge="$work/huge.pmlog"
