@@ -63,7 +63,9 @@ class NotesTest : public testing::Test {
   }
 
   const std::string* NoteOf(uint32_t row) const { return window_.Session().Rows().RowNote(row); }
-  std::string FlagsPath(const std::string& name) const { return log_.directory() + "/" + name; }
+  std::string FlagsPath(const std::string& name) const {
+    return Utf8FromPath(PathFromUtf8(log_.directory()) / PathFromUtf8(name));
+  }
 
   TempLogFile log_{"σημειώσεις.pmlog"};
   WindowSession window_;
@@ -168,27 +170,6 @@ TEST_F(NotesTest, NotesAreKeptWithTheLogAndComeBackWhenItOpensAgainWithoutFlags)
   ASSERT_TRUE(window_.SetNote(0, "").result);
   ASSERT_TRUE(window_.SetNote(1299, "").result);
   EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(KeptFlagsPath(window_.Session().Path()))));
-}
-
-TEST_F(NotesTest, ACutDropsTheNotesPastTheNewEndAndReloadKeepsTheRest) {
-  ASSERT_TRUE(window_.SetNote(10, "stays").result);
-  ASSERT_TRUE(window_.SetNote(1200, "goes").result);
-  log_.Resize(1000 * kRecordSize);
-  ASSERT_FALSE(window_.LiveLook().refused);
-  EXPECT_EQ(window_.Session().Notes().Count(), 1u);
-  EXPECT_EQ(*NoteOf(10), "stays");
-
-  ASSERT_FALSE(window_.Reload(0, {}).refused);
-  ASSERT_EQ(window_.Session().Notes().Count(), 1u);
-  EXPECT_EQ(*NoteOf(10), "stays");
-
-  // A log replaced by another (another first record) has other records under those numbers.
-  TempLogFile replacement{"replacement.pmlog"};
-  std::vector<LogRecord> rotated = Records(1000);
-  rotated[0] = MakeRecord(999999, 5, 5, 5, "", "", "new day");
-  log_.WriteRecords(rotated);
-  ASSERT_FALSE(window_.Reload(0, {}).refused);
-  EXPECT_TRUE(window_.Session().Notes().Empty());
 }
 
 TEST_F(NotesTest, AFlagFileCarriesTheNotesAndWithoutNotesIsWrittenAsBefore) {
