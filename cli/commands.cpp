@@ -160,13 +160,16 @@ int Export(const OpenLog& log, const CommandLine& commandLine, const SavedFlags*
   if (!SaveFlagsOption(commandLine, saved, log, flagged, err)) {
     return kExitFileError;
   }
+  // The flag file's notes travel with the records they are on, flagged or not.
+  const RecordNotes notes(saved != nullptr ? saved->notes : std::vector<FlagNote>());
   if (commandLine.outputPath.empty()) {
-    const ExportResult result = ExportRecords(log, *source, format,
-                                              [&writer](std::string_view block) {
-                                                writer.Append(block);
-                                                return !writer.Failed();
-                                              },
-                                              {});
+    const ExportResult result = ExportRecords(
+        log, *source, format,
+        [&writer](std::string_view block) {
+          writer.Append(block);
+          return !writer.Failed();
+        },
+        {}, &notes);
     const int finished = Finish(writer, err);  // a failed write is the writer's to report
     if (result.logCut) {
       ReportCut(log, err);
@@ -180,7 +183,7 @@ int Export(const OpenLog& log, const CommandLine& commandLine, const SavedFlags*
   const ExportResult result = ExportRecordsToFile(
       log, *source, format, commandLine.outputPath,
       [&interrupt](uint64_t, uint64_t) { return !interrupt.Raised(); },
-      commandLine.force ? ReadOnlyTarget::kReplace : ReadOnlyTarget::kRefuse);
+      commandLine.force ? ReadOnlyTarget::kReplace : ReadOnlyTarget::kRefuse, &notes);
   switch (result.outcome) {
     case ExportOutcome::kDone:
       return kExitSuccess;

@@ -89,15 +89,22 @@ void ExportLineWriter::SetLogColumn(std::string_view name) {
   logName_ = name;
 }
 
+void ExportLineWriter::SetNotes(const RecordNotes* notes) {
+  notes_ = notes != nullptr && !notes->Empty() ? notes : nullptr;
+}
+
 void ExportLineWriter::AppendHeader(std::string& out) const {
   switch (format_) {
     case ExportFormat::kCsv:
     case ExportFormat::kCsvSpreadsheet:
-      if (logColumn_) {
-        out.append(kCsvHeader.substr(0, kCsvHeader.size() - 2)).append(",Log\r\n");
-      } else {
-        out.append(kCsvHeader);
+      out.append(kCsvHeader.substr(0, kCsvHeader.size() - 2));
+      if (notes_ != nullptr) {
+        out.append(",Note");
       }
+      if (logColumn_) {
+        out.append(",Log");
+      }
+      out.append("\r\n");
       break;
     case ExportFormat::kJsonLines:
       break;
@@ -192,6 +199,16 @@ void ExportLineWriter::AppendCsv(std::string& out, uint64_t index, const LogReco
     }
     AppendCsvQuoted(out, scratch_);
   }
+  if (notes_ != nullptr) {
+    out.push_back(',');
+    const std::string* note = notes_->Find(static_cast<uint32_t>(index));
+    // A note is the user's own text, but a spreadsheet would still evaluate one like "=1+1".
+    if (note != nullptr && formulaGuard && SpreadsheetWouldEvaluate(*note)) {
+      AppendCsvQuoted(out, "'" + *note);
+    } else {
+      AppendCsvQuoted(out, note != nullptr ? std::string_view(*note) : std::string_view());
+    }
+  }
   if (logColumn_) {
     out.push_back(',');
     AppendCsvQuoted(out, logName_);
@@ -227,6 +244,14 @@ void ExportLineWriter::AppendJson(std::string& out, uint64_t index, const LogRec
     scratch_.clear();
     AppendUtf8(scratch_, texts[i], encoding_);
     AppendJsonString(out, scratch_);
+  }
+  if (notes_ != nullptr) {
+    out.append(",\"note\":");
+    if (const std::string* note = notes_->Find(static_cast<uint32_t>(index)); note != nullptr) {
+      AppendJsonString(out, *note);
+    } else {
+      out.append("null");
+    }
   }
   if (logColumn_) {
     out.append(",\"log\":");

@@ -8,6 +8,7 @@
 
 #include "logmodel/local_date_time.h"
 #include "logmodel/log_record.h"
+#include "logmodel/record_notes.h"
 #include "logmodel/text_encoding.h"
 #include "logmodel/visible_text.h"
 
@@ -59,6 +60,11 @@ class ExportLineWriter {
   // Several logs exported as one: CSV gains a last column Log and JSON Lines a key "log", holding
   // `name` (UTF-8) for this writer's records. The Copy text keeps its seven columns.
   void SetLogColumn(std::string_view name);
+  // The notes on the log's records: with at least one, CSV gains a column Note after
+  // Description and JSON Lines a key "note" (null where a record has none), found by the index
+  // AppendRecord is given. Without notes the output stays as it always was. `notes` outlives the
+  // writer; the Copy text has no note.
+  void SetNotes(const RecordNotes* notes);
 
   // The header line (none for JSON Lines).
   void AppendHeader(std::string& out) const;
@@ -78,6 +84,7 @@ class ExportLineWriter {
   TextEncoding encoding_;
   bool decodeCopyText_ = false;
   bool logColumn_ = false;
+  const RecordNotes* notes_ = nullptr;  // non-empty when set
   std::string logName_;
   std::string scratch_;
   char dateTime_[20] = {};

@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "logmodel/flag_note.h"
 #include "logmodel/flag_operation.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_fingerprint.h"
 #include "logmodel/output_file.h"
 
 namespace pelmora {
-
-// A person's note on one record, UTF-8.
-struct FlagNote {
-  uint32_t record = 0;
-  std::string text;
-
-  bool operator==(const FlagNote&) const = default;
-};
 
 // A log's flags as a flag file (.pmflags, docs/flag-file-format.md) keeps them: which log, the
 // encoding its text was searched in, the steps since the flags were last cleared (their texts as

@@ -17,7 +17,7 @@ namespace {
 class ExportPass {
  public:
   ExportPass(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
-             const ExportSink& sink, const ScanProgress& progress)
+             const ExportSink& sink, const ScanProgress& progress, const RecordNotes* notes)
       : log_(log),
         source_(source),
         sink_(sink),
@@ -26,6 +26,7 @@ class ExportPass {
         reader_(log.File(), log.Records()) {
     pending_.reserve(reader_.ChunkRecords());
     block_.reserve(kExportBlockBytes + 4096);
+    lines_.SetNotes(notes);
   }
 
   ExportResult Run() {
@@ -148,19 +149,20 @@ ExportResult ExportIntoFile(const std::string& path, ReadOnlyTarget readOnly,
 }
 
 ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
-                           const ExportSink& sink, const ScanProgress& progress) {
-  return ExportPass(log, source, format, sink, progress).Run();
+                           const ExportSink& sink, const ScanProgress& progress,
+                           const RecordNotes* notes) {
+  return ExportPass(log, source, format, sink, progress, notes).Run();
 }
 
 ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                                  const std::string& path, const ScanProgress& progress,
-                                 ReadOnlyTarget readOnly) {
+                                 ReadOnlyTarget readOnly, const RecordNotes* notes) {
   if (IsLogFile(log, path)) {
     return {ExportOutcome::kFailed, 0, 0, path + ": this is the log being exported",
             ExportRefusal::kSameFileAsLog};
   }
   return ExportIntoFile(path, readOnly, [&](const ExportSink& sink) {
-    return ExportRecords(log, source, format, sink, progress);
+    return ExportRecords(log, source, format, sink, progress, notes);
   });
 }
 

@@ -13,6 +13,7 @@
 namespace pelmora {
 
 class OpenLog;
+class RecordNotes;
 
 enum class ExportOutcome { kDone, kCancelled, kFailed };
 
@@ -45,8 +46,10 @@ using ExportSink = std::function<bool(std::string_view block)>;
 // was rendered before it goes to the sink, and the result says logCut. `progress` (may be empty)
 // hears of the records handed out so far, about every chunk; returning false cancels. Memory stays
 // at one chunk and one block whatever the size.
+// `notes` (may be null) are the log's notes on its records (ExportLineWriter::SetNotes).
 ExportResult ExportRecords(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
-                           const ExportSink& sink, const ScanProgress& progress);
+                           const ExportSink& sink, const ScanProgress& progress,
+                           const RecordNotes* notes = nullptr);
 
 // Runs `write` into a file at `path` that appears only when the export is complete
 // (OutputFile): a failed or cancelled export leaves whatever stood there untouched.
@@ -60,7 +63,8 @@ ExportResult ExportIntoFile(const std::string& path, ReadOnlyTarget readOnly,
 // export would replace the records it reads. So is a read-only file unless `readOnly` is kReplace.
 ExportResult ExportRecordsToFile(const OpenLog& log, RecordIndexSource& source, ExportFormat format,
                                  const std::string& path, const ScanProgress& progress,
-                                 ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
+                                 ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse,
+                                 const RecordNotes* notes = nullptr);
 
 inline constexpr std::size_t kExportBlockBytes = std::size_t{1} << 20;
 

@@ -101,6 +101,9 @@ CellMenu CellMenu::For(const LogSession& session, int64_t row, int column) {
         {"T&race This Message", true, !menu.items_.empty(),
          FlagStep{FlagOperation::kTrace, static_cast<int>(SearchField::kMessageId), messageId}});
   }
+  if (!session.SeveralLogs()) {
+    menu.items_.push_back({"&Note...", true, !menu.items_.empty(), std::nullopt, true});
+  }
   return menu;
 }
 

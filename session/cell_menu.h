@@ -20,6 +20,7 @@ struct CellMenuItem {
   bool enabled = true;
   bool separatorBefore = false;
   std::optional<FlagStep> step;
+  bool note = false;  // Edit > Note... for the row's record instead of a step
 
   bool operator==(const CellMenuItem&) const = default;
 };
@@ -33,7 +34,7 @@ struct CellMenuItem {
 // user aims at, which its own cell offers. An empty IP Address or MessageId is offered nowhere
 // (an empty cell falls back to the row's values). A row that has a MessageId also offers Trace
 // This Message. A row whose record the file no longer holds (another program cut the log) offers
-// nothing but a disabled notice saying so.
+// nothing but a disabled notice saying so. With one log open every row offers its Note... last.
 class CellMenu {
  public:
   CellMenu() = default;
@@ -44,6 +45,8 @@ class CellMenu {
   bool Empty() const { return items_.empty(); }
   // The step of an enabled item; nothing for a notice or an index out of range.
   std::optional<FlagStep> StepOf(std::size_t item) const;
+  // Whether item `item` is the Note... item.
+  bool IsNote(std::size_t item) const { return item < items_.size() && items_[item].note; }
 
  private:
   std::vector<CellMenuItem> items_;

@@ -49,6 +49,7 @@ inline constexpr int kGoTo = 32791;
 inline constexpr int kNextFlaggedAfterFocus = 32792;
 inline constexpr int kPreviousFlaggedBeforeFocus = 32793;
 inline constexpr int kEditInvertFlags = 32794;
+inline constexpr int kEditNote = 32806;
 inline constexpr int kViewFollow = 32800;
 inline constexpr int kViewReload = 32801;
 inline constexpr int kViewTimeline = 32803;
@@ -96,7 +97,7 @@ constexpr CommandSpec Command(int id, MenuName menu, std::string_view label, Key
 }
 
 // Every menu command, in menu order. The recent files stand between Save Flags As and Exit.
-inline constexpr std::array<CommandSpec, 20> kCommands = {
+inline constexpr std::array<CommandSpec, 21> kCommands = {
     Command(command::kFileOpen, MenuName::kFile, "&Open ...", Key(U'O', kCtrl)),
     // Every log in a folder as one list: a week of rotated logs.
     Command(command::kFileOpenFolder, MenuName::kFile, "Open Fol&der...",
@@ -124,6 +125,8 @@ inline constexpr std::array<CommandSpec, 20> kCommands = {
             Key(NamedKey::kF3, kShift)),
     Command(command::kEditInvertFlags, MenuName::kEdit, "&Invert Flags", {},
             CommandTrait::kSeparatorBefore),
+    // A few words on the focused record, kept with the flags.
+    Command(command::kEditNote, MenuName::kEdit, "N&ote...", Key(U'M', kCtrl)),
     Command(command::kViewFollow, MenuName::kView, "&Follow", Key(U'F', kCtrl | kShift)),
     Command(command::kViewReload, MenuName::kView, "&Reload", Key(NamedKey::kF5)),
     Command(command::kViewTimeline, MenuName::kView, "&Timeline", {},

@@ -1,5 +1,6 @@
 #include "session/flag_file_text.h"
 
+#include "session/note_text.h"
 #include "session/number_text.h"
 #include "settings/path_separator.h"
 
@@ -23,11 +24,15 @@ std::string KeptFlagsNotice(const LogSession& session, const OpenResult& opened)
     return "The flags kept for this log are damaged and were ignored.";
   }
   if (!opened.flagsRestored) {
+    if (opened.notesRestored > 0) {
+      return GroupedNumber(opened.notesRestored) +
+             (opened.notesRestored == 1 ? " note restored." : " notes restored.");
+    }
     return {};
   }
   return "Flags restored: " +
          FlaggedBySearchesText(session.Flags().Count(), session.Steps().size()) +
-         ". Ctrl+Z drops them.";
+         NotesCountText(opened.notesRestored) + ". Ctrl+Z drops them.";
 }
 
 std::string JoinedNotices(std::string first, std::string_view second) {
@@ -38,13 +43,16 @@ std::string JoinedNotices(std::string first, std::string_view second) {
   return first;
 }
 
-std::string FlagsSavedText(const std::string& path, uint64_t flagged, uint64_t searches) {
-  return "Flags saved to " + FileName(path) + ": " + FlaggedBySearchesText(flagged, searches) + ".";
+std::string FlagsSavedText(const std::string& path, uint64_t flagged, uint64_t searches,
+                           std::size_t notes) {
+  return "Flags saved to " + FileName(path) + ": " + FlaggedBySearchesText(flagged, searches) +
+         NotesCountText(notes) + ".";
 }
 
-std::string FlagsOpenedText(const std::string& path, uint64_t flagged, uint64_t searches) {
+std::string FlagsOpenedText(const std::string& path, uint64_t flagged, uint64_t searches,
+                            std::size_t notes) {
   return "Flags opened from " + FileName(path) + ": " + FlaggedBySearchesText(flagged, searches) +
-         ". Ctrl+Z drops them.";
+         NotesCountText(notes) + ". Ctrl+Z drops them.";
 }
 
 }  // namespace pelmora

@@ -6,7 +6,9 @@
 #include "logmodel/appended_flags.h"
 #include "logmodel/automatic_encoding.h"
 #include "logmodel/log_file_problem.h"
+#include "logmodel/log_fingerprint.h"
 #include "logmodel/log_paths.h"
+#include "logmodel/utf8_codec.h"
 #include "session/absolute_path.h"
 #include "session/busy_scope.h"
 #include "session/flag_command_text.h"
@@ -30,6 +32,7 @@ constexpr std::string_view kCaption = "PelmoraLog";
 
 LogSession::LogSession() {
   rows_.SetLogs(&logs_, &flags_);
+  rows_.SetNotes(&notes_);
 }
 
 LogSession::~LogSession() {
@@ -78,7 +81,7 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
 }
 
 void LogSession::RestoreKeptFlags(OpenResult& result) {
-  const KeptFlagsRead kept = ReadKeptFlags(path_);
+  KeptFlagsRead kept = ReadKeptFlags(path_);
   if (kept.state == KeptFlagsState::kDamaged) {
     result.keptFlagsDamaged = true;
     return;
@@ -90,7 +93,13 @@ void LogSession::RestoreKeptFlags(OpenResult& result) {
     return;
   }
   FlagsForLog taken = SavedFlagsForLog(kept.flags, Log());
-  if (!taken.flagged || (taken.flagged->Empty() && kept.flags.steps.empty())) {
+  if (!taken.flagged) {
+    return;
+  }
+  notes_ = RecordNotes(std::move(kept.flags.notes));
+  notes_.DropFrom(Log().RecordCount());
+  result.notesRestored = notes_.Count();
+  if (taken.flagged->Empty() && kept.flags.steps.empty()) {
     return;
   }
   ReplaceFlags(std::move(*taken.flagged), kept.flags.steps, "Restore Flags");
@@ -104,7 +113,37 @@ SavedFlags LogSession::SavedFlagsNow() const {
   saved.encoding = FlagFileEncodingName(Log().Encoding());
   saved.steps = steps_;
   saved.flagged = flags_;
+  if (!logs_.Several()) {
+    saved.notes = notes_.All();
+  }
   return saved;
+}
+
+void LogSession::SetNote(uint32_t record, std::string text) {
+  if (!HasLog() || logs_.Several() || record >= Log().RecordCount() ||
+      text.size() > kMostNoteBytes || !IsValidUtf8(text)) {
+    return;  // the window refuses these with a reason before it gets here
+  }
+  notes_.Set(record, std::move(text));
+  KeepFlagsNow();
+}
+
+std::size_t LogSession::TakeNotes(const std::vector<FlagNote>& notes) {
+  if (!HasLog() || logs_.Several() || notes.empty()) {
+    return 0;
+  }
+  const uint32_t count = Log().RecordCount();
+  std::size_t taken = 0;
+  for (const FlagNote& note : notes) {
+    // An empty note in a file is no note: it takes nothing away from the record.
+    if (!note.text.empty() && note.record < count && note.text.size() <= kMostNoteBytes &&
+        IsValidUtf8(note.text)) {
+      notes_.Set(note.record, note.text);
+      ++taken;
+    }
+  }
+  KeepFlagsNow();
+  return taken;
 }
 
 bool LogSession::ReplaceFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command) {
@@ -125,12 +164,21 @@ void LogSession::KeepFlagsNow() {
   // Flags of very many records make a file of tens of megabytes, rewritten after every command:
   // they are not kept (an older set would come back wrong), File > Save Flags As... still saves
   // them when asked.
-  if ((flags_.Empty() && steps_.empty()) || flags_.Count() > kMostFlagsKept) {
-    ForgetKeptFlags(path_);
-    return;
+  const bool tooManyFlags = flags_.Count() > kMostFlagsKept;
+  if ((flags_.Empty() && steps_.empty()) || tooManyFlags) {
+    if (notes_.Empty()) {
+      ForgetKeptFlags(path_);
+      return;
+    }
+  }
+  SavedFlags saved = SavedFlagsNow();
+  if (tooManyFlags) {
+    // The notes are the user's own words and cost little: they are kept without the flags.
+    saved.flagged.Clear();
+    saved.steps.clear();
   }
   // Flags not kept cost the next session only its restore; the window goes on as it is.
-  [[maybe_unused]] const bool kept = KeepFlags(path_, SavedFlagsNow());
+  [[maybe_unused]] const bool kept = KeepFlags(path_, saved);
 }
 
 OpenResult LogSession::Load(const std::vector<std::string>& paths) {
@@ -154,6 +202,10 @@ OpenResult LogSession::Load(const std::vector<std::string>& paths) {
   }
   path_ = result.path;
   flags_.Clear();
+  notes_.Clear();
+  // What the notes' record numbers mean: the content that starts with this record. The mapping
+  // shows a file rewritten in place, so it is taken now, not when the next load compares.
+  firstRecordHash_ = FingerprintOf(Log()).firstRecordHash;
   flagCursor_ = -1;
   cursorBetween_ = false;
   steps_.clear();
@@ -188,7 +240,7 @@ void LogSession::ChooseEncoding(const std::string& name) {
   // The log reads so now whether or not the store keeps the choice for next time.
   [[maybe_unused]] const bool remembered = RememberEncoding(path_, chosenEncoding_);
   // The kept flags name the reading they belong to: the log opens in this one next time.
-  if (!flags_.Empty() || !steps_.empty()) {
+  if (!flags_.Empty() || !steps_.empty() || !notes_.Empty()) {
     KeepFlagsNow();
   }
 }
@@ -547,6 +599,7 @@ LiveUpdate LogSession::Refresh() {
   if (kept < refresh.previousCount) {
     keptStale_ = true;
     flags_.DropFrom(kept);
+    notes_.DropFrom(kept);
     history_.DropFrom(kept);
     if (flagCursor_ >= static_cast<int64_t>(flags_.Count())) {
       flagCursor_ = -1;
@@ -668,6 +721,10 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
       single && before.HasTimeBase() && (before.CutSeen() || before.TimeBaseKept());
   const int64_t timeBase = before.TimeBase();
   const std::optional<FileIdentity> identity = before.Identity();
+  // The notes are on records of this content: a log whose first record is another (rotated,
+  // replaced) has other records under those numbers.
+  RecordNotes notes = notes_;
+  const std::optional<uint64_t> firstRecord = firstRecordHash_;
   const OpenResult opened = Load(paths);
   if (opened.outcome != OpenOutcome::kLoaded) {
     result.outcome =
@@ -690,6 +747,10 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     }
   }
   steps_ = steps;
+  if (single && firstRecordHash_ == firstRecord) {
+    notes.DropFrom(after.RecordCount());
+    notes_ = std::move(notes);
+  }
   KeepFlagsNow();
   flagCursor_ = -1;
   selection_.Replace(selectedRecords.Selection().Ranges(), selectedRecords.FocusRow(),

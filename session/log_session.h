@@ -13,6 +13,7 @@
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
+#include "logmodel/record_notes.h"
 #include "session/copy_text.h"
 #include "session/flag_history.h"
 #include "session/follow_mode.h"
@@ -33,6 +34,7 @@ struct OpenResult {
   // The flags kept for the log from last time, put back as one Undo level.
   bool flagsRestored = false;
   bool keptFlagsDamaged = false;  // a kept file was there but could not be read: ignored
+  std::size_t notesRestored = 0;  // the notes kept for the log, put back (not an Undo level)
 };
 
 enum class FlagOutcome { kDone, kCancelled, kNothingLoaded, kBusy };
@@ -106,6 +108,16 @@ class LogSession {
   // Whether the view's rows changed.
   bool ReplaceFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command);
 
+  // The notes on the open log's records (kept and saved with its flags, see kept_flags.h). A
+  // set of several logs takes none.
+  const RecordNotes& Notes() const { return notes_; }
+  // Puts `text` (UTF-8, at most kMostNoteBytes) on `record` of the one log open, or removes its
+  // note when empty, and keeps the notes with the flags. No Undo level: notes are no flags.
+  void SetNote(uint32_t record, std::string text);
+  // The notes of a flag file opened: each goes on its record, replacing a note there; the notes
+  // on other records stay, since no Undo brings a note back. How many were taken.
+  std::size_t TakeNotes(const std::vector<FlagNote>& notes);
+
   // Tests every record against the field and the Containing text and flags the matches. In the
   // flagged-only view the rows then grow and the selection stays on the same records.
   [[nodiscard]] FlagResult Flag(int field, std::string_view containingText,
@@ -148,7 +160,7 @@ class LogSession {
   bool FlagCursorBetween() const { return cursorBetween_; }
 
   // Drops every flag and every step, an Undo level. In the flagged-only view the rows go with
-  // them.
+  // them. The notes stay: they are no flags.
   void ClearFlags();
 
   // Looks at the open log's file again; the front end calls it when the change notification
@@ -238,7 +250,7 @@ class LogSession {
   // Loads `path` in place of the open log, which stays when the load fails.
   OpenResult Load(const std::vector<std::string>& paths);
   void RestoreKeptFlags(OpenResult& result);
-  // Writes the flags into the log's kept file, or removes it when there are none.
+  // Writes the flags and notes into the log's kept file, or removes it when there are none.
   void KeepFlagsNow();
   void DropRowsPastEnd();
   // The flags `steps` leave on the records open, starting from none; nothing when cancelled.
@@ -251,6 +263,8 @@ class LogSession {
   std::string path_;
   std::string chosenEncoding_;
   FlaggedList flags_;
+  RecordNotes notes_;
+  std::optional<uint64_t> firstRecordHash_;  // the open log's first record when it was loaded
   int64_t flagCursor_ = -1;
   bool cursorBetween_ = false;
   std::vector<FlagStep> steps_;

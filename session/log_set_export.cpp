@@ -93,9 +93,10 @@ ExportResult ExportLogSet(const LogSet& logs, RecordIndexSource& positions, Expo
 
 ExportResult ExportLogSetToFile(const LogSet& logs, RecordIndexSource& positions,
                                 ExportFormat format, const std::string& path,
-                                const ScanProgress& progress, ReadOnlyTarget readOnly) {
+                                const ScanProgress& progress, ReadOnlyTarget readOnly,
+                                const RecordNotes* notes) {
   if (!logs.Several()) {
-    return ExportRecordsToFile(logs.First(), positions, format, path, progress, readOnly);
+    return ExportRecordsToFile(logs.First(), positions, format, path, progress, readOnly, notes);
   }
   if (NamesALog(logs, path)) {
     return {ExportOutcome::kFailed, 0, 0, path + ": this is one of the logs being exported",

@@ -20,10 +20,12 @@ ExportResult ExportLogSet(const LogSet& logs, RecordIndexSource& positions, Expo
                           const ExportSink& sink, const ScanProgress& progress);
 
 // The same into the file at `path`, as ExportRecordsToFile: never one of the logs, a read-only
-// file only with kReplace, and no file left behind by a failure.
+// file only with kReplace, and no file left behind by a failure. `notes` (may be null) are the
+// one log's notes, exported as ExportRecords does; a set has none.
 ExportResult ExportLogSetToFile(const LogSet& logs, RecordIndexSource& positions,
                                 ExportFormat format, const std::string& path,
                                 const ScanProgress& progress,
-                                ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
+                                ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse,
+                                const RecordNotes* notes = nullptr);
 
 }  // namespace pelmora

@@ -7,6 +7,7 @@
 #include "logmodel/locale_encoding.h"
 #include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
+#include "logmodel/record_notes.h"
 #include "logmodel/utf8_codec.h"
 #include "session/list_columns.h"
 #include "session/log_set.h"
@@ -216,6 +217,14 @@ std::string RecordRows::CellText(uint32_t row, int column) const {
 
 bool RecordRows::RowTinted(uint32_t row, bool selected) const {
   return !selected && Mode() == RowMode::kAllRecords && RowFlagged(row).value_or(false);
+}
+
+const std::string* RecordRows::RowNote(uint32_t row) const {
+  if (notes_ == nullptr || notes_->Empty() || row >= rowCount_) {
+    return nullptr;
+  }
+  const std::optional<uint32_t> record = RecordAt(row);
+  return record ? notes_->Find(*record) : nullptr;
 }
 
 std::optional<bool> RecordRows::RowFlagged(uint32_t row) const {

@@ -11,6 +11,7 @@ namespace pelmora {
 class FlaggedList;
 class LogSet;
 class OpenLog;
+class RecordNotes;
 class TextEncoding;
 struct LogRecord;
 
@@ -28,6 +29,8 @@ class RecordRows {
   void SetSources(OpenLog* log, const FlaggedList* flags);
   // The same for the logs a window shows as one list: a row's record is a position among them.
   void SetLogs(LogSet* logs, const FlaggedList* flags);
+  // The notes on the records (outlive this object; null for none).
+  void SetNotes(const RecordNotes* notes) { notes_ = notes; }
   void SetMode(RowMode mode) { mode_ = mode; }
   RowMode Mode() const { return mode_; }
   void SetRowCount(uint32_t rows) { rowCount_ = rows; }
@@ -57,6 +60,9 @@ class RecordRows {
   // of all records only (in the flagged-only view every row is flagged, and a tint on each would
   // say nothing and hide the selection's contrast).
   bool RowTinted(uint32_t row, bool selected) const;
+  // The note on the row's record, which the flag column marks and the row's tooltip shows; null
+  // for a row without one.
+  const std::string* RowNote(uint32_t row) const;
 
   OpenLog* Log() const { return log_; }
   // Which of several logs the row's record comes from (its file name); empty with one log.
@@ -77,6 +83,7 @@ class RecordRows {
   OpenLog* log_ = nullptr;
   LogSet* logs_ = nullptr;  // instead of log_
   const FlaggedList* flags_ = nullptr;
+  const RecordNotes* notes_ = nullptr;
   RowMode mode_ = RowMode::kAllRecords;
   uint32_t rowCount_ = 0;
   ControlForm controlForm_ = ControlFormForLocale();

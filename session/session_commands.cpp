@@ -126,7 +126,8 @@ SessionExportResult ExportFromSession(const LogSession& session, ExportChoice ch
   } else if (choice == ExportChoice::kAllRecords) {
     source = &all;
   }
-  exported.result = ExportLogSetToFile(session.Logs(), *source, format, path, progress, readOnly);
+  exported.result = ExportLogSetToFile(session.Logs(), *source, format, path, progress, readOnly,
+                                       &session.Notes());
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   exported.message =
       ExportResultText(exported.result, path, seconds.count(), LocaleDigitGrouping());

@@ -96,6 +96,13 @@ class WindowSession {
   // or else the log's own.
   std::string SuggestedFlagsPath() const;
 
+  // Edit > Note... (window_session_notes.cpp): the prompt for the focused row's record, or a
+  // message why there is none; and the answer, which puts the note on the record (an empty
+  // text removes it). Notes are for one log open.
+  WindowUpdate AskNote() const;
+  WindowUpdate AskNoteForRow(int64_t row) const;
+  WindowUpdate SetNote(uint32_t record, std::string_view text);
+
   // A command of View > Encoding (encoding_menu.h): the open log is read in that encoding.
   WindowUpdate ChooseEncoding(int commandId);
 

@@ -25,7 +25,11 @@ WindowUpdate WindowSession::ContextMenuChosen(std::size_t item, const SearchProg
   }
   // A menu is chosen from once: a stale index never runs a later menu's step.
   const std::optional<FlagStep> step = cellMenu_.StepOf(item);
+  const bool note = cellMenu_.IsNote(item);
   cellMenu_ = CellMenu();
+  if (note && cellMenuRow_) {
+    return AskNoteForRow(*cellMenuRow_);
+  }
   if (!step) {
     return {};
   }

@@ -36,7 +36,7 @@ WindowUpdate WindowSession::SaveFlagsAs(const std::string& path, ReadOnlyTarget 
     update.message = "A flag file holds the flags of one log: open it alone.";
     return update;
   }
-  if (session_.Flags().Empty() && session_.Steps().empty()) {
+  if (session_.Flags().Empty() && session_.Steps().empty() && session_.Notes().Empty()) {
     update.message = "There are no flags to save.";
     return update;
   }
@@ -45,7 +45,8 @@ WindowUpdate WindowSession::SaveFlagsAs(const std::string& path, ReadOnlyTarget 
     update.message = written.error;
     return update;
   }
-  update.result = FlagsSavedText(path, session_.Flags().Count(), session_.Steps().size());
+  update.result = FlagsSavedText(path, session_.Flags().Count(), session_.Steps().size(),
+                                 session_.Notes().Count());
   return update;
 }
 
@@ -84,12 +85,16 @@ WindowUpdate WindowSession::OpenFlags(const std::string& path) {
     update.message = path + ": " + taken.error;
     return update;
   }
+  const std::size_t notes = session_.TakeNotes(read.flags->notes);
+  if (notes > 0) {
+    update.rows = RowsChange::kRepaint;
+  }
   if (session_.ReplaceFlags(std::move(*taken.flagged), std::move(read.flags->steps),
                             "Open Flags")) {
     update.rows = RowsChange::kRearranged;
     update.selectionChanged = true;
   }
-  update.result = FlagsOpenedText(path, session_.Flags().Count(), session_.Steps().size());
+  update.result = FlagsOpenedText(path, session_.Flags().Count(), session_.Steps().size(), notes);
   ShowFlagsChanged(update);
   return update;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ enum class ShowRowAs {
 struct CellSearch {
   SearchField field = SearchField::kDescription;
   std::string text;  // the cell's text as UTF-8
+};
+
+// Edit > Note...: the note of a record to ask for, the answer going to WindowSession::SetNote.
+struct NotePrompt {
+  uint32_t record = 0;
+  std::string title;  // "Note on Record 1,234"
+  std::string text;   // the record's note now, UTF-8; empty for none
+  // The most UTF-16 units the prompt takes: whatever they are, their UTF-8 fits a note.
+  std::size_t mostUnits = 0;
 };
 
 // Everything the main window must show after one command, whatever toolkit shows it. A front
@@ -63,6 +73,7 @@ struct WindowUpdate {
   std::optional<std::string> automaticEncodingLabel;
   std::optional<CellSearch> searchControls;  // fill the field box and the Containing box
   std::optional<std::string> clipboardText;  // put on the clipboard (UTF-8 copy text)
+  std::optional<NotePrompt> notePrompt;      // ask for the note, then call SetNote
 
   static WindowUpdate Refused() {
     WindowUpdate update;

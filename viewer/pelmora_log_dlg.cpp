@@ -47,6 +47,7 @@
 #include "viewer/go_to_dialog.h"
 #include "viewer/help_launcher.h"
 #include "viewer/live_log_driver.h"
+#include "viewer/note_dialog.h"
 #include "viewer/placement_keeper.h"
 #include "viewer/progress_gate.h"
 #include "viewer/record_list_view.h"
@@ -210,6 +211,8 @@ std::function<void()> CPelmoraLogDlg::handlerOf(int commandId) {
       return [this] { applyUpdate(window_.StepFromFocus(false)); };
     case pelmora::command::kEditInvertFlags:
       return [this] { applyUpdate(window_.InvertFlags()); };
+    case pelmora::command::kEditNote:
+      return [this] { applyUpdate(window_.AskNote()); };
     case pelmora::command::kViewFollow:
       return [this] { applyUpdate(window_.SetFollow(followAction_->isChecked())); };
     case pelmora::command::kViewReload:
@@ -542,6 +545,9 @@ void CPelmoraLogDlg::applyUpdate(const pelmora::WindowUpdate& update) {
     case pelmora::FocusTarget::kUnchanged:
       break;
   }
+  if (update.notePrompt) {
+    askNote(*update.notePrompt);
+  }
   if (update.message) {
     showMessage(local8Bit(*update.message));
   }
@@ -693,6 +699,14 @@ void CPelmoraLogDlg::onSelectAll() {
 void CPelmoraLogDlg::onFind() {
   containingEdit_->setFocus(Qt::ShortcutFocusReason);
   containingEdit_->selectAll();
+}
+
+void CPelmoraLogDlg::askNote(const pelmora::NotePrompt& prompt) {
+  NoteDialog dialog(prompt.title, prompt.text, static_cast<int>(prompt.mostUnits), this);
+  if (dialog.exec() != QDialog::Accepted) {
+    return;
+  }
+  applyUpdate(window_.SetNote(prompt.record, dialog.note()));
 }
 
 void CPelmoraLogDlg::onGoTo() {

@@ -87,6 +87,8 @@ class CPelmoraLogDlg : public QDialog {
   void onSelectAll();
   void onFind();
   void onGoTo();
+  // Asks for the record's note and hands the answer to the session.
+  void askNote(const pelmora::NotePrompt& prompt);
   // Runs Go to for `target` as the Go To dialog does once accepted.
   void goTo(const QString& target);
   void onCellDoubleClicked(int64_t row, int column);

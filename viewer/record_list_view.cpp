@@ -4,12 +4,14 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <optional>
@@ -271,6 +273,28 @@ void RecordListView::changeEvent(QEvent* event) {
 }
 
 // ---- Painting ----
+
+bool RecordListView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) {
+    return QAbstractScrollArea::viewportEvent(event);
+  }
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int64_t row = rowAt(help->pos().y());
+  const std::string* note =
+      rows_ != nullptr && row >= 0 ? rows_->RowNote(static_cast<uint32_t>(row)) : nullptr;
+  if (note == nullptr) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  // The user's words as they are: a note that looks like markup is not rendered as such.
+  const QString text = QString::fromUtf8(note->data(), static_cast<qsizetype>(note->size()));
+  QToolTip::showText(help->globalPos(),
+                     QStringLiteral("<qt>") + text.toHtmlEscaped().replace(u'\n', "<br>") +
+                         QStringLiteral("</qt>"),
+                     viewport(), visualRowRect(static_cast<uint32_t>(row)));
+  return true;
+}
 
 void RecordListView::paintEvent(QPaintEvent* event) {
   const QRect dirty = event->rect();

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 #include "res/pelmora_resources.h"
@@ -100,14 +101,16 @@ void RecordRowPainter::paintCells(QPainter& painter, uint32_t row, const QRect& 
         painter.drawPixmap(cell.left() + kFlagLeft,
                            cell.top() + (cell.height() - size.height()) / 2, image);
       }
+      if (rows_.RowNote(row) != nullptr) {
+        paintNoteMark(painter, cell);
+      }
       continue;
     }
     // Every text cell of the row goes through the log's one-record cache.
     if (!rows_.CellText(row, column, text) || text.empty()) {
       continue;
     }
-    const QString cellText =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString cellText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
     // Eliding shapes the text once more; a text too short to overflow even in the widest
     // characters is drawn as it is.
@@ -116,6 +119,20 @@ void RecordRowPainter::paintCells(QPainter& painter, uint32_t row, const QRect& 
         fits ? cellText : metrics_.elidedText(cellText, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, alignmentOf(column) | Qt::TextSingleLine, shown);
   }
+}
+
+void RecordRowPainter::paintNoteMark(QPainter& painter, const QRect& cell) {
+  // A folded corner at the cell's top right, in the row's text colour: beside the flag, never
+  // over it.
+  const int ear = std::max(4, cell.height() / 3);
+  const QPoint corner(cell.right() - 1, cell.top() + 1);
+  const QPolygon triangle(
+      {QPoint(corner.x() - ear, corner.y()), corner, QPoint(corner.x(), corner.y() + ear)});
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(painter.pen().color());
+  painter.drawPolygon(triangle);
+  painter.restore();
 }
 
 Qt::Alignment RecordRowPainter::alignmentOf(int column) {

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPalette>
+#include <QRect>
 #include <QStyleOptionViewItem>
 #include <cstdint>
 
@@ -25,6 +26,8 @@ class RecordRowPainter {
                    bool active);
 
   static Qt::Alignment alignmentOf(int column);
+  // The mark of a record with a note, in the flag column's cell.
+  static void paintNoteMark(QPainter& painter, const QRect& cell);
 
   void paint(QPainter& painter, uint32_t row, const QRect& rowRect, const QRect& dirty,
              bool selected, bool focused) const;

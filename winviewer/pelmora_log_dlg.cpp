@@ -337,6 +337,9 @@ void CPelmoraLogDlg::OnCommand(int id, int notification) {
     case ID_EDIT_INVERT_FLAGS:
       ApplyUpdate(windowSession_.InvertFlags());
       break;
+    case ID_EDIT_NOTE:
+      ApplyUpdate(windowSession_.AskNote());
+      break;
     case ID_HELP_CONTENTS:
       LaunchHelp(window_);
       break;

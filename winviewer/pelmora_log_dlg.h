@@ -101,6 +101,8 @@ class CPelmoraLogDlg {
   void OnSelectAll(bool fromKey);
   void OnFind();
   void OnGoTo();
+  // Asks for the record's note and hands the answer to the session.
+  void AskNote(const NotePrompt& prompt);
   void OnExport();
   // File > Open Flags... and File > Save Flags As... (pelmora_log_dlg_flag_file.cpp).
   void OnOpenFlags();

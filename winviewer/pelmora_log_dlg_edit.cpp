@@ -10,6 +10,7 @@
 #include "session/session_commands.h"
 #include "winviewer/export_dialog.h"
 #include "winviewer/go_to_dialog.h"
+#include "winviewer/note_dialog.h"
 #include "winviewer/pelmora_log_dlg.h"
 #include "winviewer/progress_window.h"
 #include "winviewer/record_list_window.h"
@@ -65,6 +66,13 @@ void CPelmoraLogDlg::OnFind() {
   const HWND edit = GetDlgItem(window_, IDC_CONTAINING);
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void CPelmoraLogDlg::AskNote(const NotePrompt& prompt) {
+  if (const std::optional<std::string> note =
+          AskForNote(window_, prompt.title, prompt.text, prompt.mostUnits)) {
+    ApplyUpdate(windowSession_.SetNote(prompt.record, *note));
+  }
 }
 
 void CPelmoraLogDlg::OnGoTo() {

@@ -103,6 +103,9 @@ void CPelmoraLogDlg::ApplyUpdate(const WindowUpdate& update) {
   if (!message.empty()) {
     Report(message);
   }
+  if (update.notePrompt) {
+    AskNote(*update.notePrompt);
+  }
 }
 
 }  // namespace pelmora::win

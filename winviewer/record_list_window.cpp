@@ -1,6 +1,7 @@
 #include "winviewer/record_list_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,7 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       CreateHeader();
+      noteTip_.Attach(window_);
       flagImages_ = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_FLAGS),
                                          kFlagImageSize, 0, RGB(255, 255, 255), IMAGE_BITMAP,
                                          LR_CREATEDIBSECTION);
@@ -150,6 +152,7 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnButtonDown(message, lParam, wParam);
       return 0;
     case WM_MOUSEMOVE:
+      noteTip_.MovedOver(RowAt(GET_Y_LPARAM(lParam)));
       OnMouseMove(lParam);
       return 0;
     case WM_LBUTTONUP:
@@ -173,6 +176,13 @@ LRESULT RecordListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY: {
       const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+      if (notice->hwndFrom == noteTip_.Handle()) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(window_, &cursor);
+        noteTip_.Answer(*notice, rows_, RowAt(cursor.y));
+        return 0;
+      }
       return notice->hwndFrom == header_ && OnHeaderNotice(*notice) ? TRUE : 0;
     }
     case kStoreColumnWidths:

@@ -13,6 +13,7 @@
 #include "session/list_viewport.h"
 #include "session/row_selection.h"
 #include "session/selection_controller.h"
+#include "winviewer/row_note_tooltip.h"
 #include "winviewer/scroll_bar_marks.h"
 
 namespace pelmora {
@@ -139,6 +140,7 @@ class RecordListWindow {
   HWND header_ = nullptr;
   HFONT font_ = nullptr;
   HIMAGELIST flagImages_ = nullptr;
+  RowNoteTooltip noteTip_;
   ScrollBarMarks marks_;
   const RecordRows* rows_ = nullptr;
   SelectionController* selection_ = nullptr;

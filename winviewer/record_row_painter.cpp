@@ -1,5 +1,7 @@
 #include "winviewer/record_row_painter.h"
 
+#include <algorithm>
+
 #include "logmodel/wide_text.h"
 #include "session/column_chooser.h"
 #include "session/record_rows.h"
@@ -11,6 +13,29 @@ namespace {
 constexpr int kFlagImage = 1;
 
 }  // namespace
+
+void RecordRowPainter::PaintNoteMark(const RECT& cell, COLORREF color) {
+  // A folded corner at the cell's top right, in the row's text colour: beside the flag, never
+  // over it.
+  const int ear = std::max<int>(4, (cell.bottom - cell.top) / 3);
+  const POINT corner{cell.right - 2, cell.top + 1};
+  const POINT triangle[3] = {{corner.x - ear, corner.y}, corner, {corner.x, corner.y + ear}};
+  const HBRUSH brush = CreateSolidBrush(color);
+  const HPEN pen = CreatePen(PS_SOLID, 1, color);
+  if (brush != nullptr && pen != nullptr) {
+    const HGDIOBJ oldBrush = SelectObject(dc_, brush);
+    const HGDIOBJ oldPen = SelectObject(dc_, pen);
+    Polygon(dc_, triangle, 3);
+    SelectObject(dc_, oldPen);
+    SelectObject(dc_, oldBrush);
+  }
+  if (pen != nullptr) {
+    DeleteObject(pen);
+  }
+  if (brush != nullptr) {
+    DeleteObject(brush);
+  }
+}
 
 void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool selected,
                                 bool focused) {
@@ -39,6 +64,9 @@ void RecordRowPainter::PaintRow(uint32_t row, int top, const RECT& client, bool 
       if (look_.flagImages != nullptr && flagged) {
         ImageList_Draw(look_.flagImages, kFlagImage, dc_, cell.left + 2,
                        top + (look_.rowHeight - kFlagImageSize) / 2, ILD_TRANSPARENT);
+      }
+      if (rows_.RowNote(row) != nullptr) {
+        PaintNoteMark(cell, GetSysColor(foreground));
       }
       continue;
     }

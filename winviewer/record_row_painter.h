@@ -40,6 +40,9 @@ class RecordRowPainter {
   void PaintRow(uint32_t row, int top, const RECT& client, bool selected, bool focused);
 
  private:
+  // The mark of a record with a note, in the flag column's cell.
+  void PaintNoteMark(const RECT& cell, COLORREF color);
+
   HDC dc_;
   const RecordRows& rows_;
   const Look& look_;

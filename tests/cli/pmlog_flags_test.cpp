@@ -55,6 +55,31 @@ TEST_F(PmlogFlagsTest, SavedFlagsGoOnAsOneCommandWould) {
   EXPECT_EQ(Ok({"flag", path(), "--flags", again, "--invert", "--indices"}).out, "1\n2\n3\n");
 }
 
+TEST_F(PmlogFlagsTest, NotesInTheFlagFileBecomeTheNoteFieldOfCsvAndJsonLines) {
+  const std::string flags = FlagsPath("σημειώσεις.pmflags");
+  Ok({"flag", path(), "Event Id", "135", "--save-flags", flags, "--count"});
+  const std::string plainCsv = Ok({"export", path(), "--flags", flags, "--format", "csv"}).out;
+  EXPECT_EQ(plainCsv.find("Note"), std::string::npos);
+  // The viewer writes notes as note lines before the end: "πρώτη\tαναπήδηση" on record 3.
+  std::string text = ReadWhole(flags);
+  ASSERT_EQ(text.substr(text.size() - 4), "end\n");
+  text.insert(text.size() - 4, "note 3 %CF%80%CF%81%CF%8E%CF%84%CE%B7%09%CE%B1%CE%BD%CE%B1\n");
+  std::ofstream(PathFromUtf8(flags), std::ios::binary | std::ios::trunc) << text;
+
+  const std::string csv = Ok({"export", path(), "--flags", flags, "--format", "csv"}).out;
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "Record,DateTime,Time,Thread,Object,Event,IP,MessageId,Description,Note");
+  EXPECT_NE(csv.find(",\"πρώτη\tανα\"\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",\"\"\r\n"), std::string::npos) << csv;  // record 0 has none
+  const std::string json = Ok({"export", path(), "--flags", flags, "--format", "jsonl"}).out;
+  EXPECT_NE(json.find(",\"note\":\"πρώτη\\tανα\"}"), std::string::npos) << json;
+  EXPECT_NE(json.find(",\"note\":null}"), std::string::npos) << json;
+  // --save-flags keeps the notes it was given.
+  const std::string again = FlagsPath("again.pmflags");
+  Ok({"export", path(), "--flags", flags, "--format", "text", "--save-flags", again});
+  EXPECT_NE(ReadWhole(again).find("\nnote 3 %CF%80"), std::string::npos);
+}
+
 TEST_F(PmlogFlagsTest, NonAsciiTextKeepsItsEncodingAcrossCommands) {
   log_.WriteRecords({MakeRecord(1, 0, 0, 1, "", "", "Ωμέγα ΣΠΑΜ"),
                      MakeRecord(2, 0, 0, 2, "", "", "Προσφορά σπαμ"),

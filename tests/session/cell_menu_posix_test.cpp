@@ -30,7 +30,7 @@ TEST(CellMenuPosixTest, ARowPastACutOffersOnlyANotice) {
   EXPECT_FALSE(window.ContextMenuChosen(0, {}).result);
   EXPECT_TRUE(window.Session().Steps().empty());
   // A row the file still holds is offered as ever.
-  EXPECT_EQ(window.ContextMenu(9, static_cast<int>(ListColumn::kThread)).Items().size(), 4u);
+  EXPECT_EQ(window.ContextMenu(9, static_cast<int>(ListColumn::kThread)).Items().size(), 5u);
 
   // Once the window has looked, the rows past the cut are gone and so is their menu.
   [[maybe_unused]] const WindowUpdate looked = window.LiveLook();

@@ -61,30 +61,34 @@ class CellMenuTest : public testing::Test {
 };
 
 TEST_F(CellMenuTest, AFieldCellOffersItsValueAndARowWithAMessageIdOffersTrace) {
-  EXPECT_EQ(Labels(window_.ContextMenu(0, kColumnThread)),
-            (std::vector<std::string>{
-                "&Flag Records with This Thread Id", "&Unflag Records with This Thread Id",
-                "&Keep Flagged Records with This Thread Id", "--T&race This Message"}));
+  EXPECT_EQ(
+      Labels(window_.ContextMenu(0, kColumnThread)),
+      (std::vector<std::string>{
+          "&Flag Records with This Thread Id", "&Unflag Records with This Thread Id",
+          "&Keep Flagged Records with This Thread Id", "--T&race This Message", "--&Note..."}));
   const CellMenu& onMessage = window_.ContextMenu(2, kColumnMessageId);
-  ASSERT_EQ(onMessage.Items().size(), 4u);
+  ASSERT_EQ(onMessage.Items().size(), 5u);
   const int messageField = static_cast<int>(SearchField::kMessageId);
   EXPECT_EQ(onMessage.StepOf(1), (FlagStep{FlagOperation::kUnflag, messageField, "Ящик-42"}));
   EXPECT_EQ(onMessage.StepOf(3), (FlagStep{FlagOperation::kTrace, messageField, "Ящик-42"}));
-  // Row 1 has no MessageId: no Trace.
-  EXPECT_EQ(Labels(window_.ContextMenu(1, kColumnThread)).size(), 3u);
+  // Row 1 has no MessageId: no Trace (its Note... is last, as on every row).
+  EXPECT_EQ(Labels(window_.ContextMenu(1, kColumnThread)).size(), 4u);
 }
 
 TEST_F(CellMenuTest, OtherColumnsTheKeyboardAndEmptyCellsOfferTheRowsValues) {
-  const std::vector<std::string> everything{
-      "Flag Records with This &Thread Id", "Flag Records with This &Object Id",
-      "Flag Records with This &Event Id",  "Flag Records with This &IP Address",
-      "Flag Records with This &MessageId", "--T&race This Message"};
+  const std::vector<std::string> everything{"Flag Records with This &Thread Id",
+                                            "Flag Records with This &Object Id",
+                                            "Flag Records with This &Event Id",
+                                            "Flag Records with This &IP Address",
+                                            "Flag Records with This &MessageId",
+                                            "--T&race This Message",
+                                            "--&Note..."};
   EXPECT_EQ(Labels(window_.ContextMenu(0, kColumnTime)), everything);
   EXPECT_EQ(Labels(window_.ContextMenu(0, kColumnDescription)), everything);
   // No IP Address and no MessageId: neither is offered, on their own empty cells either.
   const std::vector<std::string> numbersOnly{"Flag Records with This &Thread Id",
                                              "Flag Records with This &Object Id",
-                                             "Flag Records with This &Event Id"};
+                                             "Flag Records with This &Event Id", "--&Note..."};
   EXPECT_EQ(Labels(window_.ContextMenu(1, kColumnIp)), numbersOnly);
   EXPECT_EQ(Labels(window_.ContextMenu(1, kColumnMessageId)), numbersOnly);
 

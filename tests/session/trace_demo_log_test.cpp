@@ -38,7 +38,15 @@ class TraceDemoLogTest : public testing::Test {
     const CellMenu& menu = window_.ContextMenu(row, static_cast<int>(ListColumn::kMessageId));
     EXPECT_FALSE(menu.Empty());
     [[maybe_unused]] const WindowUpdate cleared = window_.ClearFlags();
-    const WindowUpdate traced = window_.ContextMenuChosen(menu.Items().size() - 1, {});
+    // Trace is the last flag step of the menu (Note... follows it).
+    std::size_t trace = 0;
+    for (std::size_t i = 0; i < menu.Items().size(); ++i) {
+      const std::optional<FlagStep>& step = menu.Items()[i].step;
+      if (step && step->operation == FlagOperation::kTrace) {
+        trace = i;
+      }
+    }
+    const WindowUpdate traced = window_.ContextMenuChosen(trace, {});
     EXPECT_NE(traced.result.value_or("").find("flagged by tracing message"), std::string::npos);
     std::vector<uint64_t> flagged;
     for (const uint32_t index : window_.Session().Flags().Indices()) {

@@ -2,6 +2,9 @@
 // answer.
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
 
 #include "pelmora_log_dlg_test_support.h"
 
@@ -63,12 +66,63 @@ class PelmoraLogDlgCellMenuTest : public QObject {
     QContextMenuEvent click(QContextMenuEvent::Mouse, cell, list->viewport()->mapToGlobal(cell));
     QApplication::sendEvent(list->viewport(), &click);
 
-    QCOMPARE(seen, QStringList(
-                       {"&Flag Records with This Thread Id", "&Unflag Records with This Thread Id",
-                        "&Keep Flagged Records with This Thread Id", "T&race This Message"}));
+    QCOMPARE(seen,
+             QStringList(
+                 {"&Flag Records with This Thread Id", "&Unflag Records with This Thread Id",
+                  "&Keep Flagged Records with This Thread Id", "T&race This Message", "&Note..."}));
     QCOMPARE(Flags(*dlg_).size(), std::size_t{10});  // Thread 1: 1, 4, 7, ... 28
     QVERIFY2(Status(*dlg_)->resultText().startsWith("10 records matched Thread Id '1' in "),
              qPrintable(Status(*dlg_)->resultText()));
+  }
+
+  void aNoteFromTheMenuMarksItsRowAndIsTheRowsTooltip() {
+    RecordListView* list = List(*dlg_);
+    const QPoint cell(list->visualRowRect(4).center());
+    const QString note = QString::fromUtf8("πρώτη αναπήδηση <b>όχι</b>");
+    QStringList seen;
+    ChooseWhenShown("&Note...", seen);
+    ModalCloser typer([&note](QWidget* modal) {
+      auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("noteText"));
+      QVERIFY(edit != nullptr);
+      QVERIFY(edit->text().isEmpty());
+      edit->setText(note);
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell, list->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(list->viewport(), &click);
+    QVERIFY(typer.seen());
+    QCOMPARE(Status(*dlg_)->resultText(), QStringLiteral("Note added to record 4."));
+    const std::string* kept = List(*dlg_)->rows()->RowNote(4);
+    QVERIFY(kept != nullptr);
+    QCOMPARE(QString::fromStdString(*kept), note);
+
+    // The note is the row's tooltip, shown as typed rather than as markup; other rows have none.
+    QHelpEvent help(QEvent::ToolTip, cell, list->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(list->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(note.toHtmlEscaped()));
+    const QPoint other(list->visualRowRect(5).center());
+    QHelpEvent none(QEvent::ToolTip, other, list->viewport()->mapToGlobal(other));
+    QApplication::sendEvent(list->viewport(), &none);
+    QVERIFY(!none.isAccepted());
+
+    // Edit > Note... opens on the note; an empty answer takes it away, Cancel keeps it.
+    list->selectAndFocusRow(4);
+    ModalCloser cancel([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    Command(*dlg_, command_id::kEditNote)->trigger();
+    QVERIFY(cancel.seen());
+    QVERIFY(List(*dlg_)->rows()->RowNote(4) != nullptr);
+    ModalCloser clear([&note](QWidget* modal) {
+      auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("noteText"));
+      QVERIFY(edit != nullptr);
+      QCOMPARE(edit->text(), note);
+      edit->clear();
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Command(*dlg_, command_id::kEditNote)->trigger();
+    QVERIFY(clear.seen());
+    QCOMPARE(Status(*dlg_)->resultText(), QStringLiteral("Note removed from record 4."));
+    QVERIFY(List(*dlg_)->rows()->RowNote(4) == nullptr);
   }
 
   void theMenuKeyOnTheFocusedRowTracesItsMessage() {

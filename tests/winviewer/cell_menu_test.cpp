@@ -10,6 +10,7 @@
 #include "logmodel/wide_text.h"
 #include "window_fixture.h"
 #include "winviewer/record_list_window.h"
+#include "winviewer/resource_ids.h"
 
 namespace pelmora::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(CellMenuTest, TheKeyboardsMenuOpensAtTheFocusedRowAndTraces) {
   EXPECT_EQ(labels_, (std::vector<std::string>{
                          "Flag Records with This &Thread Id", "Flag Records with This &Object Id",
                          "Flag Records with This &Event Id", "Flag Records with This &IP Address",
-                         "Flag Records with This &MessageId", "T&race This Message"}));
+                         "Flag Records with This &MessageId", "T&race This Message", "&Note..."}));
   EXPECT_EQ(shownAt_.y, list->HeaderHeight() + 4 * list->RowHeight());
   // Thread 3 from record 3 on, up to its next connection (record 150, Event 100): 3, 10 ... 143.
   EXPECT_EQ(Dialog().Session().Flags().Count(), 21u);
@@ -100,9 +101,10 @@ TEST_F(CellMenuTest, ARightClickOffersTheCellsValueAndNoChoiceChangesNothing) {
   AnswerMenu("");
   SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()),
                MAKELPARAM(cell.x, cell.y));
-  EXPECT_EQ(labels_, (std::vector<std::string>{
-                         "&Flag Records with This Thread Id", "&Unflag Records with This Thread Id",
-                         "&Keep Flagged Records with This Thread Id", "T&race This Message"}));
+  EXPECT_EQ(labels_,
+            (std::vector<std::string>{
+                "&Flag Records with This Thread Id", "&Unflag Records with This Thread Id",
+                "&Keep Flagged Records with This Thread Id", "T&race This Message", "&Note..."}));
   EXPECT_TRUE(Dialog().Session().Steps().empty());
 
   AnswerMenu("&Flag Records with This Thread Id");
@@ -110,6 +112,41 @@ TEST_F(CellMenuTest, ARightClickOffersTheCellsValueAndNoChoiceChangesNothing) {
                MAKELPARAM(cell.x, cell.y));
   EXPECT_EQ(Dialog().Session().Flags().Count(), 143u);  // Thread 5: 5, 12 ... 999
   EXPECT_EQ(StatusText(0).rfind("143 records matched Thread Id '5' in ", 0), 0u) << StatusText(0);
+}
+
+TEST_F(CellMenuTest, ANoteFromEditNoteOrTheMenuGoesOnTheRowsRecord) {
+  Start(file_.path());
+  ClickRow(3);
+  const std::wstring greek = L"\u03C0\u03C1\u03CE\u03C4\u03B7 \u0130\u011F\u0064\u0131r";
+  AnswerDialog("Note on Record 3", [&greek](HWND dialog) {
+    SetDlgItemTextW(dialog, IDC_NOTE_TEXT, greek.c_str());
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Command(ID_EDIT_NOTE);
+  EXPECT_EQ(StatusText(0), "Note added to record 3.");
+  const std::string* note = Dialog().Session().Rows().RowNote(3);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(*note, Utf8FromWide(greek));
+
+  // The menu's Note... opens on the note there; Cancel keeps it, an empty text removes it.
+  std::wstring shown;
+  AnswerDialog("Note on Record 3", [&shown](HWND dialog) {
+    wchar_t text[128] = {};
+    GetDlgItemTextW(dialog, IDC_NOTE_TEXT, text, 128);
+    shown = text;
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  AnswerMenu("&Note...");
+  SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), -1);
+  EXPECT_EQ(shown, greek);
+  EXPECT_NE(Dialog().Session().Rows().RowNote(3), nullptr);
+  AnswerDialog("Note on Record 3", [](HWND dialog) {
+    SetDlgItemTextW(dialog, IDC_NOTE_TEXT, L"");
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  });
+  PressKey('M', true);
+  EXPECT_EQ(StatusText(0), "Note removed from record 3.");
+  EXPECT_EQ(Dialog().Session().Rows().RowNote(3), nullptr);
 }
 
 }  // namespace
