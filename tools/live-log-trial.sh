@@ -76,6 +76,13 @@ while ((SECONDS < end)); do
       mv -f "$log" "$out/rotated.pmlog"
       seed=$((seed + 1))
       start_writer "$seed"
+      # The window says that the file was replaced and keeps the old one until F5, as asked of it;
+      # the user presses F5 and End (Follow on again), so that the next cuts meet the new file.
+      sleep 1.5
+      xdotool windowactivate "$window" 2>/dev/null
+      xdotool key --window "$window" F5
+      sleep 0.5
+      xdotool key --window "$window" End
       what="rotated" ;;
     2) # cut in the middle of a record
       size=$(stat -c %s "$log")
@@ -113,7 +120,10 @@ if ((crashed == 0)); then
     [[ "$(head -c 20 "$out/copied.txt")" != pelmora-trial-marker ]] && break
     sleep 0.2
   done
-  if cmp -s "$out/expected.txt" "$out/copied.txt"; then
+  # Bytes that are no UTF-8 (the misaligned records after a cut mid-record) reach the clipboard as
+  # U+FFFD, as any Unicode clipboard holds them, while the dump keeps them: compared alike.
+  if python3 -c 'import sys; a, b = (open(p, "rb").read().decode("utf-8", "replace") for p in sys.argv[1:]); sys.exit(a != b)' \
+    "$out/expected.txt" "$out/copied.txt"; then
     exact="every one of $(($(wc -l <"$out/expected.txt") - 1)) records shown once"
   else
     exact="window differs from the file: $(wc -l <"$out/copied.txt") lines copied"
