@@ -1,5 +1,7 @@
 // Edit > Note...: a person's words on one record, shown beside its row and kept with the flags.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "logmodel/record_notes.h"
 #include "logmodel/utf8_codec.h"
@@ -12,6 +14,23 @@ namespace {
 
 constexpr std::string_view kOneLogOnly = "Notes can be put on a record when one log is open.";
 
+// Why a note cannot be asked for or set now, as the answer to give; nothing when it can.
+std::optional<WindowUpdate> NotesRefused(bool busy, const LogSession& session) {
+  if (busy) {
+    return WindowUpdate::Refused();
+  }
+  WindowUpdate update;
+  if (!session.HasLog()) {
+    update.message = "Open a log first.";
+    return update;
+  }
+  if (session.SeveralLogs()) {
+    update.message = std::string(kOneLogOnly);
+    return update;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 WindowUpdate WindowSession::AskNote() const {
@@ -19,18 +38,10 @@ WindowUpdate WindowSession::AskNote() const {
 }
 
 WindowUpdate WindowSession::AskNoteForRow(int64_t row) const {
-  if (busy_) {
-    return WindowUpdate::Refused();
+  if (std::optional<WindowUpdate> refused = NotesRefused(busy_, session_)) {
+    return *std::move(refused);
   }
   WindowUpdate update;
-  if (!session_.HasLog()) {
-    update.message = "Open a log first.";
-    return update;
-  }
-  if (session_.SeveralLogs()) {
-    update.message = std::string(kOneLogOnly);
-    return update;
-  }
   const std::optional<uint32_t> record = row >= 0 && row < int64_t{session_.RowCount()}
                                              ? session_.Rows().RecordAt(static_cast<uint32_t>(row))
                                              : std::nullopt;
@@ -46,18 +57,10 @@ WindowUpdate WindowSession::AskNoteForRow(int64_t row) const {
 }
 
 WindowUpdate WindowSession::SetNote(uint32_t record, std::string_view text) {
-  if (busy_) {
-    return WindowUpdate::Refused();
+  if (std::optional<WindowUpdate> refused = NotesRefused(busy_, session_)) {
+    return *std::move(refused);
   }
   WindowUpdate update;
-  if (!session_.HasLog()) {
-    update.message = "Open a log first.";
-    return update;
-  }
-  if (session_.SeveralLogs()) {
-    update.message = std::string(kOneLogOnly);
-    return update;
-  }
   // The log may have been cut while the prompt was open.
   if (record >= session_.Log().RecordCount()) {
     update.message = "Record " + GroupedNumber(record) + " is no longer in the log.";
