@@ -323,13 +323,9 @@ e2e_clipboard_wait() {
   done
 }
 
-# Edit > Copy in window $1, then the clipboard's bytes compared with file $2 exactly.
-e2e_copy_and_expect() {
-  local window=$1 expected=$2 what=$3
-  local got="$E2E_TMP/clipboard.$RANDOM.txt"
-  e2e_clipboard_reset
-  e2e_menu "$window" 1 "$E2E_EDIT_COPY"
-  e2e_clipboard_wait "$got"
+# The clipboard's bytes, read into file $1, compared with file $2 exactly; $3 says what was copied.
+e2e_expect_clipboard_text() {
+  local got=$1 expected=$2 what=$3
   if ! cmp -s "$got" "$expected"; then
     echo "--- expected ($what), bytes shown with cat -A:" >&2
     cat -A "$expected" | head -n 20 >&2
@@ -338,6 +334,16 @@ e2e_copy_and_expect() {
     e2e_fail "the clipboard does not hold the expected text ($what)"
   fi
   e2e_log "clipboard holds the expected text ($what, $(wc -l <"$expected") lines)"
+}
+
+# Edit > Copy in window $1, then the clipboard's bytes compared with file $2 exactly.
+e2e_copy_and_expect() {
+  local window=$1 expected=$2 what=$3
+  local got="$E2E_TMP/clipboard.$RANDOM.txt"
+  e2e_clipboard_reset
+  e2e_menu "$window" 1 "$E2E_EDIT_COPY"
+  e2e_clipboard_wait "$got"
+  e2e_expect_clipboard_text "$got" "$expected" "$what"
 }
 
 # The horizontal bands of window $1 painted in the highlight colour: the selected rows of the

@@ -27,14 +27,7 @@ copy_all_and_expect() {
   e2e_clipboard_reset
   e2e_keys ctrl+c
   e2e_clipboard_wait "$got"
-  if ! cmp -s "$got" "$expected"; then
-    echo "--- expected ($what), bytes shown with cat -A:" >&2
-    cat -A "$expected" | head -n 20 >&2
-    echo "--- clipboard:" >&2
-    cat -A "$got" | head -n 20 >&2
-    e2e_fail "the clipboard does not hold the expected text ($what)"
-  fi
-  e2e_log "clipboard holds the expected text ($what, $(wc -l <"$expected") lines)"
+  e2e_expect_clipboard_text "$got" "$expected" "$what"
 }
 
 "$PMLOG" dump "$second" "$first" "$third" >"$E2E_TMP/named.txt"
