@@ -17,12 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_log_files.h"
 #include "session/list_columns.h"
 #include "session/log_session.h"
 #include "session/session_commands.h"
@@ -35,14 +35,7 @@ constexpr uint32_t kRowsInView = 40;
 constexpr int kDragPositions = 200;
 
 long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::stol(line.substr(6));
-    }
-  }
-  return 0;
+  return static_cast<long>(pelmora::bench::ResidentBytes() / 1024);
 }
 
 double MillisecondsOf(const std::function<void()>& step) {
