@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
@@ -95,29 +96,70 @@ std::vector<TimeBucket> EmptyBuckets(int64_t first, int64_t last, int64_t width)
   return buckets;
 }
 
-// Reads the records front to back in chunks, calling visit(index, rawTime) for each; false when
-// cancelled. `pass` and `passes` scale the progress.
+// A log out of order is read in full up to this many records. Past it, every window change
+// (a resize, a flag command) would read gigabytes, so the times of kSampleRuns runs spread evenly
+// from the first record to the last are counted instead and stand for the records between them.
+constexpr uint64_t kEveryRecordLimit = uint64_t{1} << 20;
+constexpr uint64_t kSampleRuns = 256;
+constexpr uint64_t kSampleRunRecords = kEveryRecordLimit / kSampleRuns;
+
+struct RecordRun {
+  uint64_t first = 0;
+  uint64_t size = 0;
+};
+
+std::vector<RecordRun> RunsToRead(uint64_t count) {
+  if (count <= kEveryRecordLimit) {
+    return {{0, count}};
+  }
+  // Past the limit the runs are at least a run apart, so none is read twice.
+  std::vector<RecordRun> runs;
+  const uint64_t lastStart = count - kSampleRunRecords;
+  for (uint64_t run = 0; run < kSampleRuns; ++run) {
+    runs.push_back({lastStart * run / (kSampleRuns - 1), kSampleRunRecords});
+  }
+  return runs;
+}
+
+// Reads the records of `runs` front to back in chunks, calling visit(index, rawTime) for each;
+// false when cancelled. `pass` and `passes` scale the progress.
 template <typename Visit>
-bool ReadEveryTime(const OpenLog& log, const ScanProgress& progress, int pass, int passes,
-                   uint64_t& timesRead, Visit&& visit) {
-  const uint64_t count = log.RecordCount();
+bool ReadTimes(const OpenLog& log, const std::vector<RecordRun>& runs, const ScanProgress& progress,
+               int pass, int passes, uint64_t& timesRead, Visit&& visit) {
+  uint64_t total = 0;
+  for (const RecordRun& run : runs) {
+    total += run.size;
+  }
   RecordChunkReader reader(log.File(), log.Records());
-  for (uint64_t first = 0; first < count; first += reader.ChunkRecords()) {
-    if (progress && !progress(pass * count + first, passes * count)) {
-      return false;
-    }
-    const auto size =
-        static_cast<uint32_t>(std::min<uint64_t>(reader.ChunkRecords(), count - first));
-    const RecordChunk chunk = reader.Read(first, size);
-    for (uint32_t i = 0; i < chunk.size; ++i) {
-      visit(static_cast<uint32_t>(first + i), static_cast<int64_t>(chunk.records[i].time));
-    }
-    timesRead += chunk.size;
-    if (chunk.size < size) {
-      break;  // the file was cut: nothing past its end to count
+  uint64_t done = 0;
+  for (const RecordRun& run : runs) {
+    for (uint64_t offset = 0; offset < run.size; offset += reader.ChunkRecords()) {
+      if (progress && !progress(pass * total + done, passes * total)) {
+        return false;
+      }
+      const uint64_t first = run.first + offset;
+      const auto size =
+          static_cast<uint32_t>(std::min<uint64_t>(reader.ChunkRecords(), run.size - offset));
+      const RecordChunk chunk = reader.Read(first, size);
+      for (uint32_t i = 0; i < chunk.size; ++i) {
+        visit(static_cast<uint32_t>(first + i), static_cast<int64_t>(chunk.records[i].time));
+      }
+      timesRead += chunk.size;
+      done += size;
+      if (chunk.size < size) {
+        return true;  // the file was cut: nothing past its end to count
+      }
     }
   }
   return true;
+}
+
+// A sampled count scaled up to the records it stands for; a bucket seen at all keeps one.
+uint32_t Scaled(uint32_t sampled, double scale) {
+  if (sampled == 0) {
+    return 0;
+  }
+  return static_cast<uint32_t>(std::max(1.0, std::round(sampled * scale)));
 }
 
 // The histogram of a log out of time order: one pass for the span, one to count.
@@ -126,9 +168,12 @@ TimeHistogram CountByReading(const OpenLog& log, const FlaggedList* flags, uint3
   TimeHistogram histogram;
   histogram.readEveryRecord = true;
   histogram.timesRead = timesRead;
+  const uint64_t count = log.RecordCount();
+  const std::vector<RecordRun> runs = RunsToRead(count);
+  histogram.estimated = runs.size() > 1;
   int64_t lowest = INT64_MAX;
   int64_t highest = INT64_MIN;
-  if (!ReadEveryTime(log, progress, 0, 2, histogram.timesRead, [&](uint32_t, int64_t time) {
+  if (!ReadTimes(log, runs, progress, 0, 2, histogram.timesRead, [&](uint32_t, int64_t time) {
         lowest = std::min(lowest, time);
         highest = std::max(highest, time);
       })) {
@@ -142,7 +187,8 @@ TimeHistogram CountByReading(const OpenLog& log, const FlaggedList* flags, uint3
   histogram.bucketSeconds = BucketWidthFor(highest - lowest, maxBuckets);
   histogram.buckets = EmptyBuckets(lowest - timeBase, highest - timeBase, histogram.bucketSeconds);
   const int64_t origin = histogram.buckets.front().start;
-  if (!ReadEveryTime(log, progress, 1, 2, histogram.timesRead, [&](uint32_t index, int64_t time) {
+  uint64_t counted = 0;
+  if (!ReadTimes(log, runs, progress, 1, 2, histogram.timesRead, [&](uint32_t index, int64_t time) {
         // A time outside the first pass's span was written meanwhile: it is left out.
         const int64_t offset = time - timeBase - origin;
         if (offset < 0) {
@@ -157,12 +203,21 @@ TimeHistogram CountByReading(const OpenLog& log, const FlaggedList* flags, uint3
           bucket.firstRecord = index;
         }
         ++bucket.records;
+        ++counted;
         if (flags != nullptr && flags->Contains(index)) {
           ++bucket.flagged;
         }
       })) {
     histogram.cancelled = true;
     histogram.buckets.clear();
+    return histogram;
+  }
+  if (histogram.estimated && counted > 0) {
+    const double scale = static_cast<double>(count) / static_cast<double>(counted);
+    for (TimeBucket& bucket : histogram.buckets) {
+      bucket.records = Scaled(bucket.records, scale);
+      bucket.flagged = std::min(bucket.records, Scaled(bucket.flagged, scale));
+    }
   }
   return histogram;
 }

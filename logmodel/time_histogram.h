@@ -24,6 +24,10 @@ struct TimeHistogram {
   std::vector<TimeBucket> buckets;  // in time order, empty ones included
   // The times were found out of order, so every record was read (twice) instead of a search.
   bool readEveryRecord = false;
+  // The log out of order was too large to read at every change of the window: the counts are
+  // scaled up from runs of records spread evenly over it, so they are close, not exact, and a
+  // bucket's first record is the first one of the runs in it.
+  bool estimated = false;
   bool cancelled = false;
   // Records whose time was read: about buckets x log2(records / buckets) for a log in time order.
   uint64_t timesRead = 0;
@@ -35,7 +39,8 @@ struct TimeHistogram {
 // within the records left between its neighbours' (the bars of a 100 GiB log cost a few thousand
 // record reads, not a pass), and the flagged counts come from the flag set's ranks without
 // reading a record. A time that goes backwards where the search looks makes it read every record
-// instead, with `progress` (may be empty), which can cancel.
+// instead (up to a million records; past that, evenly spread runs of them), with `progress` (may
+// be empty), which can cancel.
 TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
                                  const ScanProgress& progress);
 

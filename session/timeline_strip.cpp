@@ -178,10 +178,12 @@ std::string TimelineStrip::TooltipAt(int x) const {
   const int64_t end = bucket.start + histogram_.bucketSeconds;
   // The end's date is said only when it is another day's.
   const std::string endText = DateTimeText(end, histogram_.bucketSeconds >= 86400);
-  std::string text = DateTimeText(bucket.start, true) + " \u2013 " + endText + "\n" +
+  // Counts scaled up from samples of a large log out of order are said to be near, not exact.
+  const std::string about = histogram_.estimated ? "about " : "";
+  std::string text = DateTimeText(bucket.start, true) + " \u2013 " + endText + "\n" + about +
                      GroupedNumber(bucket.records) + (bucket.records == 1 ? " record" : " records");
   if (bucket.flagged > 0) {
-    text += ", " + GroupedNumber(bucket.flagged) + " flagged";
+    text += ", " + about + GroupedNumber(bucket.flagged) + " flagged";
   }
   return text;
 }

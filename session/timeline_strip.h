@@ -54,7 +54,8 @@ class TimelineStrip {
   std::optional<std::pair<int, int>> SpanOf(const OpenLog& log, uint32_t first,
                                             uint32_t last) const;
   // The tooltip of the bar under x: its span on the local clock and its counts, e.g.
-  // "2026-12-08 14:05:00 – 14:10:00\n1,204 records, 56 flagged".
+  // "2026-12-08 14:05:00 – 14:10:00\n1,204 records, 56 flagged" ("about 1,204 records" when
+  // the histogram is estimated).
   std::string TooltipAt(int x) const;
 
  private:

@@ -116,6 +116,48 @@ TEST(TimeHistogram, ALogOutOfOrderIsReadAndCountedByTime) {
   EXPECT_TRUE(cancelled.buckets.empty());
 }
 
+// A large log out of order (here 3 Mi records, mostly a hole of zero times between its first and
+// last record) is not read in full at every window change: evenly spread runs of it are, and their
+// counts scaled up stay close to the exact ones, the first and last records findable by a click.
+TEST(TimeHistogram, ALargeLogOutOfOrderIsCountedFromSamples) {
+  constexpr uint32_t kCount = 3u << 20;
+  TempLogFile file;
+  file.WriteRecords(RecordsAt({100}));
+  file.Resize(uint64_t{kCount - 1} * sizeof(LogRecord));
+  file.AppendRecords(RecordsAt({200}));
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  ASSERT_EQ(log.RecordCount(), kCount);
+  // The middle third flagged.
+  std::vector<uint32_t> middle;
+  for (uint32_t i = kCount / 3; i < 2 * (kCount / 3); ++i) {
+    middle.push_back(i);
+  }
+  FlaggedList flags;
+  flags.Merge(middle);
+
+  const TimeHistogram histogram = BuildTimeHistogram(log, &flags, 100, {});
+  EXPECT_TRUE(histogram.readEveryRecord);
+  EXPECT_TRUE(histogram.estimated);
+  // Two passes over a million sampled records, and the few reads that found the log out of order.
+  EXPECT_LE(histogram.timesRead, (uint64_t{2} << 20) + 64);
+  ASSERT_FALSE(histogram.buckets.empty());
+  uint64_t records = 0;
+  uint64_t flagged = 0;
+  for (const TimeBucket& bucket : histogram.buckets) {
+    records += bucket.records;
+    flagged += bucket.flagged;
+    EXPECT_LE(bucket.flagged, bucket.records);
+  }
+  EXPECT_NEAR(static_cast<double>(records), kCount, kCount / 100.0);
+  EXPECT_NEAR(static_cast<double>(flagged), kCount / 3.0, kCount / 50.0);
+  const auto firstSlot = static_cast<std::size_t>(
+      (100 - log.TimeBase() - histogram.buckets[0].start) / histogram.bucketSeconds);
+  const TimeBucket& first = histogram.buckets[firstSlot];
+  EXPECT_EQ(first.firstRecord, 0u);
+  EXPECT_EQ(histogram.buckets.back().firstRecord, kCount - 1);
+}
+
 TEST(TimeHistogram, EmptyAndOneRecordLogs) {
   Loaded empty;
   Load(empty, {});
