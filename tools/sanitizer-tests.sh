@@ -15,12 +15,14 @@ build_dir=${PELMORA_SANITIZE_BUILD_DIR:-$source_dir/build-asan}
 step() { printf '== [%ss] %s\n' "$SECONDS" "$*"; }
 
 step "configuring $build_dir"
-# -O1 keeps the stacks of reports readable and builds faster than -O2. This is the test command's
-# only Linux build, so the benchmarks are built too (a change that breaks them fails here), though
-# they measure nothing useful under the sanitizers and are not run.
+# -O1 keeps the stacks of reports readable and builds faster than -O2; -g1 gives them file and line
+# at a fraction of full debug information's cost. The tests' own sources, most of the build, are
+# compiled at -O0: half the time of -O1 under the sanitizers, and the code under test keeps -O1.
+# This is the test command's only Linux build, so the benchmarks are built too (a change that breaks
+# them fails here), though they measure nothing useful under the sanitizers and are not run.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_BENCH=ON \
-  -DPELMORA_WERROR=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DPELMORA_TEST_COMPILE_OPTIONS=-O0 -DPELMORA_SANITIZE=ON \
+  -DPELMORA_BUILD_BENCH=ON -DPELMORA_WERROR=ON
 step "building"
 cmake --build "$build_dir"
 

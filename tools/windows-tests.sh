@@ -35,9 +35,12 @@ fi
 
 # --- build ------------------------------------------------------------------------------------
 step "configuring $build_dir"
+# Release at -O2, as the installer ships it: without debug information the objects are a tenth of
+# the size and compile in a third less time. The tests' own sources, most of the build, take -O1.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DPELMORA_TEST_COMPILE_OPTIONS=-O1 \
   -DPELMORA_BUILD_VIEWER=OFF -DPELMORA_BUILD_BENCH=ON -DPELMORA_WERROR=ON
 step "building"
 cmake --build "$build_dir"
