@@ -81,10 +81,21 @@ TEST_F(PmlogTest, ExportIntoAFifoOrThroughALinkToADeviceWritesIntoIt) {
   const std::string fifo = log_.directory() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // A descriptor of our own keeps the FIFO open for writing while pmlog runs, so that the reader
-  // never waits for good, even when pmlog does not open the FIFO.
+  // never waits for good, even when pmlog does not open the FIFO. The read end is opened here, not
+  // in the reader thread: a thread that came to its open only after pmlog and the keeper had both
+  // closed would wait for a writer for ever.
   const int keeper = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  const int readEnd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(readEnd, 0);
   std::string received;
-  std::thread reader([&] { received = ReadWhole(fifo); });
+  std::thread reader([&] {
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(readEnd, buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(readEnd);
+  });
   const ProcessResult r = Pmlog({"export", path(), "--format", "text", "--output", fifo});
   close(keeper);
   reader.join();
