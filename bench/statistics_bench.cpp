@@ -4,6 +4,8 @@
 // PELMORA_BENCH_LOG (use this log instead), PELMORA_BENCH_DIR (where generated logs live).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "logmodel/flag_query.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
+#include "logmodel/log_record.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_statistics.h"
 #include "logmodel/time_histogram.h"
@@ -82,6 +85,43 @@ void BM_TimeHistogramSparse(benchmark::State& state) {
   state.counters["times_read"] = static_cast<double>(histogram.timesRead);
 }
 
+// A sparse log of `records` whose first and last records are a day apart and whose hole between
+// them reads as time 0: a log out of time order at any size, as a clock set back makes one.
+std::string UnorderedSparseLogPath(uint64_t records) {
+  const std::string path = BenchDirectory() + "/unordered-" + std::to_string(records) + ".pmlog";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) {
+    return {};
+  }
+  LogRecord record{};
+  record.time = 1'700'000'000;
+  bool ok = ::pwrite(fd, &record, sizeof record, 0) == static_cast<ssize_t>(sizeof record);
+  record.time += 86400;
+  ok =
+      ok && ::pwrite(fd, &record, sizeof record, static_cast<off_t>((records - 1) * kRecordSize)) ==
+                static_cast<ssize_t>(sizeof record);
+  return ::close(fd) == 0 && ok ? path : std::string();
+}
+
+// The bars of such a log of `range(0)` GiB, rebuilt as after a resize or a flag command: it is
+// counted from evenly spread samples, not read.
+void BM_TimeHistogramUnordered(benchmark::State& state) {
+  const uint64_t records = static_cast<uint64_t>(state.range(0)) * 1024 * 1024 * 1024 / kRecordSize;
+  const std::unique_ptr<OpenLog> log = Load(UnorderedSparseLogPath(records));
+  if (!log) {
+    state.SkipWithError("cannot prepare the sparse log");
+    return;
+  }
+  TimeHistogram histogram;
+  for (auto _ : state) {
+    histogram = BuildTimeHistogram(*log, nullptr, 500, {});
+    benchmark::DoNotOptimize(histogram.buckets.data());
+  }
+  state.counters["bars"] = static_cast<double>(histogram.buckets.size());
+  state.counters["times_read"] = static_cast<double>(histogram.timesRead);
+  state.counters["estimated"] = histogram.estimated ? 1 : 0;
+}
+
 // Every record of the demo log counted by `key` (a pass over the file on every core).
 void BM_CountRecords(benchmark::State& state, StatisticKey key) {
   const std::unique_ptr<OpenLog> log = Load(DemoLogPath(DemoMebibytes()));
@@ -102,6 +142,7 @@ void BM_CountRecords(benchmark::State& state, StatisticKey key) {
 
 BENCHMARK(BM_TimeHistogramDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeHistogramSparse)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TimeHistogramUnordered)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CountRecords, ip, StatisticKey::kIpAddress)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -99,8 +99,8 @@ std::vector<TimeBucket> EmptyBuckets(int64_t first, int64_t last, int64_t width)
 // A log out of order is read in full up to this many records. Past it, every window change
 // (a resize, a flag command) would read gigabytes, so the times of kSampleRuns runs spread evenly
 // from the first record to the last are counted instead and stand for the records between them.
-constexpr uint64_t kEveryRecordLimit = uint64_t{1} << 20;
-constexpr uint64_t kSampleRuns = 256;
+constexpr uint64_t kEveryRecordLimit = uint64_t{1} << 18;
+constexpr uint64_t kSampleRuns = 64;
 constexpr uint64_t kSampleRunRecords = kEveryRecordLimit / kSampleRuns;
 
 struct RecordRun {

@@ -39,8 +39,8 @@ struct TimeHistogram {
 // within the records left between its neighbours' (the bars of a 100 GiB log cost a few thousand
 // record reads, not a pass), and the flagged counts come from the flag set's ranks without
 // reading a record. A time that goes backwards where the search looks makes it read every record
-// instead (up to a million records; past that, evenly spread runs of them), with `progress` (may
-// be empty), which can cancel.
+// instead (up to 262,144 records, 78 MiB; past that, as many in evenly spread runs), with
+// `progress` (may be empty), which can cancel.
 TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
                                  const ScanProgress& progress);
 

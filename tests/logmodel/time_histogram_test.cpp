@@ -139,8 +139,9 @@ TEST(TimeHistogram, ALargeLogOutOfOrderIsCountedFromSamples) {
   const TimeHistogram histogram = BuildTimeHistogram(log, &flags, 100, {});
   EXPECT_TRUE(histogram.readEveryRecord);
   EXPECT_TRUE(histogram.estimated);
-  // Two passes over a million sampled records, and the few reads that found the log out of order.
-  EXPECT_LE(histogram.timesRead, (uint64_t{2} << 20) + 64);
+  // Two passes over the 262,144 sampled records, and the few reads that found the log out of
+  // order.
+  EXPECT_LE(histogram.timesRead, (uint64_t{2} << 18) + 64);
   ASSERT_FALSE(histogram.buckets.empty());
   uint64_t records = 0;
   uint64_t flagged = 0;
