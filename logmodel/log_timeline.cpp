@@ -270,6 +270,22 @@ void LogTimeline::ForEachRun(uint64_t position,
   }
 }
 
+std::optional<uint32_t> LogTimeline::LastLog() const {
+  if (segments_.empty() || segments_.back().interleaving >= 0) {
+    return std::nullopt;
+  }
+  return segments_.back().log;
+}
+
+bool LogTimeline::ExtendLastLog(uint64_t from, uint64_t added) {
+  if (!LastLog() || segments_.back().firstRecord + segments_.back().count != from) {
+    return false;
+  }
+  segments_.back().count += added;
+  size_ += added;
+  return true;
+}
+
 std::size_t LogTimeline::MemoryBytes() const {
   std::size_t bytes = segments_.capacity() * sizeof(Segment);
   for (const Interleaving& interleaving : interleavings_) {

@@ -51,6 +51,14 @@ class LogTimeline {
   // `visit` returns true.
   void ForEachRun(uint64_t position, const std::function<bool(const Run&)>& visit) const;
 
+  // The log whose records alone end the timeline (the newest of rotated logs, the one the server
+  // still writes); nothing when interleaved logs end it or it is empty.
+  std::optional<uint32_t> LastLog() const;
+  // Records [from, from + added) of LastLog(), the ones it gained at its end, join the timeline's
+  // end, when its records there end at `from` (false otherwise: the log changed in another way
+  // meanwhile). A log is written in time order, so no record of another log falls among them.
+  bool ExtendLastLog(uint64_t from, uint64_t added);
+
   // Bytes held for the interleaved stretches (the layout of disjoint logs costs next to nothing).
   std::size_t MemoryBytes() const;
 

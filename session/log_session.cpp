@@ -215,10 +215,15 @@ OpenResult LogSession::Load(const std::vector<std::string>& paths) {
   rows_.SetLogs(&logs_, &flags_);
   ShowRows(RowMode::kAllRecords);
   status_ = Log().CountCapped() ? LiveStatus::kCountCapped : LiveStatus::kNone;
+  setNotice_.clear();
   if (logs_.Several()) {
-    // A set is looked at again only by F5; its members are no recent file of their own (the set
+    // Of a set only the log that ends the list grows it, so only that one is watched; the
+    // once-a-second look sees the others. Its members are no recent file of their own (the set
     // is one, see OpenLogs).
-    watcher_.Stop();
+    const std::optional<std::size_t> newest = logs_.LastLog();
+    if (!newest || !watcher_.Watch(logs_.PathOf(*newest))) {
+      watcher_.Stop();
+    }
     result.outcome = OpenOutcome::kLoaded;
     return result;
   }
@@ -585,9 +590,11 @@ std::string LogSession::Title() const {
 LiveUpdate LogSession::Refresh() {
   LiveUpdate update;
   const BusyScope busy(busy_);
-  // A set is not followed: only F5 looks at its logs again.
-  if (!busy.Entered() || !HasLog() || logs_.Several()) {
+  if (!busy.Entered() || !HasLog()) {
     return update;
+  }
+  if (logs_.Several()) {
+    return RefreshSet();
   }
   OpenLog& log = logs_.First();
   const LogRefresh refresh = log.Refresh();

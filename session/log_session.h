@@ -164,17 +164,21 @@ class LogSession {
   void ClearFlags();
 
   // Looks at the open log's file again; the front end calls it when the change notification
-  // (below) fires and once a second for file systems that never notify. Appended whole records
-  // become rows and go through the flag steps since the last Clear in order,
-  // in time that follows the records appended; flags, flag cursor and selection are kept. After a
-  // shrink no row lies past the file's end and the flags of lost records are gone. A shrink,
-  // replacement or removal sets Status(). Nothing happens while a search or a copy runs.
+  // (below) fires and once a second for file systems that never notify. Of several logs, the
+  // one that ends the list grows it, and a change of any other kind is said (LiveNotice). Appended
+  // whole records become rows and go through the flag steps since the last Clear in order, in time
+  // that follows the records appended; flags, flag cursor and selection are kept. After a shrink no
+  // row lies past the file's end and the flags of lost records are gone. A shrink, replacement or
+  // removal sets Status(). Nothing happens while a search or a copy runs.
   [[nodiscard]] LiveUpdate Refresh();
   // Opens the same path again, flags the new content by the steps in order (the Undo levels,
   // which belong to the old content, are dropped), keeps the row mode and
   // brings `topRow` back to the top of the view where that row still exists (else the last row).
   [[nodiscard]] ReloadResult Reload(uint32_t topRow, const SearchProgress& progress = {});
   LiveStatus Status() const { return status_; }
+  // What the status bar says about the logs' files since the last load: LiveStatusText(Status()),
+  // or for several logs which one changed and how. Empty when there is nothing to say.
+  std::string LiveNotice() const;
 
   // Follow: the front end reports the user's keys, clicks and scrolling to it and shows the last
   // row when Refresh says so.
@@ -253,6 +257,8 @@ class LogSession {
   // Writes the flags and notes into the log's kept file, or removes it when there are none.
   void KeepFlagsNow();
   void DropRowsPastEnd();
+  // Refresh of several logs: the newest log's new records join the end of the list.
+  LiveUpdate RefreshSet();
   // The flags `steps` leave on the records open, starting from none; nothing when cancelled.
   std::optional<FlaggedList> FlagsBySteps(const std::vector<FlagStep>& steps,
                                           const SearchProgress& progress) const;
@@ -274,6 +280,7 @@ class LogSession {
   bool busy_ = false;
   bool keptStale_ = false;  // live looks changed the flags since they were last kept
   LiveStatus status_ = LiveStatus::kNone;
+  std::string setNotice_;  // which log of a set changed in a way the list does not follow
   FollowMode follow_;
   FileChangeWatcher watcher_;
 };

@@ -223,6 +223,39 @@ void LogSet::ForEachPlace(RecordIndexSource& positions,
   });
 }
 
+LogSet::Look LogSet::Refresh() {
+  Look look;
+  const std::optional<std::size_t> last = LastLog();
+  for (std::size_t log = 0; log < logs_.size(); ++log) {
+    const LogRefresh refresh = logs_[log]->Refresh();
+    if (refresh.change == LogChange::kNone) {
+      continue;
+    }
+    if (Several() && log == last && refresh.change == LogChange::kGrew) {
+      // The list numbers at most kMaxRecordCount records; the newest past that are not shown.
+      const uint64_t room = kMaxRecordCount - std::min<uint64_t>(timeline_.Size(), kMaxRecordCount);
+      const uint64_t added = std::min<uint64_t>(refresh.count - refresh.previousCount, room);
+      if (timeline_.ExtendLastLog(refresh.previousCount, added)) {
+        look.grown = log;
+        look.grownFrom = refresh.previousCount;
+        continue;
+      }
+    }
+    if (!look.changed) {
+      look.changed = log;
+      look.change = refresh.change;
+    }
+  }
+  return look;
+}
+
+std::optional<std::size_t> LogSet::LastLog() const {
+  if (!Several()) {
+    return 0;
+  }
+  return timeline_.LastLog();
+}
+
 void LogSet::SetEncoding(const TextEncoding& encoding) {
   for (const std::unique_ptr<OpenLog>& log : logs_) {
     log->SetEncoding(encoding);

@@ -12,6 +12,7 @@
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_record.h"
+#include "logmodel/log_refresh.h"
 #include "logmodel/log_timeline.h"
 #include "logmodel/open_log.h"
 #include "logmodel/record_index_source.h"
@@ -71,6 +72,23 @@ class LogSet {
   // it returns true; positions past the end are skipped.
   void ForEachPlace(RecordIndexSource& positions,
                     const std::function<bool(uint32_t, uint32_t, uint32_t)>& visit) const;
+
+  // What a look at the logs found (Refresh).
+  struct Look {
+    // The log whose new records joined the end of the list, and its record count before them.
+    std::optional<std::size_t> grown;
+    uint32_t grownFrom = 0;
+    // The first log found changed in a way the list does not follow (cut short, replaced,
+    // deleted, or grown while another log ends the list), and how. The list keeps its layout
+    // until the logs are loaded again.
+    std::optional<std::size_t> changed;
+    LogChange change = LogChange::kNone;
+  };
+  // Looks at every log's file again (OpenLog::Refresh). The records the log that ends the list
+  // gains (the newest of rotated logs, still being written) join the list's end.
+  Look Refresh();
+  // The log whose records alone end the list, when one does (LogTimeline::LastLog).
+  std::optional<std::size_t> LastLog() const;
 
   // Every log is read in `encoding`.
   void SetEncoding(const TextEncoding& encoding);

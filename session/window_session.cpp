@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "logmodel/log_file_shape.h"
 #include "session/busy_scope.h"
@@ -337,9 +338,9 @@ WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progre
     update.rowToShow = reloaded.rowToShow;
     update.showAs = ShowRowAs::kTop;
   }
-  update.result = "Reloaded: " + GroupedNumber(session_.Log().RecordCount()) + " records.";
-  if (const std::string_view notice = LiveStatusText(session_.Status()); !notice.empty()) {
-    *update.result += " " + std::string(notice);
+  update.result = "Reloaded: " + GroupedNumber(session_.Logs().RecordCount()) + " records.";
+  if (const std::string notice = session_.LiveNotice(); !notice.empty()) {
+    *update.result += " " + notice;
   }
   update.watchChanged = true;
   ShowEncoding(update);
@@ -375,8 +376,8 @@ WindowUpdate WindowSession::LiveLook() {
   if (live.statusChanged) {
     update.statusChanged = true;
     // A word about the file stands in the status bar until the log is reloaded.
-    if (const std::string_view notice = LiveStatusText(session_.Status()); !notice.empty()) {
-      update.result = std::string(notice);
+    if (std::string notice = session_.LiveNotice(); !notice.empty()) {
+      update.result = std::move(notice);
     }
   }
   update.rowToShow = live.rowToShow;

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QSocketNotifier>
 
-#include "session/live_status.h"
 #include "session/window_session.h"
 #include "viewer/record_list_view.h"
 
@@ -72,8 +71,7 @@ void LiveLogDriver::reload() {
 }
 
 QString LiveLogDriver::statusText() const {
-  const std::string_view text = pelmora::LiveStatusText(window_.Session().Status());
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return QString::fromStdString(window_.Session().LiveNotice());
 }
 
 void LiveLogDriver::onUserScroll() {

@@ -81,6 +81,21 @@ TEST(LogTimeline, RotatedLogsAreLaidEndToEndInTimeOrderWhateverTheOrderNamed) {
             (std::vector<Place>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 0}, {0, 1}, {0, 2}}));
   ExpectConsistent(timeline);
   EXPECT_LT(timeline.MemoryBytes(), 256u);
+
+  // The later log ends the list: records it gains follow at the end.
+  ASSERT_EQ(timeline.LastLog(), 0u);
+  EXPECT_FALSE(timeline.ExtendLastLog(2, 2));  // not where the log's records end
+  EXPECT_TRUE(timeline.ExtendLastLog(3, 2));
+  EXPECT_EQ(timeline.Size(), 9u);
+  EXPECT_EQ(timeline.At(8), (Place{0, 4}));
+  ExpectConsistent(timeline);
+
+  // Interleaved logs end no list with one log of theirs.
+  Logs overlapping;
+  overlapping.Add({1, 3});
+  overlapping.Add({2, 4});
+  ASSERT_EQ(timeline.Build(overlapping.Pointers(), {}), LogTimeline::BuildOutcome::kDone);
+  EXPECT_EQ(timeline.LastLog(), std::nullopt);
 }
 
 TEST(LogTimeline, OverlappingLogsInterleaveByInstantTiesInNamingOrder) {

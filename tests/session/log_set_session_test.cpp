@@ -60,6 +60,12 @@ class LogSetSessionTest : public testing::Test {
     return path;
   }
 
+  void Append(const std::string& path, const std::vector<LogRecord>& records) {
+    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(records.data()),
+              static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));
+  }
+
   // The thread of each row, which says which log and record it shows.
   std::vector<std::string> Threads() const {
     std::vector<std::string> threads;
@@ -144,6 +150,47 @@ TEST_F(LogSetSessionTest, FlagsAreTimelinePositionsThroughEveryFlagCommand) {
   ASSERT_EQ(reloaded.outcome, ReloadOutcome::kReloaded);
   EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 4}));
   EXPECT_EQ(session_.Logs().LogCount(), 2u);
+}
+
+// Rotated logs as the server leaves them: only the newest is still written.
+TEST_F(LogSetSessionTest, TheNewestLogGrowsTheListAndAnOlderOneThatChangesIsNamed) {
+  const std::vector<LogRecord> tuesday = Minutes(kJuly3At2200 + 86400, 4, 2);
+  const std::string mon = Write("mon.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string tue = Write("tue.pmlog", {tuesday[0], tuesday[1]});
+  ASSERT_EQ(session_.OpenLogs({tue, mon}).outcome, OpenOutcome::kLoaded);
+  ASSERT_EQ(session_.Flag(kEventId, "135").outcome, FlagOutcome::kDone);
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 2, 3}));
+  session_.Follow().Set(true);
+
+  Append(tue, {tuesday[2], tuesday[3]});
+  const LiveUpdate grown = session_.Refresh();
+  EXPECT_EQ(grown.change, LogChange::kGrew);
+  EXPECT_EQ(grown.appendedRecords, 2u);
+  EXPECT_EQ(grown.newlyFlagged, 1u);  // event 135 on tuesday's third record
+  EXPECT_TRUE(grown.rowCountChanged);
+  EXPECT_EQ(grown.rowToShow, 6u);
+  EXPECT_EQ(Threads(), (std::vector<std::string>{"100", "101", "102", "200", "201", "202", "203"}));
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 2, 3, 5}));
+  EXPECT_EQ(session_.LiveNotice(), "");
+  EXPECT_EQ(session_.Refresh().appendedRecords, 0u);
+
+  // Records added to an older log would fall inside the list: they wait for F5, which is said.
+  Append(mon, Minutes(kJuly3At2200 + 180, 1, 1));
+  const LiveUpdate older = session_.Refresh();
+  EXPECT_FALSE(older.rowCountChanged);
+  EXPECT_TRUE(older.statusChanged);
+  EXPECT_EQ(session_.LiveNotice(),
+            "mon.pmlog has new records; they join the list when the logs are reloaded (F5).");
+  EXPECT_EQ(session_.RowCount(), 7u);
+
+  ASSERT_EQ(session_.Reload(0).outcome, ReloadOutcome::kReloaded);
+  EXPECT_EQ(session_.LiveNotice(), "");
+  EXPECT_EQ(Threads(),
+            (std::vector<std::string>{"100", "101", "102", "100", "200", "201", "202", "203"}));
+  // F5 in the window counts the records of every log, not the first log's.
+  WindowSession window;
+  ASSERT_EQ(window.Session().OpenLogs({tue, mon}).outcome, OpenOutcome::kLoaded);
+  EXPECT_EQ(window.Reload(0, {}).result, "Reloaded: 8 records.");
 }
 
 TEST_F(LogSetSessionTest, GoToTakesALogAndItsRecordByNameOrPlace) {
