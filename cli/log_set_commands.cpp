@@ -11,7 +11,6 @@
 #include "cli/default_encoding.h"
 #include "cli/interrupt_flag.h"
 #include "cli/statistics_report.h"
-#include "logmodel/encoded_text.h"
 #include "logmodel/export_line_writer.h"
 #include "logmodel/export_text.h"
 #include "logmodel/file_identity.h"
@@ -23,6 +22,7 @@
 #include "logmodel/record_chunk_reader.h"
 #include "logmodel/record_export.h"
 #include "logmodel/record_statistics.h"
+#include "logmodel/record_statistics_of_logs.h"
 
 namespace pelmora {
 
@@ -100,45 +100,22 @@ bool WriteRecords(std::vector<std::unique_ptr<LoadedLog>>& logs, const LogTimeli
   return whole;
 }
 
-// stats over several logs: a value's count is the sum of its counts in each log (where its
-// records stand in the timeline does not change it), so each log is counted alone, on every
-// core, and the tallies merged. Text values of logs read in different encodings (one found
-// ASCII, another UTF-8) are merged as UTF-8, so that the same text is one value. False when a
-// log was cut while it was counted: counts of part of the logs are not printed.
+// stats over several logs: the tallies of each log merged (CountRecordsOfLogs). False when a log
+// was cut while it was counted: counts of part of the logs are not printed.
 bool StatsOfSet(const std::vector<std::unique_ptr<LoadedLog>>& logs, const CommandLine& commandLine,
                 BlockWriter& writer, std::FILE* err) {
   const bool flaggedOnly = !commandLine.searches.empty();
-  const StatisticKey key = commandLine.statsKey;
-  const bool textKey = key == StatisticKey::kIpAddress || key == StatisticKey::kMessageId ||
-                       key == StatisticKey::kFirstWord;
-  const bool mixed = textKey && std::any_of(logs.begin(), logs.end(), [&](const auto& loaded) {
-                       return !(loaded->log.Encoding() == logs.front()->log.Encoding());
-                     });
-  RecordStatistics total;
+  std::vector<LogToCount> toCount;
   for (const std::unique_ptr<LoadedLog>& loaded : logs) {
-    if (loaded->log.RecordCount() == 0) {
-      continue;
-    }
-    const RecordStatistics one =
-        CountRecords(loaded->log, commandLine.statsKey, flaggedOnly ? &loaded->flags : nullptr,
-                     commandLine.threads, {});
-    if (one.logCut) {
-      return false;
-    }
-    if (mixed) {
-      ValueTally inUtf8;
-      for (const auto& [value, count] : one.tally.InValueOrder()) {
-        inUtf8.Add(Utf8Of(value, loaded->log.Encoding()), count);
-      }
-      total.tally.Merge(inUtf8);
-    } else {
-      total.tally.Merge(one.tally);
-    }
-    total.counted += one.counted;
-    total.timeless += one.timeless;
+    toCount.push_back({&loaded->log, flaggedOnly ? &loaded->flags : nullptr});
   }
-  WriteStatistics(total, key, commandLine.top, commandLine.exportFormat,
-                  mixed ? TextEncoding::Utf8() : logs.front()->log.Encoding(), writer, err);
+  const LogsStatistics counted =
+      CountRecordsOfLogs(toCount, commandLine.statsKey, commandLine.threads, {});
+  if (counted.statistics.logCut) {
+    return false;
+  }
+  WriteStatistics(counted.statistics, commandLine.statsKey, commandLine.top,
+                  commandLine.exportFormat, counted.valuesEncoding, writer, err);
   return true;
 }
 

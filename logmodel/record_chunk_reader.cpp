@@ -9,15 +9,20 @@
 namespace pelmora {
 
 RecordChunkReader::RecordChunkReader(const MappedLogFile& file, const LogRecord* mapped,
-                                     uint32_t chunkRecords)
+                                     uint32_t chunkRecords, Order order)
     : handle_(file.NativeHandle()),
       mapped_(mapped),
-      chunkRecords_(std::max<uint32_t>(chunkRecords, 1)) {
-  AdviseSequential(true);
+      chunkRecords_(std::max<uint32_t>(chunkRecords, 1)),
+      order_(order) {
+  if (order_ == Order::kFrontToBack) {
+    AdviseSequential(true);
+  }
 }
 
 RecordChunkReader::~RecordChunkReader() {
-  AdviseSequential(false);
+  if (order_ == Order::kFrontToBack) {
+    AdviseSequential(false);
+  }
 }
 
 RecordChunk RecordChunkReader::Read(uint64_t first, uint32_t size) {

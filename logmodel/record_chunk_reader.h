@@ -27,10 +27,15 @@ class RecordChunkReader {
   // 4 KiB boundary of the file.
   static constexpr uint32_t kDefaultChunkRecords = 4 * 512;
 
+  // How the reads go through the file: a scan front to back tells the system so, which widens
+  // its read-ahead; reads at scattered places (a binary search) leave the file's hint alone.
+  enum class Order { kFrontToBack, kScattered };
+
   // Reads from `file`; `mapped` (the same file's view, or null) stands in for a chunk whose read
   // fails. `chunkRecords` is at least 1.
   RecordChunkReader(const MappedLogFile& file, const LogRecord* mapped,
-                    uint32_t chunkRecords = kDefaultChunkRecords);
+                    uint32_t chunkRecords = kDefaultChunkRecords,
+                    Order order = Order::kFrontToBack);
   ~RecordChunkReader();
   RecordChunkReader(const RecordChunkReader&) = delete;
   RecordChunkReader& operator=(const RecordChunkReader&) = delete;
@@ -62,6 +67,7 @@ class RecordChunkReader {
   intptr_t handle_;
   const LogRecord* mapped_;
   uint32_t chunkRecords_;
+  Order order_;
   // Grown to the largest read so far and one record more, which is zeros after every read; left
   // uninitialised otherwise, since the reads overwrite it.
   ScanBuffer buffer_;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "logmodel/flagged_list.h"
 #include "logmodel/open_log.h"
-#include "logmodel/record_chunk_reader.h"
+#include "logmodel/record_instants.h"
 
 namespace pelmora {
 
@@ -23,11 +24,12 @@ int64_t FloorTo(int64_t value, int64_t unit) {
 // out of order there.
 class BoundarySearch {
  public:
-  BoundarySearch(const OpenLog& log, uint64_t& timesRead) : log_(log), timesRead_(timesRead) {}
+  BoundarySearch(const RecordInstants& instants, uint64_t& timesRead)
+      : instants_(instants), timesRead_(timesRead) {}
 
-  // boundaries[b] for b in [firstBucket, lastBucket): the first record in [low, high] whose raw
-  // time is at least rawStarts[b]; `high` is one past the last record when none is.
-  bool Fill(const std::vector<int64_t>& rawStarts, std::vector<uint32_t>& boundaries,
+  // boundaries[b] for b in [firstBucket, lastBucket): the first record in [low, high] whose
+  // instant is at least starts[b]; `high` is one past the last record when none is.
+  bool Fill(const std::vector<int64_t>& starts, std::vector<uint32_t>& boundaries,
             std::size_t firstBucket, std::size_t lastBucket, uint32_t low, uint32_t high,
             int64_t lowTime, int64_t highTime) {
     if (firstBucket >= lastBucket) {
@@ -36,31 +38,31 @@ class BoundarySearch {
     const std::size_t middle = firstBucket + (lastBucket - firstBucket) / 2;
     uint32_t found = 0;
     int64_t foundTime = 0;
-    if (!Search(rawStarts[middle], low, high, lowTime, highTime, found, foundTime)) {
+    if (!Search(starts[middle], low, high, lowTime, highTime, found, foundTime)) {
       return false;
     }
     boundaries[middle] = found;
-    return Fill(rawStarts, boundaries, firstBucket, middle, low, found, lowTime, foundTime) &&
-           Fill(rawStarts, boundaries, middle + 1, lastBucket, found, high, foundTime, highTime);
+    return Fill(starts, boundaries, firstBucket, middle, low, found, lowTime, foundTime) &&
+           Fill(starts, boundaries, middle + 1, lastBucket, found, high, foundTime, highTime);
   }
 
  private:
   int64_t TimeAt(uint32_t index) {
     ++timesRead_;
     // A truncated file reads as zeros there, never faults.
-    return static_cast<int64_t>(log_.RecordTime(index));
+    return instants_.InstantAt(index);
   }
 
   // Within [low, high], where time(low) <= time(high) are known: the first record at or after
-  // rawTime, or high when it is high itself or none is.
-  bool Search(int64_t rawTime, uint32_t low, uint32_t high, int64_t lowTime, int64_t highTime,
+  // `time`, or high when it is high itself or none is.
+  bool Search(int64_t time, uint32_t low, uint32_t high, int64_t lowTime, int64_t highTime,
               uint32_t& found, int64_t& foundTime) {
-    if (lowTime >= rawTime) {
+    if (lowTime >= time) {
       found = low;
       foundTime = lowTime;
       return true;
     }
-    if (highTime < rawTime) {
+    if (highTime < time) {
       found = high;
       foundTime = highTime;
       return true;
@@ -71,7 +73,7 @@ class BoundarySearch {
       if (middleTime < lowTime || middleTime > highTime) {
         return false;
       }
-      if (middleTime < rawTime) {
+      if (middleTime < time) {
         low = middle;
         lowTime = middleTime;
       } else {
@@ -84,7 +86,7 @@ class BoundarySearch {
     return true;
   }
 
-  const OpenLog& log_;
+  const RecordInstants& instants_;
   uint64_t& timesRead_;
 };
 
@@ -121,34 +123,34 @@ std::vector<RecordRun> RunsToRead(uint64_t count) {
   return runs;
 }
 
-// Reads the records of `runs` front to back in chunks, calling visit(index, rawTime) for each;
-// false when cancelled. `pass` and `passes` scale the progress.
+// Progress is heard, and may cancel, between pieces of this many records.
+constexpr uint32_t kPieceRecords = 32768;
+
+// Reads the records of `runs` front to back, calling visit(index, instant) for each; false when
+// cancelled. `pass` and `passes` scale the progress.
 template <typename Visit>
-bool ReadTimes(const OpenLog& log, const std::vector<RecordRun>& runs, const ScanProgress& progress,
-               int pass, int passes, uint64_t& timesRead, Visit&& visit) {
+bool ReadTimes(const RecordInstants& instants, const std::vector<RecordRun>& runs,
+               const ScanProgress& progress, int pass, int passes, uint64_t& timesRead,
+               Visit&& visit) {
   uint64_t total = 0;
   for (const RecordRun& run : runs) {
     total += run.size;
   }
-  RecordChunkReader reader(log.File(), log.Records());
   uint64_t done = 0;
+  const std::function<void(uint32_t, int64_t)> each = [&](uint32_t index, int64_t instant) {
+    ++timesRead;
+    visit(index, instant);
+  };
   for (const RecordRun& run : runs) {
-    for (uint64_t offset = 0; offset < run.size; offset += reader.ChunkRecords()) {
+    for (uint64_t offset = 0; offset < run.size; offset += kPieceRecords) {
       if (progress && !progress(pass * total + done, passes * total)) {
         return false;
       }
-      const uint64_t first = run.first + offset;
-      const auto size =
-          static_cast<uint32_t>(std::min<uint64_t>(reader.ChunkRecords(), run.size - offset));
-      const RecordChunk chunk = reader.Read(first, size);
-      for (uint32_t i = 0; i < chunk.size; ++i) {
-        visit(static_cast<uint32_t>(first + i), static_cast<int64_t>(chunk.records[i].time));
-      }
-      timesRead += chunk.size;
-      done += size;
-      if (chunk.size < size) {
+      const auto size = static_cast<uint32_t>(std::min<uint64_t>(kPieceRecords, run.size - offset));
+      if (!instants.ForEachInstant(static_cast<uint32_t>(run.first + offset), size, each)) {
         return true;  // the file was cut: nothing past its end to count
       }
+      done += size;
     }
   }
   return true;
@@ -163,17 +165,18 @@ uint32_t Scaled(uint32_t sampled, double scale) {
 }
 
 // The histogram of a log out of time order: one pass for the span, one to count.
-TimeHistogram CountByReading(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
-                             const ScanProgress& progress, uint64_t timesRead) {
+TimeHistogram CountByReading(const RecordInstants& instants, const FlaggedList* flags,
+                             uint32_t maxBuckets, const ScanProgress& progress,
+                             uint64_t timesRead) {
   TimeHistogram histogram;
   histogram.readEveryRecord = true;
   histogram.timesRead = timesRead;
-  const uint64_t count = log.RecordCount();
+  const uint64_t count = instants.Count();
   const std::vector<RecordRun> runs = RunsToRead(count);
   histogram.estimated = runs.size() > 1;
   int64_t lowest = INT64_MAX;
   int64_t highest = INT64_MIN;
-  if (!ReadTimes(log, runs, progress, 0, 2, histogram.timesRead, [&](uint32_t, int64_t time) {
+  if (!ReadTimes(instants, runs, progress, 0, 2, histogram.timesRead, [&](uint32_t, int64_t time) {
         lowest = std::min(lowest, time);
         highest = std::max(highest, time);
       })) {
@@ -183,31 +186,31 @@ TimeHistogram CountByReading(const OpenLog& log, const FlaggedList* flags, uint3
   if (lowest > highest) {
     return histogram;  // the file was cut to nothing meanwhile
   }
-  const int64_t timeBase = log.TimeBase();
   histogram.bucketSeconds = BucketWidthFor(highest - lowest, maxBuckets);
-  histogram.buckets = EmptyBuckets(lowest - timeBase, highest - timeBase, histogram.bucketSeconds);
+  histogram.buckets = EmptyBuckets(lowest, highest, histogram.bucketSeconds);
   const int64_t origin = histogram.buckets.front().start;
   uint64_t counted = 0;
-  if (!ReadTimes(log, runs, progress, 1, 2, histogram.timesRead, [&](uint32_t index, int64_t time) {
-        // A time outside the first pass's span was written meanwhile: it is left out.
-        const int64_t offset = time - timeBase - origin;
-        if (offset < 0) {
-          return;
-        }
-        const auto slot = static_cast<std::size_t>(offset / histogram.bucketSeconds);
-        if (slot >= histogram.buckets.size()) {
-          return;
-        }
-        TimeBucket& bucket = histogram.buckets[slot];
-        if (bucket.records == 0) {
-          bucket.firstRecord = index;
-        }
-        ++bucket.records;
-        ++counted;
-        if (flags != nullptr && flags->Contains(index)) {
-          ++bucket.flagged;
-        }
-      })) {
+  if (!ReadTimes(instants, runs, progress, 1, 2, histogram.timesRead,
+                 [&](uint32_t index, int64_t time) {
+                   // A time outside the first pass's span was written meanwhile: it is left out.
+                   const int64_t offset = time - origin;
+                   if (offset < 0) {
+                     return;
+                   }
+                   const auto slot = static_cast<std::size_t>(offset / histogram.bucketSeconds);
+                   if (slot >= histogram.buckets.size()) {
+                     return;
+                   }
+                   TimeBucket& bucket = histogram.buckets[slot];
+                   if (bucket.records == 0) {
+                     bucket.firstRecord = index;
+                   }
+                   ++bucket.records;
+                   ++counted;
+                   if (flags != nullptr && flags->Contains(index)) {
+                     ++bucket.flagged;
+                   }
+                 })) {
     histogram.cancelled = true;
     histogram.buckets.clear();
     return histogram;
@@ -240,37 +243,34 @@ int64_t BucketWidthFor(int64_t spanSeconds, uint32_t maxBuckets) {
   return weeks * week;
 }
 
-TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
-                                 const ScanProgress& progress) {
+TimeHistogram BuildTimeHistogram(const RecordInstants& instants, const FlaggedList* flags,
+                                 uint32_t maxBuckets, const ScanProgress& progress) {
   TimeHistogram histogram;
-  const uint32_t count = log.RecordCount();
-  const LogRecord* records = log.Records();
-  if (count == 0 || records == nullptr) {
+  const uint32_t count = instants.Count();
+  if (count == 0) {
     return histogram;
   }
-  const int64_t firstTime = log.RecordTime(0);
-  const int64_t lastTime = log.RecordTime(count - 1);
+  const int64_t firstTime = instants.InstantAt(0);
+  const int64_t lastTime = instants.InstantAt(count - 1);
   histogram.timesRead = 2;
   if (lastTime < firstTime) {
-    return CountByReading(log, flags, maxBuckets, progress, histogram.timesRead);
+    return CountByReading(instants, flags, maxBuckets, progress, histogram.timesRead);
   }
-  const int64_t timeBase = log.TimeBase();
   histogram.bucketSeconds = BucketWidthFor(lastTime - firstTime, maxBuckets);
-  histogram.buckets =
-      EmptyBuckets(firstTime - timeBase, lastTime - timeBase, histogram.bucketSeconds);
-  std::vector<int64_t> rawStarts;
-  rawStarts.reserve(histogram.buckets.size());
+  histogram.buckets = EmptyBuckets(firstTime, lastTime, histogram.bucketSeconds);
+  std::vector<int64_t> starts;
+  starts.reserve(histogram.buckets.size());
   for (const TimeBucket& bucket : histogram.buckets) {
-    rawStarts.push_back(bucket.start + timeBase);
+    starts.push_back(bucket.start);
   }
   // boundaries[b]: the first record of bucket b; the one past the last record ends the last.
   std::vector<uint32_t> boundaries(histogram.buckets.size() + 1, count);
   boundaries[0] = 0;
-  BoundarySearch search(log, histogram.timesRead);
+  BoundarySearch search(instants, histogram.timesRead);
   // Bucket 0 starts at or before the first record; the others are searched for.
-  if (!search.Fill(rawStarts, boundaries, 1, histogram.buckets.size(), 0, count - 1, firstTime,
+  if (!search.Fill(starts, boundaries, 1, histogram.buckets.size(), 0, count - 1, firstTime,
                    lastTime)) {
-    return CountByReading(log, flags, maxBuckets, progress, histogram.timesRead);
+    return CountByReading(instants, flags, maxBuckets, progress, histogram.timesRead);
   }
   for (std::size_t b = 0; b < histogram.buckets.size(); ++b) {
     TimeBucket& bucket = histogram.buckets[b];
@@ -284,6 +284,14 @@ TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, u
     }
   }
   return histogram;
+}
+
+TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
+                                 const ScanProgress& progress) {
+  if (log.Records() == nullptr) {
+    return {};
+  }
+  return BuildTimeHistogram(OpenLogInstants(log), flags, maxBuckets, progress);
 }
 
 }  // namespace pelmora

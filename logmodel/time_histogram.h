@@ -9,11 +9,12 @@ namespace pelmora {
 
 class FlaggedList;
 class OpenLog;
+class RecordInstants;
 
 // One bar of a log's timeline: the records whose time falls in [start, start + width).
 struct TimeBucket {
   int64_t start = 0;         // the instant, as LocalDateTimeOf and the Time column take it
-  uint32_t firstRecord = 0;  // the first of them in the file (when records > 0)
+  uint32_t firstRecord = 0;  // the first of them in the list (when records > 0)
   uint32_t records = 0;
   uint32_t flagged = 0;
 };
@@ -33,14 +34,18 @@ struct TimeHistogram {
   uint64_t timesRead = 0;
 };
 
-// The log's records counted per time bucket, at most `maxBuckets` (at least 1) buckets across
-// the span from the first record's time to the last's, and of them those in `flags` (may be null).
-// A log is written in time order, so each bucket's first record is found by a binary search
-// within the records left between its neighbours' (the bars of a 100 GiB log cost a few thousand
-// record reads, not a pass), and the flagged counts come from the flag set's ranks without
-// reading a record. A time that goes backwards where the search looks makes it read every record
-// instead (up to 262,144 records, 78 MiB; past that, as many in evenly spread runs), with
-// `progress` (may be empty), which can cancel.
+// The records counted per time bucket, at most `maxBuckets` (at least 1) buckets across the span
+// from the first record's instant to the last's, and of them those in `flags` (may be null;
+// numbered as `instants` numbers the records). A log is written in time order, and so is a list
+// of several laid out by time, so each bucket's first record is found by a binary search within
+// the records left between its neighbours' (the bars of a 100 GiB log cost a few thousand record
+// reads, not a pass), and the flagged counts come from the flag set's ranks without reading a
+// record. A time that goes backwards where the search looks makes it read every record instead
+// (up to 262,144 records, 78 MiB; past that, as many in evenly spread runs), with `progress` (may
+// be empty), which can cancel.
+TimeHistogram BuildTimeHistogram(const RecordInstants& instants, const FlaggedList* flags,
+                                 uint32_t maxBuckets, const ScanProgress& progress);
+// The same over one log's records.
 TimeHistogram BuildTimeHistogram(const OpenLog& log, const FlaggedList* flags, uint32_t maxBuckets,
                                  const ScanProgress& progress);
 

@@ -212,9 +212,6 @@ class LogSession {
   // Every log open: record access by row goes through its positions.
   const LogSet& Logs() const { return logs_; }
   bool SeveralLogs() const { return logs_.Several(); }
-  // The one log open, or an empty log while several are: what reads one log's records by their
-  // index (the timeline strip, Top Values, flag files) has nothing to show for a set.
-  const OpenLog& SingleLog() const { return logs_.Several() ? noLog_ : logs_.First(); }
   bool HasLog() const { return !path_.empty(); }
   const std::string& Path() const { return path_; }
   const FlaggedList& Flags() const { return flags_; }
@@ -265,7 +262,6 @@ class LogSession {
   void ApplyChosenEncoding();
 
   LogSet logs_;
-  const OpenLog noLog_;
   std::string path_;
   std::string chosenEncoding_;
   FlaggedList flags_;

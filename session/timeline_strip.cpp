@@ -5,7 +5,7 @@
 
 #include "logmodel/flagged_list.h"
 #include "logmodel/local_date_time.h"
-#include "logmodel/open_log.h"
+#include "logmodel/record_instants.h"
 #include "session/number_text.h"
 
 namespace pelmora {
@@ -37,21 +37,21 @@ int Scaled(uint64_t value, uint64_t largest, int height) {
 
 }  // namespace
 
-void TimelineStrip::Rebuild(const OpenLog& log, const FlaggedList* flags, int width, int height,
-                            const ScanProgress& progress) {
+void TimelineStrip::Rebuild(const RecordInstants& instants, const FlaggedList* flags, int width,
+                            int height, const ScanProgress& progress) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   maxBuckets_ = std::max(1, width_ / kMinimumBarWidth);
-  histogram_ = BuildTimeHistogram(log, flags, static_cast<uint32_t>(maxBuckets_), progress);
+  histogram_ = BuildTimeHistogram(instants, flags, static_cast<uint32_t>(maxBuckets_), progress);
   LayOut();
 }
 
-void TimelineStrip::RecountFlags(const OpenLog& log, const FlaggedList* flags) {
+void TimelineStrip::RecountFlags(const RecordInstants& instants, const FlaggedList* flags) {
   if (histogram_.readEveryRecord || histogram_.buckets.empty()) {
-    Rebuild(log, flags, width_, height_);
+    Rebuild(instants, flags, width_, height_);
     return;
   }
-  const uint32_t count = log.RecordCount();
+  const uint32_t count = instants.Count();
   for (TimeBucket& bucket : histogram_.buckets) {
     if (flags == nullptr || bucket.records == 0) {
       bucket.flagged = 0;
@@ -145,22 +145,21 @@ std::optional<std::pair<uint32_t, uint32_t>> TimelineStrip::RecordsBetween(int x
   return std::make_pair(std::min(*first, *last), std::max(*first, *last));
 }
 
-std::optional<std::size_t> TimelineStrip::BucketOfRecord(const OpenLog& log, uint32_t index) const {
-  LogRecord record;
-  if (histogram_.buckets.empty() || !log.CopyRecord(index, record)) {
+std::optional<std::size_t> TimelineStrip::BucketOfRecord(const RecordInstants& instants,
+                                                         uint32_t index) const {
+  if (histogram_.buckets.empty() || index >= instants.Count()) {
     return std::nullopt;
   }
-  const int64_t offset =
-      static_cast<int64_t>(record.time) - log.TimeBase() - histogram_.buckets.front().start;
+  const int64_t offset = instants.InstantAt(index) - histogram_.buckets.front().start;
   const int64_t slot = offset < 0 ? 0 : offset / histogram_.bucketSeconds;
   return static_cast<std::size_t>(
       std::min<int64_t>(slot, static_cast<int64_t>(histogram_.buckets.size()) - 1));
 }
 
-std::optional<std::pair<int, int>> TimelineStrip::SpanOf(const OpenLog& log, uint32_t first,
-                                                         uint32_t last) const {
-  const std::optional<std::size_t> a = BucketOfRecord(log, first);
-  const std::optional<std::size_t> b = BucketOfRecord(log, last);
+std::optional<std::pair<int, int>> TimelineStrip::SpanOf(const RecordInstants& instants,
+                                                         uint32_t first, uint32_t last) const {
+  const std::optional<std::size_t> a = BucketOfRecord(instants, first);
+  const std::optional<std::size_t> b = BucketOfRecord(instants, last);
   if (!a || !b || bars_.empty()) {
     return std::nullopt;
   }

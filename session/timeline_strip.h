@@ -11,7 +11,7 @@
 namespace pelmora {
 
 class FlaggedList;
-class OpenLog;
+class RecordInstants;
 
 // One bar of the timeline strip, in the strip's pixels: x from the left, heights from the bottom.
 struct TimelineBar {
@@ -30,13 +30,14 @@ class TimelineStrip {
   static constexpr int kMinimumFlaggedHeight = 4;
   static constexpr int kHeight = 48;
 
-  // Builds the bars of `log` with `flags` (may be null) for a strip `width` pixels wide and
-  // `height` high. Reads a few thousand record times for a log in time order (see
-  // BuildTimeHistogram); `progress` hears of a log out of order read in full, and may cancel.
-  void Rebuild(const OpenLog& log, const FlaggedList* flags, int width, int height,
+  // Builds the bars of the records `instants` gives (one log, or several as one list) with
+  // `flags` (may be null) for a strip `width` pixels wide and `height` high. Reads a few thousand
+  // record times for records in time order (see BuildTimeHistogram); `progress` hears of a log
+  // out of order read in full, and may cancel.
+  void Rebuild(const RecordInstants& instants, const FlaggedList* flags, int width, int height,
                const ScanProgress& progress = {});
-  // The flagged counts again after a flag command, without reading a record of an ordered log.
-  void RecountFlags(const OpenLog& log, const FlaggedList* flags);
+  // The flagged counts again after a flag command, without reading a record of ordered records.
+  void RecountFlags(const RecordInstants& instants, const FlaggedList* flags);
 
   const std::vector<TimelineBar>& Bars() const { return bars_; }
   const TimeHistogram& Histogram() const { return histogram_; }
@@ -51,7 +52,7 @@ class TimelineStrip {
   std::optional<std::pair<uint32_t, uint32_t>> RecordsBetween(int x1, int x2) const;
   // The pixels [left, right) of the bars that the records `first` to `last` (the rows in view)
   // fall in, read from their times: nothing when the strip is empty.
-  std::optional<std::pair<int, int>> SpanOf(const OpenLog& log, uint32_t first,
+  std::optional<std::pair<int, int>> SpanOf(const RecordInstants& instants, uint32_t first,
                                             uint32_t last) const;
   // The tooltip of the bar under x: its span on the local clock and its counts, e.g.
   // "2026-12-08 14:05:00 – 14:10:00\n1,204 records, 56 flagged" ("about 1,204 records" when
@@ -60,7 +61,7 @@ class TimelineStrip {
 
  private:
   void LayOut();
-  std::optional<std::size_t> BucketOfRecord(const OpenLog& log, uint32_t index) const;
+  std::optional<std::size_t> BucketOfRecord(const RecordInstants& instants, uint32_t index) const;
 
   TimeHistogram histogram_;
   std::vector<TimelineBar> bars_;

@@ -11,6 +11,7 @@
 #include "session/export_start_folder.h"
 #include "session/flag_file_text.h"
 #include "session/live_status.h"
+#include "session/log_set_instants.h"
 #include "session/long_command_scope.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
@@ -23,7 +24,7 @@ void WindowSession::ShowFlagsChanged(WindowUpdate& update) {
   if (topValueRecords_ == TopValueRecords::kFlagged) {
     update.topValuesStale = true;
   }
-  timeline_.RecountFlags(session_.SingleLog(), &session_.Flags());
+  timeline_.RecountFlags(LogSetInstants(session_.Logs()), &session_.Flags());
   update.timelineChanged = true;
   update.statusChanged = true;
   if (update.rows == RowsChange::kNone) {

@@ -124,9 +124,6 @@ class WindowSession {
   WindowUpdate TimelineClicked(int x);
   WindowUpdate TimelineDragged(int x1, int x2);
   std::string TimelineTooltip(int x) const { return timeline_.TooltipAt(x); }
-  // What the strip says in place of bars it cannot draw (several logs); empty when it has bars to
-  // draw or nothing to say.
-  std::string TimelineNote() const;
   std::optional<std::pair<int, int>> TimelineSpanOfRows(uint32_t firstRow, uint32_t lastRow) const;
 
   // View > Top Values (window_session_top_values.cpp): the values of the field at

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "session/flag_rank.h"
+#include "session/log_set_instants.h"
 #include "session/long_command_scope.h"
 #include "session/number_text.h"
 #include "session/unflagged_rows.h"
@@ -33,7 +34,8 @@ void WindowSession::RebuildTimeline(WindowUpdate& update) {
   timelineStale_ = false;
   // The histogram of a log out of time order reads it in full; the strip is drawn without
   // progress, so such a log is counted as it is and never cancelled halfway.
-  timeline_.Rebuild(session_.SingleLog(), &session_.Flags(), timelineWidth_, timelineHeight_);
+  timeline_.Rebuild(LogSetInstants(session_.Logs()), &session_.Flags(), timelineWidth_,
+                    timelineHeight_);
   update.timelineChanged = true;
 }
 
@@ -51,11 +53,6 @@ WindowUpdate WindowSession::ResizeTimeline(int width, int height) {
   }
   RebuildTimeline(update);
   return update;
-}
-
-std::string WindowSession::TimelineNote() const {
-  // The histogram is of one log's clock; the logs of a set each have their own.
-  return session_.SeveralLogs() ? "The timeline strip shows one log at a time." : std::string();
 }
 
 WindowUpdate WindowSession::ShowTimeline(bool on) {
@@ -135,7 +132,7 @@ std::optional<std::pair<int, int>> WindowSession::TimelineSpanOfRows(uint32_t fi
   if (!firstRecord || !lastRecord) {
     return std::nullopt;
   }
-  return timeline_.SpanOf(session_.SingleLog(), *firstRecord, *lastRecord);
+  return timeline_.SpanOf(LogSetInstants(session_.Logs()), *firstRecord, *lastRecord);
 }
 
 }  // namespace pelmora

@@ -2,6 +2,8 @@
 // or the selected rows, and a double-click that flags what the field's search for one finds.
 
 #include "logmodel/flagged_list_builder.h"
+#include "logmodel/record_index_source.h"
+#include "logmodel/record_statistics_of_logs.h"
 #include "session/long_command_scope.h"
 #include "session/selected_rows_source.h"
 #include "session/window_session.h"
@@ -9,7 +11,7 @@
 namespace pelmora {
 namespace {
 
-// The records behind the selected rows, ascending: every view shows its records in file order.
+// The records behind the selected rows, ascending: every view shows its records in list order.
 FlaggedList SelectedRecords(const LogSession& session) {
   SelectedRowsSource source(session.Selection().Selection(), session.Rows());
   FlaggedListBuilder builder;
@@ -25,6 +27,44 @@ FlaggedList SelectedRecords(const LogSession& session) {
   }
   builder.Append(batch);
   return builder.Finish();
+}
+
+// The positions `among` holds, split into each log's own records: every log's records stand in
+// the list in their own order, so each log's share comes out ascending.
+std::vector<FlaggedList> RecordsPerLog(const LogSet& logs, const FlaggedList& among) {
+  std::vector<FlaggedListBuilder> builders(logs.LogCount());
+  std::vector<std::vector<uint32_t>> batches(logs.LogCount());
+  constexpr std::size_t kBatch = 65536;
+  FlaggedRecordsSource positions(among);
+  logs.ForEachPlace(positions, [&](uint32_t, uint32_t log, uint32_t record) {
+    batches[log].push_back(record);
+    if (batches[log].size() == kBatch) {
+      builders[log].Append(batches[log]);
+      batches[log].clear();
+    }
+    return true;
+  });
+  std::vector<FlaggedList> perLog;
+  for (std::size_t log = 0; log < builders.size(); ++log) {
+    builders[log].Append(batches[log]);
+    perLog.push_back(builders[log].Finish());
+  }
+  return perLog;
+}
+
+// The records chosen, counted log by log over a set, with the progress of the list as a whole.
+LogsStatistics CountChosen(const LogSet& logs, StatisticKey key, const FlaggedList* among,
+                           const SearchProgress& progress) {
+  std::vector<FlaggedList> perLog;
+  if (among != nullptr && logs.Several()) {
+    perLog = RecordsPerLog(logs, *among);
+  }
+  std::vector<LogToCount> toCount;
+  for (std::size_t log = 0; log < logs.LogCount(); ++log) {
+    const FlaggedList* mine = among == nullptr ? nullptr : perLog.empty() ? among : &perLog[log];
+    toCount.push_back({&logs.LogAt(log), mine});
+  }
+  return CountRecordsOfLogs(toCount, key, 0, progress);
 }
 
 }  // namespace
@@ -44,10 +84,6 @@ WindowUpdate WindowSession::CountTopValues(std::size_t fieldIndex, TopValueRecor
     update.result = "Open a log first.";
     return update;
   }
-  if (session_.SeveralLogs()) {
-    update.result = "Top Values counts one log at a time: open it alone.";
-    return update;
-  }
   if (fieldIndex >= kTopValueFields.size()) {
     return update;
   }
@@ -65,12 +101,13 @@ WindowUpdate WindowSession::CountTopValues(std::size_t fieldIndex, TopValueRecor
       break;
   }
   const StatisticKey key = kTopValueFields[fieldIndex].key;
-  const RecordStatistics counted = CountRecords(session_.Log(), key, among, 0, progress);
+  const LogsStatistics countedInLogs = CountChosen(session_.Logs(), key, among, progress);
+  const RecordStatistics& counted = countedInLogs.statistics;
   if (counted.cancelled) {
     update.result = "Top Values: counting cancelled; the table shows the last count.";
     return update;
   }
-  topValues_.Fill(counted, key, session_.Log().Encoding());
+  topValues_.Fill(counted, key, countedInLogs.valuesEncoding);
   topValueRecords_ = records;
   update.topValuesChanged = true;
   if (counted.logCut) {

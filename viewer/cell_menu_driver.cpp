@@ -54,7 +54,7 @@ void CellMenuDriver::show(const pelmora::CellMenu& description, QPoint globalPos
 void CellMenuDriver::choose(std::size_t item) {
   ProgressGate progress(parent_,
                         QString::fromLatin1(pelmora::ProgressLabel(pelmora::LongCommand::kFlag)),
-                        window_.Session().Log().RecordCount(), progressDelay_);
+                        window_.Session().Logs().RecordCount(), progressDelay_);
   apply_(window_.ContextMenuChosen(
       item, [&progress](uint64_t records) { return progress.update(records); }));
 }

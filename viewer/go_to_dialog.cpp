@@ -31,8 +31,7 @@ GoToDialog::GoToDialog(Check check, QWidget* parent)
 void GoToDialog::accept() {
   const std::string problem = check_ ? check_(edit_->text().toUtf8().toStdString()) : "";
   if (!problem.empty()) {
-    problem_->setText(
-        QString::fromUtf8(problem.data(), static_cast<qsizetype>(problem.size())));
+    problem_->setText(QString::fromUtf8(problem.data(), static_cast<qsizetype>(problem.size())));
     adjustSize();  // room for the reason's lines
     edit_->selectAll();
     edit_->setFocus();

@@ -643,7 +643,7 @@ void CPelmoraLogDlg::onFlagCommand(pelmora::LongCommand command) {
     return;
   }
   ProgressGate progress(this, Latin1(pelmora::ProgressLabel(command)),
-                        session().Log().RecordCount(), progressDelay_);
+                        session().Logs().RecordCount(), progressDelay_);
   const std::string text = containingEdit_->text().toUtf8().toStdString();
   const int field = fieldCombo_->currentIndex();
   const auto tested = [&progress](uint64_t records) { return progress.update(records); };
@@ -726,7 +726,7 @@ void CPelmoraLogDlg::goTo(const QString& target) {
   lastGoTo_ = target;
   // A log whose times go backwards is read from the start: that may take a while.
   ProgressGate progress(this, QStringLiteral("Looking for the time..."),
-                        session().Log().RecordCount(), progressDelay_);
+                        session().Logs().RecordCount(), progressDelay_);
   applyUpdate(window_.GoTo(target.toUtf8().toStdString(),
                            [&progress](uint64_t done, uint64_t) { return progress.update(done); }));
 }

@@ -69,11 +69,6 @@ void TimelineStripView::paintEvent(QPaintEvent* /*event*/) {
     chosen.setAlpha(96);
     painter.fillRect(std::min(*pressX_, dragX_), 0, std::abs(dragX_ - *pressX_), bottom, chosen);
   }
-  if (const std::string note = window_.TimelineNote(); !note.empty()) {
-    painter.setPen(colours.color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
-  }
   painter.setPen(colours.color(QPalette::Dark));
   painter.drawRect(0, 0, width() - 1, height() - 1);
 }

@@ -114,7 +114,7 @@ void TopValuesDialog::recount() {
   const auto records = static_cast<pelmora::TopValueRecords>(recordsBox_->currentIndex());
   ProgressGate progress(parentWidget() != nullptr ? parentWidget() : this,
                         Utf8(pelmora::ProgressLabel(pelmora::LongCommand::kCountValues)),
-                        window_.Session().Log().RecordCount(), progressDelay_);
+                        window_.Session().Logs().RecordCount(), progressDelay_);
   const pelmora::WindowUpdate update =
       window_.CountTopValues(static_cast<std::size_t>(fieldBox_->currentIndex()), records,
                              [&progress](uint64_t done) { return progress.update(done); });
@@ -152,7 +152,7 @@ void TopValuesDialog::onRowDoubleClicked(int row) {
   ProgressGate progress(parentWidget() != nullptr ? parentWidget() : this,
                         Utf8(pelmora::ProgressLabel(ctrl ? pelmora::LongCommand::kUnflag
                                                          : pelmora::LongCommand::kFlag)),
-                        window_.Session().Log().RecordCount(), progressDelay_);
+                        window_.Session().Logs().RecordCount(), progressDelay_);
   apply_(window_.TopValueDoubleClicked(
       static_cast<std::size_t>(row),
       ctrl ? pelmora::FlagOperation::kUnflag : pelmora::FlagOperation::kFlag,

@@ -518,7 +518,7 @@ void CPelmoraLogDlg::OnFlagCommand(LongCommand command) {
   const std::string text = WindowTextUtf8(GetDlgItem(window_, IDC_CONTAINING));
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, command, Session().Log().RecordCount(), progressDelayMs_);
+    ProgressWindow progress(window_, command, Session().Logs().RecordCount(), progressDelayMs_);
     const auto tested = [&progress](uint64_t records) { return progress.Update(records); };
     switch (command) {
       case LongCommand::kUnflag:

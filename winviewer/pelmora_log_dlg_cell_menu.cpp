@@ -92,7 +92,7 @@ bool CPelmoraLogDlg::OnContextMenu(HWND from, LPARAM lParam) {
   }
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, LongCommand::kFlag, Session().Log().RecordCount(),
+    ProgressWindow progress(window_, LongCommand::kFlag, Session().Logs().RecordCount(),
                             progressDelayMs_);
     update = windowSession_.ContextMenuChosen(
         chosen - kFirstItemId, [&progress](uint64_t records) { return progress.Update(records); });

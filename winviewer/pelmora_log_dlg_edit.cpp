@@ -88,7 +88,7 @@ void CPelmoraLogDlg::OnGoTo() {
   lastGoTo_ = *target;
   WindowUpdate update;
   {
-    ProgressWindow progress(window_, LongCommand::kGoTo, Session().Log().RecordCount(),
+    ProgressWindow progress(window_, LongCommand::kGoTo, Session().Logs().RecordCount(),
                             progressDelayMs_);
     update = windowSession_.GoTo(
         *target, [&progress](uint64_t done, uint64_t) { return progress.Update(done); });

@@ -234,16 +234,6 @@ void TimelineStripWindow::OnPaint() {
       const RECT chosen{std::min(*pressX_, dragX_), 0, std::max(*pressX_, dragX_), bottom};
       InvertRect(dc, &chosen);
     }
-    if (const std::string note = session_.TimelineNote(); !note.empty()) {
-      const std::wstring text = WideFromUtf8(note);
-      const HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-      RECT box = client;
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      SelectObject(dc, font);
-    }
     const HBRUSH edge = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
     FrameRect(dc, &client, edge);
     DeleteObject(edge);

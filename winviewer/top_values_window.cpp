@@ -182,7 +182,7 @@ void TopValuesWindow::Recount() {
   const auto records = static_cast<TopValueRecords>(
       SendDlgItemMessageW(window_, IDC_TOP_VALUES_RECORDS, CB_GETCURSEL, 0, 0));
   ProgressWindow progress(GetWindow(window_, GW_OWNER), LongCommand::kCountValues,
-                          session_.Session().Log().RecordCount(), progressDelayMs_);
+                          session_.Session().Logs().RecordCount(), progressDelayMs_);
   const WindowUpdate update = session_.CountTopValues(
       field, records, [&progress](uint64_t done) { return progress.Update(done); });
   if (update.topValuesChanged) {
@@ -227,7 +227,7 @@ void TopValuesWindow::RowDoubleClicked(int row, bool control) {
   }
   const LongCommand command = control ? LongCommand::kUnflag : LongCommand::kFlag;
   ProgressWindow progress(GetWindow(window_, GW_OWNER), command,
-                          session_.Session().Log().RecordCount(), progressDelayMs_);
+                          session_.Session().Logs().RecordCount(), progressDelayMs_);
   apply_(session_.TopValueDoubleClicked(
       static_cast<std::size_t>(row), control ? FlagOperation::kUnflag : FlagOperation::kFlag,
       [&progress](uint64_t done) { return progress.Update(done); }));

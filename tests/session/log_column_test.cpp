@@ -94,16 +94,6 @@ TEST_F(LogColumnTest, ALogCellSearchesForNothingAndCopyLeavesTheLogOut) {
   EXPECT_EQ(copied.text.find("pmlog"), std::string::npos) << copied.text;
 }
 
-TEST_F(LogColumnTest, TheTimelineStripSaysWhyItIsEmptyForSeveralLogs) {
-  ASSERT_FALSE(window_.Open(turkish_.path()).refused);
-  EXPECT_EQ(window_.TimelineNote(), "");
-  ASSERT_FALSE(window_.OpenLogs({turkish_.path(), cyrillic_.path()}).refused);
-  EXPECT_EQ(window_.TimelineNote(), "The timeline strip shows one log at a time.");
-  EXPECT_TRUE(window_.Timeline().Bars().empty());
-  ASSERT_FALSE(window_.Open(cyrillic_.path()).refused);
-  EXPECT_EQ(window_.TimelineNote(), "");
-}
-
 // Each test program has settings of its own; these tests start from no stored columns.
 class LogColumnLayoutTest : public testing::Test {
  protected:

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
+#include "logmodel/record_instants.h"
 
 namespace pelmora {
 namespace {
@@ -27,6 +29,7 @@ class TimelineStripTest : public ::testing::Test {
     }
     file_.WriteRecords(records);
     ASSERT_TRUE(log_.LoadRecords(file_.path().c_str()));
+    instants_.emplace(log_);
     for (uint32_t i = 0; i < 600; i += 3) {
       flags_.Merge(std::vector<uint32_t>{i});
     }
@@ -35,12 +38,13 @@ class TimelineStripTest : public ::testing::Test {
   static constexpr uint32_t kStart = 1'700'000'000;
   TempLogFile file_;
   OpenLog log_;
+  std::optional<OpenLogInstants> instants_;  // made once the log is loaded: it reads its file
   FlaggedList flags_;
 };
 
 TEST_F(TimelineStripTest, BarsFillTheWidthTallestFullHeightFlaggedOverIt) {
   TimelineStrip strip;
-  strip.Rebuild(log_, &flags_, 300, 48);
+  strip.Rebuild(*instants_, &flags_, 300, 48);
   const std::vector<TimelineBar>& bars = strip.Bars();
   ASSERT_FALSE(bars.empty());
   EXPECT_LE(bars.size(), 100u);  // at least three pixels a bar
@@ -69,7 +73,7 @@ TEST_F(TimelineStripTest, AFewFlagsAmongManyRecordsStillShow) {
   FlaggedList one;
   one.Merge(std::vector<uint32_t>{650});  // in the quiet second half
   TimelineStrip strip;
-  strip.Rebuild(log_, &one, 300, 48);
+  strip.Rebuild(*instants_, &one, 300, 48);
   int flaggedBars = 0;
   for (const TimelineBar& bar : strip.Bars()) {
     if (bar.flaggedHeight > 0) {
@@ -83,7 +87,7 @@ TEST_F(TimelineStripTest, AFewFlagsAmongManyRecordsStillShow) {
 
 TEST_F(TimelineStripTest, ClickGoesToABarsFirstRecordAndADragSpansItsBars) {
   TimelineStrip strip;
-  strip.Rebuild(log_, &flags_, 300, 48);
+  strip.Rebuild(*instants_, &flags_, 300, 48);
   EXPECT_EQ(strip.RecordAt(0), 0u);
   EXPECT_FALSE(strip.RecordAt(-1).has_value());
   EXPECT_FALSE(strip.RecordAt(300).has_value());
@@ -101,8 +105,8 @@ TEST_F(TimelineStripTest, ClickGoesToABarsFirstRecordAndADragSpansItsBars) {
 
 TEST_F(TimelineStripTest, RowsInViewMarkTheirBarsAndFlagsRecountWithoutARebuild) {
   TimelineStrip strip;
-  strip.Rebuild(log_, &flags_, 300, 48);
-  const auto span = strip.SpanOf(log_, 0, 599);  // the first five minutes
+  strip.Rebuild(*instants_, &flags_, 300, 48);
+  const auto span = strip.SpanOf(*instants_, 0, 599);  // the first five minutes
   ASSERT_TRUE(span.has_value());
   EXPECT_EQ(span->first, 0);
   EXPECT_GT(span->second, 100);
@@ -110,7 +114,7 @@ TEST_F(TimelineStripTest, RowsInViewMarkTheirBarsAndFlagsRecountWithoutARebuild)
 
   const uint64_t readBefore = strip.Histogram().timesRead;
   flags_.Clear();
-  strip.RecountFlags(log_, &flags_);
+  strip.RecountFlags(*instants_, &flags_);
   EXPECT_EQ(strip.Histogram().timesRead, readBefore);
   for (const TimelineBar& bar : strip.Bars()) {
     EXPECT_EQ(bar.flaggedHeight, 0);
@@ -119,7 +123,7 @@ TEST_F(TimelineStripTest, RowsInViewMarkTheirBarsAndFlagsRecountWithoutARebuild)
 
 TEST_F(TimelineStripTest, TooltipSaysTheSpanAndTheCounts) {
   TimelineStrip strip;
-  strip.Rebuild(log_, &flags_, 300, 48);
+  strip.Rebuild(*instants_, &flags_, 300, 48);
   const std::string tip = strip.TooltipAt(0);
   EXPECT_NE(tip.find(" \u2013 "), std::string::npos) << tip;
   EXPECT_NE(tip.find(" records, "), std::string::npos) << tip;
@@ -133,11 +137,12 @@ TEST(TimelineStripEmpty, AnEmptyLogHasNoBarsAndAnswersNothing) {
   OpenLog log;
   ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
   TimelineStrip strip;
-  strip.Rebuild(log, nullptr, 300, 48);
+  const OpenLogInstants instants(log);
+  strip.Rebuild(instants, nullptr, 300, 48);
   EXPECT_TRUE(strip.Bars().empty());
   EXPECT_FALSE(strip.RecordAt(10).has_value());
   EXPECT_FALSE(strip.RecordsBetween(0, 299).has_value());
-  EXPECT_FALSE(strip.SpanOf(log, 0, 0).has_value());
+  EXPECT_FALSE(strip.SpanOf(instants, 0, 0).has_value());
 }
 
 }  // namespace
