@@ -1,10 +1,14 @@
 #include "session/log_folders.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "logmodel/log_paths.h"
+#include "logmodel/log_record.h"
+#include "logmodel/utf8_path.h"
 #include "session/absolute_path.h"
 
 namespace pelmora {
@@ -36,8 +40,15 @@ std::vector<std::string> LogFolders::NewLogs(const std::vector<std::string>& hel
     for (const std::string& listed : listing) {
       // Made absolute as a load makes the paths it holds, so that the same file compares equal.
       std::string path = AbsolutePath(listed);
-      if (!std::binary_search(sortedHeld.begin(), sortedHeld.end(), path) &&
-          setAside_.count(path) == 0) {
+      if (std::binary_search(sortedHeld.begin(), sortedHeld.end(), path) ||
+          setAside_.count(path) != 0) {
+        continue;
+      }
+      // A log is created empty and written a moment later: until it holds a whole record there
+      // is nothing to place, and nothing to say.
+      std::error_code sizeFailure;
+      const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), sizeFailure);
+      if (!sizeFailure && size >= kRecordSize) {
         found.push_back(std::move(path));
       }
     }

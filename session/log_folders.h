@@ -21,9 +21,9 @@ class LogFolders {
   // `problem` says why, when a folder cannot be read or holds no log any more.
   std::optional<std::vector<std::string>> LogsNow(std::string& problem) const;
 
-  // The `*.pmlog` files in the folders now, absolute, that are neither in `held` nor set aside,
-  // in the order of their paths. A folder that cannot be read gives none: its logs, gone with
-  // it, are said by the look at each log.
+  // The `*.pmlog` files in the folders now, absolute, that are neither in `held` nor set aside
+  // and hold at least one whole record, in the order of their paths. A folder that cannot be read
+  // gives none: its logs, gone with it, are said by the look at each log.
   std::vector<std::string> NewLogs(const std::vector<std::string>& held) const;
   // `path` has been judged and said: it is not looked at again until the next Start.
   void SetAside(const std::string& path) { setAside_.insert(path); }
