@@ -256,7 +256,7 @@ int RunCommand(const CommandLine& given, std::FILE* out, std::FILE* err) {
       std::fprintf(err, "pmlog: %s\n", problem.c_str());
       return kExitFileError;
     }
-    if (logs->paths.size() > 1 || logs->folderNamed) {
+    if (logs->paths.size() > 1 || !logs->folders.empty()) {
       if (!commandLine.flagsPath.empty() || !commandLine.saveFlagsPath.empty()) {
         std::fprintf(err, "pmlog: --flags and --save-flags go with one log\n");
         return kExitUsage;

@@ -10,8 +10,13 @@ namespace pelmora {
 
 std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<FlagStep>& steps,
                                           uint32_t first) {
+  return FlagAppendedRecords(log, steps, first, log.RecordCount());
+}
+
+std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<FlagStep>& steps,
+                                          uint32_t first, uint32_t end) {
   std::vector<uint32_t> flagged;
-  const uint32_t count = log.RecordCount();
+  const uint32_t count = std::min(end, log.RecordCount());
   if (steps.empty() || first >= count || log.Records() == nullptr) {
     return flagged;
   }

@@ -15,5 +15,9 @@ class OpenLog;
 // not the size of the log or the number of flags.
 std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<FlagStep>& steps,
                                           uint32_t first);
+// The same for records [first, end) alone (end past the count reads to the count): the part of a
+// log that one stretch of a list of several logs takes.
+std::vector<uint32_t> FlagAppendedRecords(const OpenLog& log, const std::vector<FlagStep>& steps,
+                                          uint32_t first, uint32_t end);
 
 }  // namespace pelmora

@@ -19,24 +19,29 @@ bool IsLogName(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::vector<std::string> LogFilesInFolder(const std::string& folder, std::error_code& failure) {
+  std::vector<std::string> found;
+  for (std::filesystem::directory_iterator entry(PathFromUtf8(folder), failure), end;
+       !failure && entry != end; entry.increment(failure)) {
+    std::error_code typeFailure;
+    if (IsLogName(entry->path()) && entry->is_regular_file(typeFailure)) {
+      found.push_back(Utf8FromPath(entry->path()));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 std::optional<LogPaths> ExpandLogPaths(const std::vector<std::string>& named, std::string& error) {
   LogPaths result;
   for (const std::string& name : named) {
     std::error_code failure;
-    const std::filesystem::path path = PathFromUtf8(name);
-    if (!std::filesystem::is_directory(path, failure)) {
+    if (!std::filesystem::is_directory(PathFromUtf8(name), failure)) {
       result.paths.push_back(name);  // a file, or nothing: loading it says what is wrong
       continue;
     }
-    result.folderNamed = true;
-    std::vector<std::string> found;
-    for (std::filesystem::directory_iterator entry(path, failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-      std::error_code typeFailure;
-      if (IsLogName(entry->path()) && entry->is_regular_file(typeFailure)) {
-        found.push_back(Utf8FromPath(entry->path()));
-      }
-    }
+    result.folders.push_back(name);
+    const std::vector<std::string> found = LogFilesInFolder(name, failure);
     if (failure) {
       error = name + ": " + failure.message();
       return std::nullopt;
@@ -45,7 +50,6 @@ std::optional<LogPaths> ExpandLogPaths(const std::vector<std::string>& named, st
       error = name + ": the folder holds no .pmlog file";
       return std::nullopt;
     }
-    std::sort(found.begin(), found.end());
     result.paths.insert(result.paths.end(), found.begin(), found.end());
   }
   return result;

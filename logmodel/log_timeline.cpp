@@ -286,6 +286,17 @@ bool LogTimeline::ExtendLastLog(uint64_t from, uint64_t added) {
   return true;
 }
 
+bool LogTimeline::AppendLog(uint32_t log, uint64_t count) {
+  if (log >= kMaxLogs) {
+    return false;
+  }
+  if (count > 0) {
+    segments_.push_back({size_, count, log, 0, -1});
+    size_ += count;
+  }
+  return true;
+}
+
 std::size_t LogTimeline::MemoryBytes() const {
   std::size_t bytes = segments_.capacity() * sizeof(Segment);
   for (const Interleaving& interleaving : interleavings_) {

@@ -58,6 +58,12 @@ class LogTimeline {
   // end, when its records there end at `from` (false otherwise: the log changed in another way
   // meanwhile). A log is written in time order, so no record of another log falls among them.
   bool ExtendLastLog(uint64_t from, uint64_t added);
+  // The `count` records of log `log` (numbered as for Build, after the logs laid out), which come
+  // at or after every record laid out, join the end as a stretch of their own: no position before
+  // them moves, and the log ends the timeline from then on (LastLog). The next log that starts a
+  // new daily file does this. False, and nothing changes, past kMaxLogs logs; a log without
+  // records takes no place.
+  bool AppendLog(uint32_t log, uint64_t count);
 
   // Bytes held for the interleaved stretches (the layout of disjoint logs costs next to nothing).
   std::size_t MemoryBytes() const;

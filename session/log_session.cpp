@@ -50,6 +50,7 @@ OpenResult LogSession::Open(const std::string& path) {
   }
   OpenResult result = Load({path});
   if (result.outcome == OpenOutcome::kLoaded) {
+    folders_.Clear();
     RestoreKeptFlags(result);
   }
   return result;
@@ -67,15 +68,29 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
     return result;
   }
   if (expanded->paths.size() == 1) {
-    return Open(expanded->paths.front());
+    // A folder of one log is that log, with its flags and notes; the folder's next log turns it
+    // into a set.
+    result = Open(expanded->paths.front());
+  } else {
+    if (keptStale_) {
+      KeepFlagsNow();
+    }
+    result = Load(expanded->paths);
+    if (result.outcome == OpenOutcome::kLoaded) {
+      // The set as the user named it: a folder opens with the logs it holds then.
+      [[maybe_unused]] const bool remembered = RememberRecentSet(paths);
+    }
   }
-  if (keptStale_) {
-    KeepFlagsNow();
-  }
-  result = Load(expanded->paths);
   if (result.outcome == OpenOutcome::kLoaded) {
-    // The set as the user named it: a folder opens with the logs it holds then.
-    [[maybe_unused]] const bool remembered = RememberRecentSet(paths);
+    std::vector<std::string> named;
+    for (const std::string& path : paths) {
+      named.push_back(AbsolutePath(path));
+    }
+    std::vector<std::string> folders;
+    for (const std::string& folder : expanded->folders) {
+      folders.push_back(AbsolutePath(folder));
+    }
+    folders_.Start(std::move(named), std::move(folders));
   }
   return result;
 }
@@ -384,9 +399,9 @@ UndoResult LogSession::Undo() {
   FlaggedList restored = std::move(level->flags);
   restored.DropFrom(count);
   // Records appended since the level was taken were flagged by the steps undone: they go
-  // through the steps put back instead. A set is never followed, so only one log grows.
-  if (level->recordCount < count && !logs_.Several()) {
-    restored.Merge(FlagAppendedRecords(Log(), steps_, level->recordCount));
+  // through the steps put back instead, each in its own log.
+  if (level->recordCount < count) {
+    restored.Merge(logs_.FlagPositionsFrom(steps_, level->recordCount));
   }
   UndoResult result{UndoOutcome::kUndone, std::move(level->command), false, 0};
   result.rowCountChanged =
@@ -588,14 +603,19 @@ std::string LogSession::Title() const {
 }
 
 LiveUpdate LogSession::Refresh() {
-  LiveUpdate update;
   const BusyScope busy(busy_);
   if (!busy.Entered() || !HasLog()) {
-    return update;
+    return {};
   }
-  if (logs_.Several()) {
-    return RefreshSet();
+  LiveUpdate update = logs_.Several() ? RefreshSet() : RefreshOne();
+  if (folders_.Any()) {
+    JoinNewLogs(update);
   }
+  return update;
+}
+
+LiveUpdate LogSession::RefreshOne() {
+  LiveUpdate update;
   OpenLog& log = logs_.First();
   const LogRefresh refresh = log.Refresh();
   update.change = refresh.change;
@@ -711,7 +731,16 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   if (!HasLog()) {
     return result;
   }
-  const std::vector<std::string> paths = logs_.Paths();
+  std::vector<std::string> paths = logs_.Paths();
+  if (folders_.Any()) {
+    // A folder is read anew: the logs that appeared in it since take their places in time.
+    std::optional<std::vector<std::string>> now = folders_.LogsNow(result.reason);
+    if (!now) {
+      result.outcome = ReloadOutcome::kFailed;
+      return result;
+    }
+    paths = std::move(*now);
+  }
   const std::vector<FlagStep> steps = steps_;
   const RowMode mode = rows_.Mode();
   // The selection is kept as records, so that it survives the flags being found again.
@@ -739,6 +768,7 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     result.reason = opened.reason;
     return result;
   }
+  folders_.ForgetSetAside();
   // Said only where it changes what the rows show: a cut that left record 0 alone changes nothing.
   OpenLog& after = logs_.First();
   if (keepTimeBase && identity && after.Identity() == identity && after.TimeBase() != timeBase) {
@@ -754,7 +784,8 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
     }
   }
   steps_ = steps;
-  if (single && firstRecordHash_ == firstRecord) {
+  // A set takes no notes: a log read anew before the one they were on would move them.
+  if (single && !logs_.Several() && firstRecordHash_ == firstRecord) {
     notes.DropFrom(after.RecordCount());
     notes_ = std::move(notes);
   }

@@ -18,6 +18,7 @@
 #include "session/flag_history.h"
 #include "session/follow_mode.h"
 #include "session/live_status.h"
+#include "session/log_folders.h"
 #include "session/log_set.h"
 #include "session/record_rows.h"
 #include "session/selection_controller.h"
@@ -64,6 +65,10 @@ struct LiveUpdate {
   bool rowCountChanged = false;       // give the list its new row count
   bool statusChanged = false;         // show LiveStatusText(Status())
   std::optional<uint32_t> rowToShow;  // Follow is on: scroll this row, the last, into view
+  // A log that appeared in an opened folder joined the list: the title, the Log column and the
+  // file watched for notifications (the new last log) changed.
+  bool logJoined = false;
+  std::string joinedText;  // "NAME joined the list (1,234 records).", said once
 };
 
 enum class ReloadOutcome { kReloaded, kFailed, kBusy, kNothingOpen };
@@ -97,8 +102,9 @@ class LogSession {
   [[nodiscard]] OpenResult Open(const std::string& path);
   // Opens several logs as one list in time order (log_set.h), as Open does one; a folder among
   // `paths` stands for every *.pmlog file in it, by name. A single log so named is Open. When a
-  // log of the set cannot be read nothing changes and the reason names it. A set is not followed
-  // live, keeps no flags between sessions and is not a recent file.
+  // log of the set cannot be read nothing changes and the reason names it. A set keeps no flags
+  // between sessions; it is one recent entry, as named. The folders named are looked at by
+  // Refresh for new logs and read anew by Reload.
   [[nodiscard]] OpenResult OpenLogs(const std::vector<std::string>& paths);
 
   // The flags and steps now, as a flag file holds them.
@@ -165,15 +171,18 @@ class LogSession {
 
   // Looks at the open log's file again; the front end calls it when the change notification
   // (below) fires and once a second for file systems that never notify. Of several logs, the
-  // one that ends the list grows it, and a change of any other kind is said (LiveNotice). Appended
+  // one that ends the list grows it, and a change of any other kind is said (LiveNotice). A log
+  // that appeared in an opened folder joins the list's end when its records all come after the
+  // list's; one that would fall inside it is said, and waits for Reload. Appended
   // whole records become rows and go through the flag steps since the last Clear in order, in time
   // that follows the records appended; flags, flag cursor and selection are kept. After a shrink no
   // row lies past the file's end and the flags of lost records are gone. A shrink, replacement or
   // removal sets Status(). Nothing happens while a search or a copy runs.
   [[nodiscard]] LiveUpdate Refresh();
-  // Opens the same path again, flags the new content by the steps in order (the Undo levels,
-  // which belong to the old content, are dropped), keeps the row mode and
-  // brings `topRow` back to the top of the view where that row still exists (else the last row).
+  // Opens the same paths again (the logs of an opened folder as it holds them now), flags the
+  // new content by the steps in order (the Undo levels, which belong to the old content, are
+  // dropped), keeps the row mode and brings `topRow` back to the top of the view where that row
+  // still exists (else the last row).
   [[nodiscard]] ReloadResult Reload(uint32_t topRow, const SearchProgress& progress = {});
   LiveStatus Status() const { return status_; }
   // What the status bar says about the logs' files since the last load: LiveStatusText(Status()),
@@ -254,8 +263,13 @@ class LogSession {
   // Writes the flags and notes into the log's kept file, or removes it when there are none.
   void KeepFlagsNow();
   void DropRowsPastEnd();
-  // Refresh of several logs: the newest log's new records join the end of the list.
+  // Refresh of one log, and of several: the newest log's new records join the end of the list.
+  LiveUpdate RefreshOne();
   LiveUpdate RefreshSet();
+  // The logs that appeared in the opened folders since the last look join the list's end.
+  void JoinNewLogs(LiveUpdate& update);
+  // Flags the positions from `from` on, which joined the list's end, by the steps since Clear.
+  uint32_t FlagJoinedPositions(uint32_t from);
   // The flags `steps` leave on the records open, starting from none; nothing when cancelled.
   std::optional<FlaggedList> FlagsBySteps(const std::vector<FlagStep>& steps,
                                           const SearchProgress& progress) const;
@@ -277,6 +291,7 @@ class LogSession {
   bool keptStale_ = false;  // live looks changed the flags since they were last kept
   LiveStatus status_ = LiveStatus::kNone;
   std::string setNotice_;  // which log of a set changed in a way the list does not follow
+  LogFolders folders_;
   FollowMode follow_;
   FileChangeWatcher watcher_;
 };

@@ -1,10 +1,13 @@
-// The live look at several logs: the newest one, still written by the server, grows the list.
+// The live look at several logs: the newest one, still written by the server, grows the list, and
+// the next one the server starts in an opened folder joins it.
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "logmodel/appended_flags.h"
+#include "logmodel/log_record.h"
 #include "session/log_session.h"
+#include "session/number_text.h"
+#include "settings/path_separator.h"
 
 namespace pelmora {
 namespace {
@@ -30,10 +33,48 @@ std::string SetChangeNotice(const std::string& name, LogChange change) {
   return {};
 }
 
+// Said for a log that appeared in an opened folder and did not join the list.
+std::string NotJoinedNotice(const std::string& name, const LogSet::Joining& joining) {
+  const std::string appeared = name + " appeared in the folder";
+  switch (joining.outcome) {
+    case LogSet::JoinOutcome::kJoined:
+    case LogSet::JoinOutcome::kNoRecordYet:
+      break;
+    case LogSet::JoinOutcome::kNotAtEnd:
+      return appeared +
+             "; its records do not all come after the list's, so it joins the list when the "
+             "logs are reloaded (F5).";
+    case LogSet::JoinOutcome::kUnreadable:
+      return appeared + " but cannot be read: " + joining.problem + ".";
+    case LogSet::JoinOutcome::kMayNotBeALog:
+      return appeared +
+             " but may be no log: its first record is no start record and its size no whole "
+             "number of records. F5 (reload) shows it as it is.";
+    case LogSet::JoinOutcome::kTooManyLogs:
+      return appeared + "; the list holds " + GroupedNumber(LogTimeline::kMaxLogs) +
+             " logs, the most one list can show.";
+    case LogSet::JoinOutcome::kTooManyRecords:
+      return appeared + "; with its " + GroupedNumber(joining.records) +
+             " records the list would hold more than " + GroupedNumber(kMaxRecordCount) +
+             ", the most one list can number.";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string LogSession::LiveNotice() const {
   return setNotice_.empty() ? std::string(LiveStatusText(status_)) : setNotice_;
+}
+
+uint32_t LogSession::FlagJoinedPositions(uint32_t from) {
+  std::vector<uint32_t> positions = logs_.FlagPositionsFrom(steps_, from);
+  const auto flagged = static_cast<uint32_t>(positions.size());
+  // Kept at the next command or when the log goes, not on every look.
+  keptStale_ = keptStale_ || flagged > 0;
+  // Every new flag lies past the held ones: the flagged-only rows only grow at their end.
+  flags_.Merge(std::move(positions));
+  return flagged;
 }
 
 LiveUpdate LogSession::RefreshSet() {
@@ -47,19 +88,8 @@ LiveUpdate LogSession::RefreshSet() {
   if (look.grown && count > before) {
     update.change = LogChange::kGrew;
     update.appendedRecords = count - before;
-    // The new records are flagged by the steps since the last Clear, as on one log; they take
-    // the positions after the list's old end in their order.
-    std::vector<uint32_t> positions;
-    for (const uint32_t record :
-         FlagAppendedRecords(logs_.LogAt(*look.grown), steps_, look.grownFrom)) {
-      const uint64_t position = uint64_t{before} + (record - look.grownFrom);
-      if (position < count) {
-        positions.push_back(static_cast<uint32_t>(position));
-      }
-    }
-    update.newlyFlagged = static_cast<uint32_t>(positions.size());
-    keptStale_ = keptStale_ || update.newlyFlagged > 0;
-    flags_.Merge(std::move(positions));
+    // The new records are flagged by the steps since the last Clear, as on one log.
+    update.newlyFlagged = FlagJoinedPositions(before);
   }
   const uint32_t rows = rows_.NaturalRowCount();
   update.rowCountChanged = rows != rows_.RowCount();
@@ -73,6 +103,58 @@ LiveUpdate LogSession::RefreshSet() {
     update.rowToShow = rows - 1;
   }
   return update;
+}
+
+void LogSession::JoinNewLogs(LiveUpdate& update) {
+  const std::vector<std::string> arrived = folders_.NewLogs(logs_.Paths());
+  if (arrived.empty()) {
+    return;
+  }
+  // Flags that live looks gave one log are kept before it becomes one of a set, whose are not.
+  if (keptStale_ && !logs_.Several()) {
+    KeepFlagsNow();
+  }
+  const uint32_t before = logs_.RecordCount();
+  std::string notice;
+  for (const std::string& path : arrived) {
+    const LogSet::Joining joining = logs_.JoinAtEnd(path);
+    if (joining.outcome == LogSet::JoinOutcome::kNoRecordYet) {
+      continue;  // created empty, written a moment later: the next look sees it again
+    }
+    const std::size_t separator = FindLastPathSeparator(path);
+    const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    if (joining.outcome == LogSet::JoinOutcome::kJoined) {
+      update.logJoined = true;
+      if (!update.joinedText.empty()) {
+        update.joinedText += ' ';
+      }
+      const uint32_t records = logs_.LogAt(logs_.LogCount() - 1).RecordCount();
+      update.joinedText += name + " joined the list (" + GroupedNumber(records) +
+                           (records == 1 ? " record)." : " records).");
+      continue;
+    }
+    folders_.SetAside(path);
+    notice = NotJoinedNotice(name, joining);
+  }
+  if (!notice.empty()) {
+    update.statusChanged = update.statusChanged || notice != setNotice_;
+    setNotice_ = std::move(notice);
+  }
+  if (!update.logJoined) {
+    return;
+  }
+  // The newest log is the one the server writes: its appends wake the window now.
+  [[maybe_unused]] const bool notified = watcher_.Watch(logs_.PathOf(logs_.LogCount() - 1));
+  const uint32_t count = logs_.RecordCount();
+  update.change = update.change == LogChange::kNone ? LogChange::kGrew : update.change;
+  update.appendedRecords += count - before;
+  update.newlyFlagged += FlagJoinedPositions(before);
+  const uint32_t rows = rows_.NaturalRowCount();
+  update.rowCountChanged = update.rowCountChanged || rows != rows_.RowCount();
+  rows_.SetRowCount(rows);
+  if (follow_.On() && rows > 0) {
+    update.rowToShow = rows - 1;
+  }
 }
 
 }  // namespace pelmora

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "logmodel/appended_flags.h"
 #include "logmodel/flagged_list_builder.h"
 #include "logmodel/log_file_problem.h"
+#include "logmodel/log_file_shape.h"
 #include "session/number_text.h"
 #include "settings/path_separator.h"
 
@@ -237,7 +239,6 @@ LogSet::Look LogSet::Refresh() {
       const uint64_t added = std::min<uint64_t>(refresh.count - refresh.previousCount, room);
       if (timeline_.ExtendLastLog(refresh.previousCount, added)) {
         look.grown = log;
-        look.grownFrom = refresh.previousCount;
         continue;
       }
     }
@@ -247,6 +248,96 @@ LogSet::Look LogSet::Refresh() {
     }
   }
   return look;
+}
+
+LogSet::Joining LogSet::JoinAtEnd(const std::string& path) {
+  Joining joining;
+  if (logs_.size() >= LogTimeline::kMaxLogs) {
+    joining.outcome = JoinOutcome::kTooManyLogs;
+    return joining;
+  }
+  auto log = std::make_unique<OpenLog>();
+  joining.problem = LogFileProblem(path.c_str());
+  if (joining.problem.empty() && !log->LoadRecords(path.c_str())) {
+    joining.problem = "The file could not be mapped into memory";
+  }
+  if (!joining.problem.empty()) {
+    joining.outcome = JoinOutcome::kUnreadable;
+    return joining;
+  }
+  joining.records = log->RecordsInFile();
+  if (log->RecordCount() == 0) {
+    return joining;  // kNoRecordYet: a log is created empty and written a moment later
+  }
+  const uint64_t held = Several() ? timeline_.Size() : First().RecordCount();
+  const int64_t first = static_cast<int64_t>(log->RecordTime(0)) - log->TimeBase();
+  const std::optional<int64_t> latest = LatestInstant();
+  if (MayNotBeALog(*log)) {
+    joining.outcome = JoinOutcome::kMayNotBeALog;
+  } else if (held + joining.records > kMaxRecordCount) {
+    joining.outcome = JoinOutcome::kTooManyRecords;
+  } else if (latest && first < *latest) {
+    joining.outcome = JoinOutcome::kNotAtEnd;
+  } else {
+    joining.outcome = JoinOutcome::kJoined;
+  }
+  if (joining.outcome != JoinOutcome::kJoined) {
+    return joining;
+  }
+  if (!Several()) {
+    // One log was never laid out: it is its own positions, which the timeline keeps.
+    timeline_ = LogTimeline();
+    [[maybe_unused]] const bool laid = timeline_.AppendLog(0, First().RecordCount());
+  }
+  [[maybe_unused]] const bool appended =
+      timeline_.AppendLog(static_cast<uint32_t>(logs_.size()), log->RecordCount());
+  log->SetEncoding(First().Encoding());
+  logs_.push_back(std::move(log));
+  paths_.push_back(path);
+  lastPosition_ = UINT32_MAX;
+  return joining;
+}
+
+std::optional<int64_t> LogSet::LatestInstant() const {
+  std::optional<int64_t> latest;
+  for (const std::unique_ptr<OpenLog>& log : logs_) {
+    const uint32_t count = log->RecordCount();
+    if (count == 0) {
+      continue;
+    }
+    // As the layout takes a log's span: to its last record, or its first when the times go back.
+    const int64_t first = static_cast<int64_t>(log->RecordTime(0)) - log->TimeBase();
+    const int64_t last = static_cast<int64_t>(log->RecordTime(count - 1)) - log->TimeBase();
+    latest = std::max({latest.value_or(first), first, last});
+  }
+  return latest;
+}
+
+std::vector<uint32_t> LogSet::FlagPositionsFrom(const std::vector<FlagStep>& steps,
+                                                uint32_t from) const {
+  if (!Several()) {
+    return FlagAppendedRecords(First(), steps, from);
+  }
+  std::vector<uint32_t> positions;
+  if (steps.empty()) {
+    return positions;
+  }
+  uint64_t position = from;
+  timeline_.ForEachRun(from, [&](const LogTimeline::Run& run) {
+    const uint64_t end = uint64_t{run.firstRecord} + run.count;
+    for (const uint32_t record :
+         FlagAppendedRecords(*logs_[run.log], steps, run.firstRecord,
+                             static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX)))) {
+      const uint64_t at = position + (record - run.firstRecord);
+      if (at >= kMaxRecordCount) {
+        return false;
+      }
+      positions.push_back(static_cast<uint32_t>(at));
+    }
+    position += run.count;
+    return true;
+  });
+  return positions;
 }
 
 std::optional<std::size_t> LogSet::LastLog() const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logmodel/flag_operation.h"
 #include "logmodel/flag_search.h"
 #include "logmodel/flagged_list.h"
 #include "logmodel/log_record.h"
@@ -75,9 +76,8 @@ class LogSet {
 
   // What a look at the logs found (Refresh).
   struct Look {
-    // The log whose new records joined the end of the list, and its record count before them.
+    // The log whose new records joined the end of the list.
     std::optional<std::size_t> grown;
-    uint32_t grownFrom = 0;
     // The first log found changed in a way the list does not follow (cut short, replaced,
     // deleted, or grown while another log ends the list), and how. The list keeps its layout
     // until the logs are loaded again.
@@ -90,10 +90,37 @@ class LogSet {
   // The log whose records alone end the list, when one does (LogTimeline::LastLog).
   std::optional<std::size_t> LastLog() const;
 
+  // What became of a log that appeared beside the logs held (JoinAtEnd).
+  enum class JoinOutcome {
+    kJoined,          // its records follow the list's end, and it grows the list from now on
+    kNoRecordYet,     // it holds no whole record yet: nothing to place, look again later
+    kNotAtEnd,        // its records would fall among the list's: only a new layout places it
+    kUnreadable,      // `problem` says why
+    kMayNotBeALog,    // no start record and no whole number of records (log_file_shape.h)
+    kTooManyLogs,     // the list holds LogTimeline::kMaxLogs logs already
+    kTooManyRecords,  // with its records the list would pass kMaxRecordCount
+  };
+  struct Joining {
+    JoinOutcome outcome = JoinOutcome::kNoRecordYet;
+    std::string problem;
+    uint64_t records = 0;  // the log's whole records now
+  };
+  // Loads the log at `path` (absolute) and, when its first record's instant is not before any
+  // record of the logs held, lays it out after the list's end: no position, and so no flag,
+  // selection or note, moves. One log held becomes a set of two. Otherwise nothing changes.
+  [[nodiscard]] Joining JoinAtEnd(const std::string& path);
+
+  // The positions from `from` to the end that `steps` flag, each stretch's records read in its
+  // own log (FlagAppendedRecords): what the flags of records that joined the end since `from` are.
+  std::vector<uint32_t> FlagPositionsFrom(const std::vector<FlagStep>& steps, uint32_t from) const;
+
   // Every log is read in `encoding`.
   void SetEncoding(const TextEncoding& encoding);
 
  private:
+  // The latest instant among the records of the logs held; nothing when none has a record.
+  std::optional<int64_t> LatestInstant() const;
+
   std::vector<std::unique_ptr<OpenLog>> logs_;
   std::vector<std::string> paths_;
   LogTimeline timeline_;

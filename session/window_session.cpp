@@ -344,6 +344,7 @@ WindowUpdate WindowSession::Reload(uint32_t topRow, const SearchProgress& progre
     *update.result += " " + notice;
   }
   update.watchChanged = true;
+  update.title = session_.Title();  // a folder read anew may hold more logs, or fewer
   ShowEncoding(update);
   RebuildTimeline(update);
   update.topValuesStale = true;
@@ -367,19 +368,30 @@ WindowUpdate WindowSession::LiveLook() {
     update.topValuesStale = true;
   }
   // A writer flushing record by record must not cost a histogram per notification; the timer's
-  // next look draws what a skipped one did not.
-  if (timelineStale_ && std::chrono::steady_clock::now() - timelineBuilt_ >= kLiveLookInterval) {
+  // next look draws what a skipped one did not. A log that joined may have turned one log into a
+  // set, which the strip does not show: that is drawn at once.
+  if (timelineStale_ &&
+      (live.logJoined || std::chrono::steady_clock::now() - timelineBuilt_ >= kLiveLookInterval)) {
     RebuildTimeline(update);
   }
   if (live.rowCountChanged || live.newlyFlagged > 0 || live.appendedRecords > 0) {
     ShowFlagsChanged(update);
   }
+  if (live.logJoined) {
+    // "<first> and N more", the Log column (with the new row count) and the log now watched.
+    update.title = session_.Title();
+    update.watchChanged = true;
+    update.rows = RowsChange::kRearranged;
+    update.statusChanged = true;
+  }
+  std::string said = live.joinedText;
   if (live.statusChanged) {
     update.statusChanged = true;
     // A word about the file stands in the status bar until the log is reloaded.
-    if (std::string notice = session_.LiveNotice(); !notice.empty()) {
-      update.result = std::move(notice);
-    }
+    said = JoinedNotices(std::move(said), session_.LiveNotice());
+  }
+  if (!said.empty()) {
+    update.result = std::move(said);
   }
   update.rowToShow = live.rowToShow;
   return update;

@@ -80,7 +80,8 @@ class WindowSession {
   WindowUpdate Export(ExportChoice choice, ExportFormat format, const std::string& path,
                       const ScanProgress& progress,
                       ReadOnlyTarget readOnly = ReadOnlyTarget::kRefuse);
-  // F5: the same path again; `topRow` is the first row the view shows now.
+  // F5: the same paths again (an opened folder as it holds them now); `topRow` is the first row
+  // the view shows now.
   WindowUpdate Reload(uint32_t topRow, const SearchProgress& progress);
   // A look at the open log's file (a change notification or the once-a-second timer).
   WindowUpdate LiveLook();

@@ -126,6 +126,43 @@ TEST(LogTimeline, ALogStartingWhereAnotherEndsFollowsItOrInterleavesByName) {
   ExpectConsistent(timeline);
 }
 
+// The next daily log joins the end without a new layout: nothing before it moves, it grows the
+// list from then on, and a layout made afresh (F5) lays the logs out the same way.
+TEST(LogTimeline, ALogAppendedAfterTheEndKeepsEveryPlaceAndLaterGrows) {
+  Logs logs;
+  logs.Add({1, 3, 5});
+  logs.Add({2, 4});  // interleaved with the first: the timeline ends in no single log
+  logs.Add({5, 6, 7});
+  const std::vector<const OpenLog*> all = logs.Pointers();
+  LogTimeline timeline;
+  ASSERT_EQ(timeline.Build({all[0], all[1]}, {}), LogTimeline::BuildOutcome::kDone);
+  const std::vector<Place> before = Walk(timeline);
+  ASSERT_EQ(timeline.LastLog(), std::nullopt);
+
+  ASSERT_TRUE(timeline.AppendLog(2, 2));  // its third record is still being written
+  std::vector<Place> expected = before;
+  expected.insert(expected.end(), {{2, 0}, {2, 1}});
+  EXPECT_EQ(Walk(timeline), expected);
+  EXPECT_EQ(timeline.LastLog(), 2u);
+  EXPECT_TRUE(timeline.ExtendLastLog(2, 1));
+  ExpectConsistent(timeline);
+
+  LogTimeline fresh;
+  ASSERT_EQ(fresh.Build(all, {}), LogTimeline::BuildOutcome::kDone);
+  EXPECT_EQ(Walk(fresh), Walk(timeline));
+
+  // A log without records takes no place; a log the runs cannot name is refused.
+  EXPECT_TRUE(timeline.AppendLog(3, 0));
+  EXPECT_EQ(timeline.LastLog(), 2u);
+  EXPECT_FALSE(timeline.AppendLog(LogTimeline::kMaxLogs, 1));
+  EXPECT_EQ(timeline.Size(), 8u);
+
+  // One log, laid out by appending it to nothing, is that log's records.
+  LogTimeline one;
+  ASSERT_TRUE(one.AppendLog(0, 3));
+  EXPECT_EQ(Walk(one), (std::vector<Place>{{0, 0}, {0, 1}, {0, 2}}));
+}
+
 // Two logs that alternate record by record: the worst case of the layout's memory, and many
 // checkpoints to find places through.
 TEST(LogTimeline, LogsThatAlternateEveryRecordCostAtMostFourBytesARecord) {

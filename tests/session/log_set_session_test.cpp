@@ -11,6 +11,7 @@
 #include "logmodel/utf8_path.h"
 #include "session/list_columns.h"
 #include "session/log_session.h"
+#include "session/log_set_fixture.h"
 #include "session/recent_file_entries.h"
 #include "session/session_commands.h"
 #include "session/status_line.h"
@@ -20,27 +21,12 @@
 namespace pelmora {
 namespace {
 
-using test::MakeRecord;
-using test::ScopedTimeZone;
-using test::TempLogFile;
+using test::kJuly3At2200;
+using test::Minutes;
 
 constexpr int kDescription = static_cast<int>(SearchField::kDescription);
 constexpr int kEventId = static_cast<int>(SearchField::kEventId);
-constexpr int kThreadColumn = static_cast<int>(ListColumn::kThread);
-constexpr uint32_t kJuly3At2200 = 1720044000;  // 2024-07-03 22:00:00 UTC
 const DigitGrouping kEnglish{",", "\3"};
-
-// `count` records a minute apart from `start`; the thread names the log and the record
-// (log x 100 + record), event 135 on the even records, the description "log<log>".
-std::vector<LogRecord> Minutes(uint32_t start, uint32_t count, int32_t log) {
-  std::vector<LogRecord> records;
-  for (uint32_t i = 0; i < count; ++i) {
-    records.push_back(MakeRecord(start + 60 * i, log * 100 + static_cast<int32_t>(i), 0,
-                                 i % 2 == 0 ? 135 : 100, "10.0.0.1", "",
-                                 "log" + std::to_string(log)));
-  }
-  return records;
-}
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(PathFromUtf8(path), std::ios::binary);
@@ -49,36 +35,7 @@ std::string ReadWhole(const std::string& path) {
   return content.str();
 }
 
-// Logs written side by side into one folder.
-class LogSetSessionTest : public testing::Test {
- protected:
-  std::string Write(const std::string& name, const std::vector<LogRecord>& records) {
-    const std::string path = folder_.directory() + "/" + name;
-    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(records.data()),
-              static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));
-    return path;
-  }
-
-  void Append(const std::string& path, const std::vector<LogRecord>& records) {
-    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(records.data()),
-              static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));
-  }
-
-  // The thread of each row, which says which log and record it shows.
-  std::vector<std::string> Threads() const {
-    std::vector<std::string> threads;
-    for (uint32_t row = 0; row < session_.RowCount(); ++row) {
-      threads.push_back(session_.Rows().CellText(row, kThreadColumn));
-    }
-    return threads;
-  }
-
-  ScopedTimeZone utc_{"UTC"};
-  TempLogFile folder_{"unused.bin"};
-  LogSession session_;
-};
+class LogSetSessionTest : public test::LogSetFixture {};
 
 TEST_F(LogSetSessionTest, DisjointLogsFollowEachOtherInTimeWhateverTheNamingOrder) {
   const std::string monday = Write("mon.pmlog", Minutes(kJuly3At2200, 3, 1));
