@@ -1,7 +1,8 @@
 // The window's commands over several logs as one timeline, run through the session as the window
-// runs them, beside the same commands over one log: open to the first rows, End, Go to a time, a
-// scroll-bar drag (rows read at scattered places), a flag search, and the resident memory. A plain
-// program, one process per run, so that the resident figure is this run's alone.
+// runs them, beside the same commands over one log: open to the first rows, the timeline strip,
+// End, Go to a time, a scroll-bar drag (rows read at scattered places), a flag search, and the
+// resident memory. A plain program, one process per run, so that the resident figure is this
+// run's alone.
 //
 //   pelmora_bench_log_set [--no-search] LOG|FOLDER [LOG|FOLDER ...]
 //
@@ -100,6 +101,16 @@ int main(int argc, char** argv) {
   }
   std::printf("%zu log(s), %u records\n", session.Logs().LogCount(), session.RowCount());
   Report("open to the first rows", openMs, std::to_string(shown) + " bytes of cell text");
+
+  // The strip above the list, as a window 1,200 pixels wide draws it after the open.
+  const double stripMs = MillisecondsOf([&] {
+    [[maybe_unused]] const pelmora::WindowUpdate drawn = window.ResizeTimeline(1200, 48);
+  });
+  const pelmora::TimeHistogram& histogram = window.Timeline().Histogram();
+  Report("timeline strip, 1,200 px", stripMs,
+         std::to_string(histogram.buckets.size()) + " bars, " +
+             std::to_string(histogram.timesRead) + " times read" +
+             (histogram.estimated ? ", estimated from samples" : ""));
 
   const uint32_t rows = session.RowCount();
   Report("End (the last rows)",
