@@ -368,8 +368,8 @@ WindowUpdate WindowSession::LiveLook() {
     update.topValuesStale = true;
   }
   // A writer flushing record by record must not cost a histogram per notification; the timer's
-  // next look draws what a skipped one did not. A log that joined may have turned one log into a
-  // set, which the strip does not show: that is drawn at once.
+  // next look draws what a skipped one did not. A log that joined adds a day or so to the strip's
+  // span at once: that is drawn now.
   if (timelineStale_ &&
       (live.logJoined || std::chrono::steady_clock::now() - timelineBuilt_ >= kLiveLookInterval)) {
     RebuildTimeline(update);
