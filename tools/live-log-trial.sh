@@ -121,8 +121,9 @@ if ((crashed == 0)); then
     sleep 0.2
   done
   # Bytes that are no UTF-8 (the misaligned records after a cut mid-record) reach the clipboard as
-  # U+FFFD, as any Unicode clipboard holds them, while the dump keeps them: compared alike.
-  if python3 -c 'import sys; a, b = (open(p, "rb").read().decode("utf-8", "replace") for p in sys.argv[1:]); sys.exit(a != b)' \
+  # U+FFFD, as any Unicode clipboard holds them, while the dump keeps them: compared alike. Wine
+  # hands the Windows clipboard's CR LF to X as LF: line ends are compared alike too.
+  if python3 -c 'import sys; a, b = (open(p, "rb").read().decode("utf-8", "replace").replace("\r\n", "\n") for p in sys.argv[1:]); sys.exit(a != b)' \
     "$out/expected.txt" "$out/copied.txt"; then
     exact="every one of $(($(wc -l <"$out/expected.txt") - 1)) records shown once"
   else
