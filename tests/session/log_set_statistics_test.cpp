@@ -8,6 +8,7 @@
 
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
+#include "session/top_value_field_index.h"
 #include "session/window_session.h"
 
 namespace pelmora {
@@ -15,6 +16,7 @@ namespace {
 
 using test::MakeRecord;
 using test::TempLogFile;
+using test::TopValueFieldIndex;
 
 constexpr int kEventId = static_cast<int>(SearchField::kEventId);
 constexpr uint32_t kStart = 1'700'000'000;
@@ -29,15 +31,6 @@ std::vector<LogRecord> Records(uint32_t start, uint32_t count, uint32_t step, in
     records.push_back(MakeRecord(start + step * i, log, 2, i % 5 == 0 ? 7 : 1, ip, "", text));
   }
   return records;
-}
-
-std::size_t FieldIndex(StatisticKey key) {
-  for (std::size_t i = 0; i < kTopValueFields.size(); ++i) {
-    if (kTopValueFields[i].key == key) {
-      return i;
-    }
-  }
-  return kTopValueFields.size();
 }
 
 // Two servers' logs that overlap (one every second, one every three from a minute later) and the
@@ -115,7 +108,7 @@ TEST_F(LogSetStatisticsTest, TheStripCountsEveryLogOnOneClockWithItsFlags) {
 }
 
 TEST_F(LogSetStatisticsTest, TopValuesAddUpEveryLogsCountsInEveryChoiceOfRecords) {
-  const std::size_t ip = FieldIndex(StatisticKey::kIpAddress);
+  const std::size_t ip = TopValueFieldIndex(StatisticKey::kIpAddress);
   ASSERT_TRUE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).topValuesChanged);
   std::map<std::string, uint64_t> counts;
   for (const TopValueRow& row : window_.TopValues().Rows()) {
@@ -140,7 +133,7 @@ TEST_F(LogSetStatisticsTest, TopValuesAddUpEveryLogsCountsInEveryChoiceOfRecords
   EXPECT_EQ(window_.TopValues().Summary(), "3 values in 300 records");
 
   // The Greek first word of two logs, while the third reads as plain ASCII, is one value.
-  const std::size_t word = FieldIndex(StatisticKey::kFirstWord);
+  const std::size_t word = TopValueFieldIndex(StatisticKey::kFirstWord);
   ASSERT_FALSE(window_.CountTopValues(word, TopValueRecords::kAll, {}).refused);
   std::size_t greekRow = window_.TopValues().Rows().size();
   for (std::size_t i = 0; i < window_.TopValues().Rows().size(); ++i) {

@@ -11,6 +11,7 @@
 #include "logmodel/flag_search.h"
 #include "logmodel/log_file_support.h"
 #include "session/flag_rank.h"
+#include "session/top_value_field_index.h"
 #include "session/window_session.h"
 
 namespace pelmora {
@@ -18,6 +19,7 @@ namespace {
 
 using test::MakeRecord;
 using test::TempLogFile;
+using test::TopValueFieldIndex;
 
 constexpr int kEventId = static_cast<int>(SearchField::kEventId);
 constexpr uint32_t kStart = 1'700'000'000;
@@ -33,15 +35,6 @@ std::vector<LogRecord> SampleRecords() {
     records.push_back(MakeRecord(kStart + i, 1, 2, i % 5 == 0 ? 7 : 1, ip, "", text));
   }
   return records;
-}
-
-std::size_t FieldIndex(StatisticKey key) {
-  for (std::size_t i = 0; i < kTopValueFields.size(); ++i) {
-    if (kTopValueFields[i].key == key) {
-      return i;
-    }
-  }
-  return kTopValueFields.size();
 }
 
 class WindowSessionStatsTest : public testing::Test {
@@ -189,7 +182,7 @@ TEST_F(WindowSessionStatsTest, ALogThatGrowsRedrawsItsBarsAtMostOnceASecond) {
 }
 
 TEST_F(WindowSessionStatsTest, TopValuesCountFlaggedAllOrSelectedRecords) {
-  const std::size_t ip = FieldIndex(StatisticKey::kIpAddress);
+  const std::size_t ip = TopValueFieldIndex(StatisticKey::kIpAddress);
   EXPECT_EQ(window_.DefaultTopValueRecords(), TopValueRecords::kAll);
   EXPECT_TRUE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).topValuesChanged);
   ASSERT_EQ(window_.TopValues().Rows().size(), 3u);
@@ -206,7 +199,7 @@ TEST_F(WindowSessionStatsTest, TopValuesCountFlaggedAllOrSelectedRecords) {
   ASSERT_FALSE(window_.TimelineDragged(Middle(0), Middle(0)).refused);
   const uint64_t selected = Selected().RowCount();
   ASSERT_GT(selected, 0u);
-  const std::size_t word = FieldIndex(StatisticKey::kFirstWord);
+  const std::size_t word = TopValueFieldIndex(StatisticKey::kFirstWord);
   ASSERT_FALSE(window_.CountTopValues(word, TopValueRecords::kSelected, {}).refused);
   uint64_t total = 0;
   bool greek = false;
@@ -230,7 +223,7 @@ TEST_F(WindowSessionStatsTest, TopValuesCountFlaggedAllOrSelectedRecords) {
 }
 
 TEST_F(WindowSessionStatsTest, ADoubleClickFlagsWhatTheCommandLineFlagsAndCtrlUnflags) {
-  const std::size_t word = FieldIndex(StatisticKey::kFirstWord);
+  const std::size_t word = TopValueFieldIndex(StatisticKey::kFirstWord);
   ASSERT_FALSE(window_.CountTopValues(word, TopValueRecords::kAll, {}).refused);
   std::size_t greekRow = window_.TopValues().Rows().size();
   for (std::size_t i = 0; i < window_.TopValues().Rows().size(); ++i) {
@@ -269,7 +262,7 @@ TEST_F(WindowSessionStatsTest, ADoubleClickFlagsWhatTheCommandLineFlagsAndCtrlUn
 }
 
 TEST_F(WindowSessionStatsTest, WhileALongCommandRunsTheStripAndTopValuesAreRefused) {
-  const std::size_t ip = FieldIndex(StatisticKey::kIpAddress);
+  const std::size_t ip = TopValueFieldIndex(StatisticKey::kIpAddress);
   ASSERT_FALSE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).refused);
   bool asked = false;
   std::vector<bool> refused;
