@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -16,13 +18,28 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kExtension = ".pmflags";
+// Between a set's hash and its log's in the name of the log's file for that set.
+constexpr char kSetSeparator = '-';
+
+std::string HashName(std::string_view text) {
+  char name[17];
+  std::snprintf(name, sizeof name, "%016llx",
+                static_cast<unsigned long long>(Fnv1a64(text.data(), text.size())));
+  return name;
+}
+
+// What the bound counts a file as: a log alone by its own name, a set's logs by the set's.
+std::string OwnerOf(const fs::path& file) {
+  const std::string stem = Utf8FromPath(file.stem());
+  return stem.substr(0, stem.find(kSetSeparator));
+}
 
 void RemoveOldest(const fs::path& folder) {
-  struct Kept {
-    fs::file_time_type written;
-    fs::path path;
+  struct Owner {
+    fs::file_time_type written;  // the newest of its files
+    std::vector<fs::path> files;
   };
-  std::vector<Kept> kept;
+  std::map<std::string, Owner> owners;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const fs::path& path = it->path();
@@ -31,36 +48,47 @@ void RemoveOldest(const fs::path& folder) {
     }
     std::error_code timeError;
     const fs::file_time_type written = fs::last_write_time(path, timeError);
-    if (!timeError) {
-      kept.push_back({written, path});
+    if (timeError) {
+      continue;
     }
+    Owner& owner = owners[OwnerOf(path)];
+    owner.written = owner.files.empty() ? written : std::max(owner.written, written);
+    owner.files.push_back(path);
   }
-  if (kept.size() <= kKeptFlagFiles) {
+  if (owners.size() <= kKeptFlagFiles) {
     return;
   }
-  std::sort(kept.begin(), kept.end(),
-            [](const Kept& a, const Kept& b) { return a.written > b.written; });
-  for (std::size_t i = kKeptFlagFiles; i < kept.size(); ++i) {
-    std::error_code ignored;  // one that cannot go now goes at a later write
-    fs::remove(kept[i].path, ignored);
+  std::vector<const Owner*> byAge;
+  for (const auto& [name, owner] : owners) {
+    byAge.push_back(&owner);
+  }
+  std::sort(byAge.begin(), byAge.end(),
+            [](const Owner* a, const Owner* b) { return a->written > b->written; });
+  for (std::size_t i = kKeptFlagFiles; i < byAge.size(); ++i) {
+    for (const fs::path& file : byAge[i]->files) {
+      std::error_code ignored;  // one that cannot go now goes at a later write
+      fs::remove(file, ignored);
+    }
   }
 }
 
 }  // namespace
 
-std::string KeptFlagsPath(const std::string& logPath) {
+std::string KeptFlagsPath(const std::string& logPath, const std::string& setKey) {
   const std::string folder = KeptFlagsFolder();
   if (folder.empty() || logPath.empty()) {
     return {};
   }
-  char name[17];
-  std::snprintf(name, sizeof name, "%016llx",
-                static_cast<unsigned long long>(Fnv1a64(logPath.data(), logPath.size())));
+  std::string name = HashName(logPath);
+  if (!setKey.empty()) {
+    // No path holds a NUL: the set's key and the log's path cannot run into each other.
+    name = HashName(setKey) + kSetSeparator + HashName(setKey + '\0' + logPath);
+  }
   return Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name + std::string(kExtension)));
 }
 
-bool KeepFlags(const std::string& logPath, const SavedFlags& flags) {
-  const std::string path = KeptFlagsPath(logPath);
+bool KeepFlags(const std::string& logPath, const SavedFlags& flags, const std::string& setKey) {
+  const std::string path = KeptFlagsPath(logPath, setKey);
   if (path.empty()) {
     return false;
   }
@@ -78,17 +106,40 @@ bool KeepFlags(const std::string& logPath, const SavedFlags& flags) {
   return written.ok;
 }
 
-void ForgetKeptFlags(const std::string& logPath) {
-  const std::string path = KeptFlagsPath(logPath);
+void ForgetKeptFlags(const std::string& logPath, const std::string& setKey) {
+  const std::string path = KeptFlagsPath(logPath, setKey);
   if (!path.empty()) {
     std::error_code ignored;  // absent already is fine
     fs::remove(PathFromUtf8(path), ignored);
   }
 }
 
-KeptFlagsRead ReadKeptFlags(const std::string& logPath) {
+void ForgetKeptSetFlags(const std::string& setKey) {
+  const std::string folder = KeptFlagsFolder();
+  if (folder.empty() || setKey.empty()) {
+    return;
+  }
+  const std::string owner = HashName(setKey);
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator it(PathFromUtf8(folder), error), end; !error && it != end;
+       it.increment(error)) {
+    const fs::path& path = it->path();
+    const std::string stem = Utf8FromPath(path.stem());
+    if (Utf8FromPath(path.extension()) == kExtension &&
+        stem.find(kSetSeparator) != std::string::npos && OwnerOf(path) == owner) {
+      files.push_back(path);
+    }
+  }
+  for (const fs::path& file : files) {
+    std::error_code ignored;  // absent already is fine
+    fs::remove(file, ignored);
+  }
+}
+
+KeptFlagsRead ReadKeptFlags(const std::string& logPath, const std::string& setKey) {
   KeptFlagsRead kept;
-  const std::string path = KeptFlagsPath(logPath);
+  const std::string path = KeptFlagsPath(logPath, setKey);
   std::error_code error;
   if (path.empty() || !fs::exists(PathFromUtf8(path), error)) {
     return kept;

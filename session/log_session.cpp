@@ -51,6 +51,7 @@ OpenResult LogSession::Open(const std::string& path) {
   OpenResult result = Load({path});
   if (result.outcome == OpenOutcome::kLoaded) {
     folders_.Clear();
+    setKey_.clear();
     RestoreKeptFlags(result);
   }
   return result;
@@ -79,9 +80,14 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
     if (result.outcome == OpenOutcome::kLoaded) {
       // The set as the user named it: a folder opens with the logs it holds then.
       [[maybe_unused]] const bool remembered = RememberRecentSet(paths);
+      setKey_ = RecentSetText(paths);
+      RestoreKeptFlags(result);
     }
   }
   if (result.outcome == OpenOutcome::kLoaded) {
+    // A folder of one log becomes a set when the next log joins: its flags are kept as the
+    // folder's from then on.
+    setKey_ = RecentSetText(paths);
     std::vector<std::string> named;
     for (const std::string& path : paths) {
       named.push_back(AbsolutePath(path));
@@ -96,6 +102,10 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
 }
 
 void LogSession::RestoreKeptFlags(OpenResult& result) {
+  if (logs_.Several()) {
+    RestoreKeptSetFlags(result);
+    return;
+  }
   KeptFlagsRead kept = ReadKeptFlags(path_);
   if (kept.state == KeptFlagsState::kDamaged) {
     result.keptFlagsDamaged = true;
@@ -162,18 +172,24 @@ std::size_t LogSession::TakeNotes(const std::vector<FlagNote>& notes) {
 }
 
 bool LogSession::ReplaceFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command) {
-  PushUndoLevel(std::move(command));
-  steps_ = std::move(steps);
-  const bool rowsChanged =
-      ChangeFlags([&flags](FlaggedList& current) { current = std::move(flags); });
+  const bool rowsChanged = PutFlags(std::move(flags), std::move(steps), std::move(command));
   KeepFlagsNow();
   return rowsChanged;
 }
 
+bool LogSession::PutFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command) {
+  PushUndoLevel(std::move(command));
+  steps_ = std::move(steps);
+  return ChangeFlags([&flags](FlaggedList& current) { current = std::move(flags); });
+}
+
 void LogSession::KeepFlagsNow() {
   keptStale_ = false;
-  // A kept file belongs to one log: the flags of a set would come back on its first log alone.
-  if (!HasLog() || logs_.Several()) {
+  if (!HasLog()) {
+    return;
+  }
+  if (logs_.Several()) {
+    KeepSetFlagsNow();
     return;
   }
   // Flags of very many records make a file of tens of megabytes, rewritten after every command:

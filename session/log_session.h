@@ -102,9 +102,10 @@ class LogSession {
   [[nodiscard]] OpenResult Open(const std::string& path);
   // Opens several logs as one list in time order (log_set.h), as Open does one; a folder among
   // `paths` stands for every *.pmlog file in it, by name. A single log so named is Open. When a
-  // log of the set cannot be read nothing changes and the reason names it. A set keeps no flags
-  // between sessions; it is one recent entry, as named. The folders named are looked at by
-  // Refresh for new logs and read anew by Reload.
+  // log of the set cannot be read nothing changes and the reason names it. A set is one recent
+  // entry, as named, and keeps its flags between sessions under that name, each log's share in
+  // a file of its own (kept_flags.h); they come back as one log's do. The folders named are
+  // looked at by Refresh for new logs and read anew by Reload.
   [[nodiscard]] OpenResult OpenLogs(const std::vector<std::string>& paths);
 
   // The flags and steps now, as a flag file holds them.
@@ -255,13 +256,20 @@ class LogSession {
   template <typename Change>
   bool ChangeFlags(Change&& change);
   void PushUndoLevel(std::string command);
+  // ReplaceFlags without keeping them.
+  bool PutFlags(FlaggedList flags, std::vector<FlagStep> steps, std::string command);
   FlagResult RunFlagCommand(FlagOperation operation, int field, std::string_view containingText,
                             const SearchProgress& progress);
   // Loads `path` in place of the open log, which stays when the load fails.
   OpenResult Load(const std::vector<std::string>& paths);
   void RestoreKeptFlags(OpenResult& result);
+  // The kept flags of a set: each log's share where its file belongs to it, the records it gained
+  // since and the logs new in the set flagged by the steps.
+  void RestoreKeptSetFlags(OpenResult& result);
   // Writes the flags and notes into the log's kept file, or removes it when there are none.
   void KeepFlagsNow();
+  // The same for a set: each log's share into its file for the set.
+  void KeepSetFlagsNow();
   void DropRowsPastEnd();
   // Refresh of one log, and of several: the newest log's new records join the end of the list.
   LiveUpdate RefreshOne();
@@ -277,6 +285,7 @@ class LogSession {
 
   LogSet logs_;
   std::string path_;
+  std::string setKey_;  // the set as named (RecentSetText); empty when one log was opened alone
   std::string chosenEncoding_;
   FlaggedList flags_;
   RecordNotes notes_;

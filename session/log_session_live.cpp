@@ -110,7 +110,7 @@ void LogSession::JoinNewLogs(LiveUpdate& update) {
   if (arrived.empty()) {
     return;
   }
-  // Flags that live looks gave one log are kept before it becomes one of a set, whose are not.
+  // Flags that live looks gave one log are kept as its own before it becomes one of a set.
   if (keptStale_ && !logs_.Several()) {
     KeepFlagsNow();
   }
@@ -149,6 +149,8 @@ void LogSession::JoinNewLogs(LiveUpdate& update) {
   update.change = update.change == LogChange::kNone ? LogChange::kGrew : update.change;
   update.appendedRecords += count - before;
   update.newlyFlagged += FlagJoinedPositions(before);
+  // The set's files, a new one among them, are written at the next command or when the logs go.
+  keptStale_ = keptStale_ || !flags_.Empty() || !steps_.empty();
   const uint32_t rows = rows_.NaturalRowCount();
   update.rowCountChanged = update.rowCountChanged || rows != rows_.RowCount();
   rows_.SetRowCount(rows);

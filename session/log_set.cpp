@@ -7,6 +7,7 @@
 #include "logmodel/flagged_list_builder.h"
 #include "logmodel/log_file_problem.h"
 #include "logmodel/log_file_shape.h"
+#include "logmodel/record_index_source.h"
 #include "session/number_text.h"
 #include "settings/path_separator.h"
 
@@ -169,29 +170,74 @@ std::optional<FlaggedList> LogSet::SearchBy(const LogMatches& matchesOf,
     found[log] = std::move(*hits);
     tested += logs_[log]->RecordCount();
   }
-  // Each log's hits move to the positions its runs take; a log laid end to end is one run.
+  return PositionsOf(found);
+}
+
+FlaggedList LogSet::PositionsOf(const std::vector<FlaggedList>& recordsPerLog) const {
+  if (!Several()) {
+    FlaggedList records = recordsPerLog.empty() ? FlaggedList() : recordsPerLog.front();
+    records.DropFrom(First().RecordCount());
+    return records;
+  }
+  // Each log's records move to the positions its runs take; a log laid end to end is one run.
   FlaggedListBuilder positions;
   std::vector<uint32_t> batch;
   uint64_t position = 0;
   timeline_.ForEachRun(0, [&](const LogTimeline::Run& run) {
     const uint64_t end = uint64_t{run.firstRecord} + run.count;
     batch.clear();
-    found[run.log].ForEachFrom(run.firstRecord, [&](uint32_t record) {
-      if (record >= end) {
-        return false;
-      }
-      batch.push_back(static_cast<uint32_t>(position + (record - run.firstRecord)));
-      if (batch.size() >= 65536) {
-        positions.Append(batch);
-        batch.clear();
-      }
-      return true;
-    });
+    if (run.log < recordsPerLog.size()) {
+      recordsPerLog[run.log].ForEachFrom(run.firstRecord, [&](uint32_t record) {
+        if (record >= end) {
+          return false;
+        }
+        batch.push_back(static_cast<uint32_t>(position + (record - run.firstRecord)));
+        if (batch.size() >= 65536) {
+          positions.Append(batch);
+          batch.clear();
+        }
+        return true;
+      });
+    }
     positions.Append(batch);
     position += run.count;
     return true;
   });
   return positions.Finish();
+}
+
+std::vector<FlaggedList> LogSet::RecordsPerLog(const FlaggedList& positions) const {
+  std::vector<FlaggedListBuilder> builders(logs_.size());
+  std::vector<std::vector<uint32_t>> batches(logs_.size());
+  constexpr std::size_t kBatch = 65536;
+  FlaggedRecordsSource source(positions);
+  // Every log's records stand in the list in their own order: each share comes out ascending.
+  ForEachPlace(source, [&](uint32_t, uint32_t log, uint32_t record) {
+    batches[log].push_back(record);
+    if (batches[log].size() == kBatch) {
+      builders[log].Append(batches[log]);
+      batches[log].clear();
+    }
+    return true;
+  });
+  std::vector<FlaggedList> perLog;
+  for (std::size_t log = 0; log < builders.size(); ++log) {
+    builders[log].Append(batches[log]);
+    perLog.push_back(builders[log].Finish());
+  }
+  return perLog;
+}
+
+std::vector<uint32_t> LogSet::ListedRecordCounts() const {
+  if (!Several()) {
+    return {First().RecordCount()};
+  }
+  std::vector<uint32_t> counts(logs_.size(), 0);
+  timeline_.ForEachRun(0, [&counts](const LogTimeline::Run& run) {
+    counts[run.log] += static_cast<uint32_t>(run.count);
+    return true;
+  });
+  return counts;
 }
 
 void LogSet::ForEachPlace(RecordIndexSource& positions,

@@ -69,6 +69,15 @@ class LogSet {
       std::function<std::optional<FlaggedList>(const OpenLog& log, const SearchProgress& progress)>;
   std::optional<FlaggedList> SearchBy(const LogMatches& matchesOf,
                                       const SearchProgress& progress) const;
+  // Each log's own records (one list a log, as LogCount() numbers them) as the positions they
+  // take in the list; records past what the list shows of a log are left out.
+  FlaggedList PositionsOf(const std::vector<FlaggedList>& recordsPerLog) const;
+  // The positions `positions` holds, split into each log's own records: one list a log.
+  std::vector<FlaggedList> RecordsPerLog(const FlaggedList& positions) const;
+  // How many records of each log the list shows: a log other than the one that ends the list
+  // may have grown since the list was laid out.
+  std::vector<uint32_t> ListedRecordCounts() const;
+
   // Calls visit(position, log, record) for the positions `positions` hands out (ascending), while
   // it returns true; positions past the end are skipped.
   void ForEachPlace(RecordIndexSource& positions,

@@ -50,6 +50,11 @@ RecentEntry RecentEntryOf(const std::string& stored) {
 }
 
 bool RememberRecentSet(const std::vector<std::string>& named) {
+  const std::string stored = RecentSetText(named);
+  return !stored.empty() && TryAddRecentFile(stored);
+}
+
+std::string RecentSetText(const std::vector<std::string>& named) {
   std::string stored;
   for (const std::string& path : named) {
     stored += AbsolutePath(path);
@@ -58,7 +63,7 @@ bool RememberRecentSet(const std::vector<std::string>& named) {
   if (named.size() > 1) {
     stored.pop_back();  // only a folder's one line ends in a break
   }
-  return !stored.empty() && TryAddRecentFile(stored);
+  return stored;
 }
 
 std::vector<RecentFileEntry> RecentFileEntries() {

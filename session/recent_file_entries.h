@@ -33,6 +33,8 @@ RecentEntry RecentEntryOf(const std::string& stored);
 // absolute. It is kept in a slot as one text, one path a line (a folder's line ends in a line
 // break of its own), so that older builds see no path they could open wrongly.
 [[nodiscard]] bool RememberRecentSet(const std::vector<std::string>& named);
+// The text RememberRecentSet keeps for `named`: what names the set wherever it is remembered.
+std::string RecentSetText(const std::vector<std::string>& named);
 
 // Records `path` as the most recently opened file, absolute and normalised, so that it opens
 // the same file from any working directory. False when the store could not be written.

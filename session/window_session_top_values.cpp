@@ -2,7 +2,6 @@
 // or the selected rows, and a double-click that flags what the field's search for one finds.
 
 #include "logmodel/flagged_list_builder.h"
-#include "logmodel/record_index_source.h"
 #include "logmodel/record_statistics_of_logs.h"
 #include "session/long_command_scope.h"
 #include "session/selected_rows_source.h"
@@ -29,35 +28,12 @@ FlaggedList SelectedRecords(const LogSession& session) {
   return builder.Finish();
 }
 
-// The positions `among` holds, split into each log's own records: every log's records stand in
-// the list in their own order, so each log's share comes out ascending.
-std::vector<FlaggedList> RecordsPerLog(const LogSet& logs, const FlaggedList& among) {
-  std::vector<FlaggedListBuilder> builders(logs.LogCount());
-  std::vector<std::vector<uint32_t>> batches(logs.LogCount());
-  constexpr std::size_t kBatch = 65536;
-  FlaggedRecordsSource positions(among);
-  logs.ForEachPlace(positions, [&](uint32_t, uint32_t log, uint32_t record) {
-    batches[log].push_back(record);
-    if (batches[log].size() == kBatch) {
-      builders[log].Append(batches[log]);
-      batches[log].clear();
-    }
-    return true;
-  });
-  std::vector<FlaggedList> perLog;
-  for (std::size_t log = 0; log < builders.size(); ++log) {
-    builders[log].Append(batches[log]);
-    perLog.push_back(builders[log].Finish());
-  }
-  return perLog;
-}
-
 // The records chosen, counted log by log over a set, with the progress of the list as a whole.
 LogsStatistics CountChosen(const LogSet& logs, StatisticKey key, const FlaggedList* among,
                            const SearchProgress& progress) {
   std::vector<FlaggedList> perLog;
   if (among != nullptr && logs.Several()) {
-    perLog = RecordsPerLog(logs, *among);
+    perLog = logs.RecordsPerLog(*among);
   }
   std::vector<LogToCount> toCount;
   for (std::size_t log = 0; log < logs.LogCount(); ++log) {
