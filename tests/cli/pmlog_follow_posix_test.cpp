@@ -359,8 +359,10 @@ TEST_F(PmlogFollowTest, ALogCutAndRefilledPastItsOldLengthBeforeALookIsPrintedFr
 }
 
 TEST_F(PmlogFollowTest, ACutInsideARecordWithTheWriterGoingOnIsSaidToMisalignTheRecords) {
-  FollowProcess follow(log_.directory(), {path()});
-  ASSERT_TRUE(follow.WaitUntilOpen(path()));
+  // From the start, so that the cut comes only once the records before it are printed: a program
+  // that has the file open may not have taken its size yet, and would take the cut one as its own.
+  FollowProcess follow(log_.directory(), {path(), "--from-start"});
+  ASSERT_TRUE(follow.WaitForOut([&](const std::string& out) { return out == SampleLines(); }));
   log_.Resize(2 * kRecordSize + 100);
   ASSERT_TRUE(follow.WaitForErr("pmlog: " + path() + ": file truncated\n")) << follow.Err();
   AppendWithWriter(path(), 3, 5, {"--rate", "0"});
