@@ -80,7 +80,7 @@ OpenResult LogSession::OpenLogs(const std::vector<std::string>& paths) {
     if (result.outcome == OpenOutcome::kLoaded) {
       // The set as the user named it: a folder opens with the logs it holds then.
       [[maybe_unused]] const bool remembered = RememberRecentSet(paths);
-      setKey_ = RecentSetText(paths);
+      setKey_ = RecentSetText(paths);  // the set's kept flags are named by it
       RestoreKeptFlags(result);
     }
   }

@@ -8,10 +8,13 @@
 
 namespace pelmora {
 
-LogSetInstants::LogSetInstants(const LogSet& logs) : logs_(logs) {
-  for (std::size_t log = 0; log < logs.LogCount(); ++log) {
-    perLog_.push_back(std::make_unique<OpenLogInstants>(logs.LogAt(log)));
+LogSetInstants::LogSetInstants(const LogSet& logs) : logs_(logs), perLog_(logs.LogCount()) {}
+
+const OpenLogInstants& LogSetInstants::Of(uint32_t log) const {
+  if (!perLog_[log]) {
+    perLog_[log] = std::make_unique<OpenLogInstants>(logs_.LogAt(log));
   }
+  return *perLog_[log];
 }
 
 uint32_t LogSetInstants::Count() const {
@@ -23,13 +26,13 @@ int64_t LogSetInstants::InstantAt(uint32_t position) const {
   if (!place) {
     return 0;
   }
-  return perLog_[place->log]->InstantAt(place->record);
+  return Of(place->log).InstantAt(place->record);
 }
 
 bool LogSetInstants::ForEachInstant(uint32_t first, uint32_t size,
                                     const std::function<void(uint32_t, int64_t)>& visit) const {
   if (!logs_.Several()) {
-    return perLog_.front()->ForEachInstant(first, size, visit);
+    return Of(0).ForEachInstant(first, size, visit);
   }
   if (size == 0) {
     return true;
@@ -48,9 +51,10 @@ bool LogSetInstants::ForEachInstant(uint32_t first, uint32_t size,
       return;
     }
     const uint32_t offset = stretch.position - stretch.record;
-    whole = perLog_[stretch.log]->ForEachInstant(
-        stretch.record, stretch.count,
-        [&](uint32_t record, int64_t instant) { visit(record + offset, instant); });
+    whole = Of(stretch.log)
+                .ForEachInstant(
+                    stretch.record, stretch.count,
+                    [&](uint32_t record, int64_t instant) { visit(record + offset, instant); });
   };
   RecordRangesSource positions({{first, first + (size - 1)}});
   uint64_t visited = 0;

@@ -25,8 +25,12 @@ class LogSetInstants final : public RecordInstants {
                       const std::function<void(uint32_t, int64_t)>& visit) const override;
 
  private:
+  // The reader of one log, made when a time of that log is first asked for: the strip's mark of
+  // the rows in view asks for two times at every paint, of one or two logs of a month.
+  const OpenLogInstants& Of(uint32_t log) const;
+
   const LogSet& logs_;
-  std::vector<std::unique_ptr<OpenLogInstants>> perLog_;
+  mutable std::vector<std::unique_ptr<OpenLogInstants>> perLog_;
 };
 
 }  // namespace pelmora
