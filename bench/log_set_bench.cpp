@@ -139,6 +139,14 @@ int main(int argc, char** argv) {
   std::snprintf(perPosition, sizeof perPosition, "%.3f ms a position", dragMs / kDragPositions);
   Report("scroll-bar drag, 200 positions", dragMs, perPosition);
 
+  // F5 with every row selected: the selection is carried over as each log's own records, so
+  // that a log slotted in by the reload does not move it onto other records.
+  [[maybe_unused]] const pelmora::WindowUpdate all = window.SelectAll();
+  const double reloadMs = MillisecondsOf(
+      [&] { [[maybe_unused]] const pelmora::WindowUpdate reloaded = window.Reload(0, {}); });
+  Report("F5 with every row selected", reloadMs,
+         std::to_string(session.Selection().Selection().RowCount()) + " rows selected after");
+
   if (!search) {
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);

@@ -18,6 +18,7 @@
 #include "session/list_columns.h"
 #include "session/number_text.h"
 #include "session/recent_file_entries.h"
+#include "session/selection_by_log.h"
 #include "session/unflagged_rows.h"
 #include "session/view_switch_selection.h"
 #include "settings/log_encoding_memory.h"
@@ -451,6 +452,19 @@ uint32_t LogSession::SetRowMode(RowMode mode) {
   return rows_.RowCount();
 }
 
+uint32_t LogSession::RowShowing(uint32_t position) const {
+  // Where the record is not shown, the row of the next record that is.
+  switch (rows_.Mode()) {
+    case RowMode::kAllRecords:
+      break;
+    case RowMode::kFlaggedOnly:
+      return flags_.Rank(position);
+    case RowMode::kUnflaggedOnly:
+      return position - flags_.Rank(position);
+  }
+  return position;
+}
+
 SelectionController LogSession::SelectedRecords() const {
   SelectionController records;
   ViewSelection selected;
@@ -777,6 +791,12 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   // replaced) has other records under those numbers.
   RecordNotes notes = notes_;
   const std::optional<uint64_t> firstRecord = firstRecordHash_;
+  // Logs laid out anew (a folder read again may slot a log in before others) move positions:
+  // the selection and the top of the view stay on their records, not on their row numbers.
+  std::optional<SelectionByLog> byLog;
+  if (logs_.Several() || folders_.Any()) {
+    byLog.emplace(logs_, selectedRecords, rows_.RecordAt(topRow));
+  }
   const OpenResult opened = Load(paths);
   if (opened.outcome != OpenOutcome::kLoaded) {
     result.outcome =
@@ -807,13 +827,17 @@ ReloadResult LogSession::Reload(uint32_t topRow, const SearchProgress& progress)
   }
   KeepFlagsNow();
   flagCursor_ = -1;
-  selection_.Replace(selectedRecords.Selection().Ranges(), selectedRecords.FocusRow(),
-                     selectedRecords.AnchorRow());
+  const SelectionController kept = byLog ? byLog->In(logs_) : selectedRecords;
+  selection_.Replace(kept.Selection().Ranges(), kept.FocusRow(), kept.AnchorRow());
   DropRowsPastEnd();
   const uint32_t rows = SetRowMode(mode);
   result.outcome = ReloadOutcome::kReloaded;
   if (rows > 0) {
-    result.rowToShow = follow_.On() ? rows - 1 : std::min(topRow, rows - 1);
+    uint32_t top = topRow;
+    if (const std::optional<uint32_t> position = byLog ? byLog->TopIn(logs_) : std::nullopt) {
+      top = RowShowing(*position);
+    }
+    result.rowToShow = follow_.On() ? rows - 1 : std::min(top, rows - 1);
   }
   return result;
 }

@@ -251,6 +251,8 @@ class LogSession {
   // rows shown now (records not shown drop out).
   SelectionController SelectedRecords() const;
   void SelectRecords(const SelectionController& records);
+  // The row of the view shown now that shows the record at `position`, or the next one shown.
+  uint32_t RowShowing(uint32_t position) const;
   // Lets `change` alter the flags; the flag cursor starts again and the flagged-only view's
   // selection stays on its records where they are still shown. Whether the view's rows changed.
   template <typename Change>

@@ -240,6 +240,21 @@ std::vector<uint32_t> LogSet::ListedRecordCounts() const {
   return counts;
 }
 
+void LogSet::ForEachRun(const std::function<bool(const LogTimeline::Run&, uint64_t)>& visit) const {
+  if (!Several()) {
+    if (!logs_.empty() && First().RecordCount() > 0) {
+      visit({0, 0, First().RecordCount()}, 0);
+    }
+    return;
+  }
+  uint64_t position = 0;
+  timeline_.ForEachRun(0, [&](const LogTimeline::Run& run) {
+    const bool more = visit(run, position);
+    position += run.count;
+    return more;
+  });
+}
+
 void LogSet::ForEachPlace(RecordIndexSource& positions,
                           const std::function<bool(uint32_t, uint32_t, uint32_t)>& visit) const {
   uint32_t next = 0;

@@ -78,6 +78,11 @@ class LogSet {
   // may have grown since the list was laid out.
   std::vector<uint32_t> ListedRecordCounts() const;
 
+  // Calls visit(run, position) for the runs of the list in order, while it returns true: the
+  // records [run.firstRecord, run.firstRecord + run.count) of run.log stand side by side from
+  // `position`. One log is one run.
+  void ForEachRun(const std::function<bool(const LogTimeline::Run&, uint64_t)>& visit) const;
+
   // Calls visit(position, log, record) for the positions `positions` hands out (ascending), while
   // it returns true; positions past the end are skipped.
   void ForEachPlace(RecordIndexSource& positions,

@@ -151,6 +151,40 @@ TEST_F(LogFoldersTest, ALogThatDoesNotGoAtTheEndIsSaidAndReloadPlacesIt) {
   EXPECT_FALSE(session.Refresh().statusChanged);
 }
 
+// F5 slots earlier and interleaving logs in among the list's: every position after them moves,
+// and the selection, the focus and the top of the view stay on their records.
+TEST_F(LogFoldersTest, AReloadThatSlotsLogsInKeepsTheSelectionOnItsRecords) {
+  WindowSession window;
+  LogSession& session = window.Session();
+  OpenMondayAndTuesday(session);  // 100 101 102 200 201
+  Write("wed.pmlog", Minutes(kJuly3At2200 + 2 * kDay, 2, 3));
+  ASSERT_EQ(window.Reload(0, {}).title, "mon.pmlog and 2 more PelmoraLog");
+  ASSERT_EQ(session.Flag(kEventId, "135").outcome, FlagOutcome::kDone);  // 100 102 200 300
+  session.Selection().Replace({{2, 3}}, 5, 2);                           // 102-200, focus 300
+  Write("sun.pmlog", Minutes(kJuly3At2200 - kDay, 2, 5));
+  Write("wed-b.pmlog", Minutes(kJuly3At2200 + 2 * kDay + 30, 2, 6));
+
+  const WindowUpdate reloaded = window.Reload(3, {});
+  ASSERT_EQ(ThreadsOf(session), (std::vector<std::string>{"500", "501", "100", "101", "102", "200",
+                                                          "201", "300", "600", "301", "601"}));
+  EXPECT_EQ(session.Selection().Selection().Ranges(), (std::vector<RowRange>{{4, 5}}));
+  EXPECT_EQ(session.Selection().FocusRow(), 7);
+  EXPECT_EQ(session.Selection().AnchorRow(), 4);
+  EXPECT_EQ(reloaded.rowToShow, 5u);  // "200", the top row before
+
+  // In the flagged-only view the rows are the flags: 500 100 102 200 300 600.
+  ASSERT_TRUE(window.SetFlaggedOnly(true).flaggedOnlyChecked);
+  session.Selection().Replace({{2, 3}}, 3, 2);  // 102 and 200, focus on 200
+  // 700 and 702 are flagged and fall among Monday's: 500 100 700 102 702 200 300 600.
+  Write("mon-b.pmlog", Minutes(kJuly3At2200 + 90, 3, 7));
+  const WindowUpdate again = window.Reload(3, {});
+  ASSERT_EQ(session.RowCount(), 8u);
+  EXPECT_EQ(session.Rows().CellText(3, static_cast<int>(ListColumn::kThread)), "102");
+  EXPECT_EQ(session.Selection().Selection().Ranges(), (std::vector<RowRange>{{3, 3}, {5, 5}}));
+  EXPECT_EQ(session.Selection().FocusRow(), 5);
+  EXPECT_EQ(again.rowToShow, 5u);  // "200", the top row before
+}
+
 // A log is created empty and written a moment later; until it holds a whole record it is neither
 // placed nor said.
 TEST_F(LogFoldersTest, AnEmptyNewLogJoinsOnceItHoldsAWholeRecord) {
