@@ -287,6 +287,16 @@ LogRefresh OpenLog::Refresh() {
   return result;
 }
 
+bool OpenLog::FollowRename(const std::string& path) {
+  // A file still under its old name got a second name (a link), not a new one.
+  if (!identity_ || IdentityOfPath(path.c_str()) != identity_ ||
+      IdentityOfPath(path_.c_str()) == identity_) {
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
 void OpenLog::KeepTimeBase(int64_t timeBase) {
   timeBase_ = timeBase;
   hasTimeBase_ = true;

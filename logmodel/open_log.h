@@ -97,6 +97,9 @@ class OpenLog {
   const std::optional<FileIdentity>& Identity() const { return identity_; }
   // The path of the last load, as given.
   const std::string& Path() const { return path_; }
+  // The loaded file now has the name `path` (a server renamed it to rotate): looks follow it
+  // there. False, and nothing changes, when `path` names another file.
+  [[nodiscard]] bool FollowRename(const std::string& path);
 
   // The encoding the records' text is read, searched and exported in; kLocale until set. A load
   // keeps it: it belongs to whoever chose it, not to the file's bytes.

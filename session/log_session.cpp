@@ -637,6 +637,9 @@ LiveUpdate LogSession::Refresh() {
   if (!busy.Entered() || !HasLog()) {
     return {};
   }
+  if (folders_.Any()) {
+    FollowRenamedLogs();
+  }
   LiveUpdate update = logs_.Several() ? RefreshSet() : RefreshOne();
   if (folders_.Any()) {
     JoinNewLogs(update);

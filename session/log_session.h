@@ -278,6 +278,8 @@ class LogSession {
   LiveUpdate RefreshSet();
   // The logs that appeared in the opened folders since the last look join the list's end.
   void JoinNewLogs(LiveUpdate& update);
+  // A held log renamed within the opened folders is followed to its new name.
+  void FollowRenamedLogs();
   // Flags the positions from `from` on, which joined the list's end, by the steps since Clear.
   uint32_t FlagJoinedPositions(uint32_t from);
   // The flags `steps` leave on the records open, starting from none; nothing when cancelled.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "logmodel/file_identity.h"
 #include "logmodel/log_record.h"
 #include "session/log_session.h"
 #include "session/number_text.h"
@@ -103,6 +104,23 @@ LiveUpdate LogSession::RefreshSet() {
     update.rowToShow = rows - 1;
   }
   return update;
+}
+
+void LogSession::FollowRenamedLogs() {
+  // A server that rotates by renaming leaves its log under a new name and starts another under
+  // the old one. The log is the same file: it is followed to its new name (its records, flags and
+  // notes stay where they are), and the file under the old name joins as the next log.
+  for (const std::string& path : folders_.NewLogs(logs_.Paths())) {
+    const std::optional<FileIdentity> identity = IdentityOfPath(path.c_str());
+    if (!identity) {
+      continue;
+    }
+    for (std::size_t log = 0; log < logs_.LogCount(); ++log) {
+      if (logs_.LogAt(log).Identity() == identity && logs_.FollowRename(log, path)) {
+        break;
+      }
+    }
+  }
 }
 
 void LogSession::JoinNewLogs(LiveUpdate& update) {

@@ -311,6 +311,15 @@ LogSet::Look LogSet::Refresh() {
   return look;
 }
 
+bool LogSet::FollowRename(std::size_t log, const std::string& path) {
+  if (log >= logs_.size() || !logs_[log]->FollowRename(path)) {
+    return false;
+  }
+  paths_[log] = path;
+  lastPosition_ = UINT32_MAX;
+  return true;
+}
+
 LogSet::Joining LogSet::JoinAtEnd(const std::string& path) {
   Joining joining;
   if (logs_.size() >= LogTimeline::kMaxLogs) {

@@ -128,6 +128,10 @@ class LogSet {
   // own log (FlagAppendedRecords): what the flags of records that joined the end since `from` are.
   std::vector<uint32_t> FlagPositionsFrom(const std::vector<FlagStep>& steps, uint32_t from) const;
 
+  // The log `log` was renamed to `path` (OpenLog::FollowRename); false when `path` names
+  // another file.
+  [[nodiscard]] bool FollowRename(std::size_t log, const std::string& path);
+
   // Every log is read in `encoding`.
   void SetEncoding(const TextEncoding& encoding);
 

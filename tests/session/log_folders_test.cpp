@@ -185,6 +185,37 @@ TEST_F(LogFoldersTest, AReloadThatSlotsLogsInKeepsTheSelectionOnItsRecords) {
   EXPECT_EQ(again.rowToShow, 5u);  // "200", the top row before
 }
 
+// Rotation by renaming: the server renames the log it wrote and starts a new one under the old
+// name. The renamed file is the log the window holds, followed to its new name; the new file is
+// the next log, which joins the end. Neither is said to have appeared, been replaced or deleted.
+TEST_F(LogFoldersTest, ALogRenamedByRotationIsFollowedAndTheNewFileUnderItsNameJoins) {
+  Write("mon.pmlog", Minutes(kJuly3At2200, 3, 1));
+  const std::string current = Write("sunucu.pmlog", Minutes(kJuly3At2200 + kDay, 2, 2));
+  ASSERT_EQ(session_.OpenLogs({folder_.directory()}).outcome, OpenOutcome::kLoaded);
+  ASSERT_EQ(session_.Flag(kEventId, "135").outcome, FlagOutcome::kDone);  // 100 102 200
+  session_.Selection().SelectOnly(4);
+
+  const std::string renamed = folder_.directory() + "/sunucu-" + kWednesday;
+  std::filesystem::rename(PathFromUtf8(current), PathFromUtf8(renamed));
+  Write("sunucu.pmlog", Minutes(kJuly3At2200 + 2 * kDay, 3, 3));
+  const LiveUpdate look = session_.Refresh();
+  EXPECT_TRUE(look.logJoined);
+  EXPECT_EQ(look.joinedText, "sunucu.pmlog joined the list (3 records).");
+  EXPECT_EQ(session_.LiveNotice(), "");
+  EXPECT_EQ(session_.Logs().PathOf(1), renamed);
+  EXPECT_EQ(Threads(),
+            (std::vector<std::string>{"100", "101", "102", "200", "201", "300", "301", "302"}));
+  EXPECT_EQ(session_.Flags().Indices(), (std::vector<uint32_t>{0, 2, 3, 5, 7}));
+  EXPECT_EQ(session_.Selection().FocusRow(), 4);
+  EXPECT_FALSE(session_.Refresh().statusChanged);
+
+  // A second name for a log still under its own is no rename: it is a log of its own to place.
+  std::filesystem::create_hard_link(PathFromUtf8(folder_.directory() + "/mon.pmlog"),
+                                    PathFromUtf8(folder_.directory() + "/mon-copy.pmlog"));
+  [[maybe_unused]] const LiveUpdate linked = session_.Refresh();
+  EXPECT_EQ(session_.Logs().PathOf(0), folder_.directory() + "/mon.pmlog");
+}
+
 // A log is created empty and written a moment later; until it holds a whole record it is neither
 // placed nor said.
 TEST_F(LogFoldersTest, AnEmptyNewLogJoinsOnceItHoldsAWholeRecord) {
