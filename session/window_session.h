@@ -20,6 +20,7 @@
 #include "session/timeline_strip.h"
 #include "session/top_value_records.h"
 #include "session/top_values_table.h"
+#include "session/window_texts.h"
 #include "session/window_update.h"
 
 namespace pelmora {
@@ -153,6 +154,11 @@ class WindowSession {
                               const SearchProgress& progress);
   WindowUpdate TopValueDoubleClicked(std::size_t row, FlagOperation operation,
                                      const SearchProgress& progress);
+  // A double-click (or Enter) on `row` as the window sees it: with Ctrl held it unflags, without
+  // it flags; and the command whose progress window it shows meanwhile.
+  WindowUpdate TopValueDoubleClicked(std::size_t row, bool controlHeld,
+                                     const SearchProgress& progress);
+  static LongCommand TopValueDoubleClickCommand(bool controlHeld);
 
   // A list cell's context menu (window_session_cell_menu.cpp): the menu for `row` and `column`,
   // or for the focused row from the keyboard, kept until the next one is asked for; and the

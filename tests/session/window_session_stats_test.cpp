@@ -377,6 +377,19 @@ TEST_F(WindowSessionStatsTest, ADoubleClickFlagsWhatTheCommandLineFlagsAndCtrlUn
   EXPECT_FALSE(window_.TopValueDoubleClicked(1000, FlagOperation::kFlag, {}).result);
 }
 
+// The window hands over whether Ctrl was held; the session says what that does and which
+// progress the window shows meanwhile.
+TEST_F(WindowSessionStatsTest, ADoubleClickWithCtrlHeldUnflagsWithoutItFlags) {
+  const std::size_t ip = TopValueFieldIndex(StatisticKey::kIpAddress);
+  ASSERT_FALSE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).refused);
+  ASSERT_FALSE(window_.TopValueDoubleClicked(0, false, {}).refused);
+  EXPECT_EQ(window_.Session().Flags().Count(), kRecords / 3);
+  ASSERT_FALSE(window_.TopValueDoubleClicked(0, true, {}).refused);
+  EXPECT_EQ(window_.Session().Flags().Count(), 0u);
+  EXPECT_EQ(WindowSession::TopValueDoubleClickCommand(false), LongCommand::kFlag);
+  EXPECT_EQ(WindowSession::TopValueDoubleClickCommand(true), LongCommand::kUnflag);
+}
+
 TEST_F(WindowSessionStatsTest, WhileALongCommandRunsTheStripAndTopValuesAreRefused) {
   const std::size_t ip = TopValueFieldIndex(StatisticKey::kIpAddress);
   ASSERT_FALSE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).refused);
