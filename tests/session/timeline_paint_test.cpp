@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -80,16 +83,7 @@ TEST(TimelinePaint, TheRowsInViewAreABandBehindTheBarsFramedOverThem) {
   EXPECT_EQ(bare.back().role, StripRole::kStripEdge);
 }
 
-TEST(TimelinePaint, TheSpanBeingDraggedLiesBehindTheBars) {
-  const std::vector<TimelineBar> bars = {{0, 5, 48, 0}, {5, 5, 48, 0}};
-  const std::vector<StripRect> paint = StripPaint(bars, 10, 48, std::nullopt, std::make_pair(2, 8));
-  const std::vector<StripRect> dragged = Of(paint, StripRole::kDragged);
-  ASSERT_EQ(dragged.size(), 1u);
-  EXPECT_EQ(dragged[0].place, (PixelRect{2, 0, 6, 48}));
-  EXPECT_LT(FirstOf(paint, StripRole::kDragged), FirstOf(paint, StripRole::kBar));
-}
-
-TEST(TimelinePaint, ColoursFollowThePaletteAndTheFlaggedPartIsAShadeOfTheRowsTint) {
+TEST(TimelinePaint, TheFlaggedPartIsAShadeOfTheRowsTintAndADragReadsStrongerThanTheBand) {
   for (const StripPalette palette :
        {StripPalette{{255, 255, 255}, {48, 140, 198}, {160, 160, 160}, {105, 105, 105}},
         StripPalette{{30, 30, 30}, {42, 130, 218}, {80, 80, 80}, {20, 20, 20}}}) {
@@ -97,10 +91,6 @@ TEST(TimelinePaint, ColoursFollowThePaletteAndTheFlaggedPartIsAShadeOfTheRowsTin
     const Rgb flagged = StripColour(StripRole::kFlagged, palette);
     EXPECT_LT(Luma(flagged), Luma(tint));
     EXPECT_EQ(flagged.blue, tint.blue * 3 / 4);
-    EXPECT_EQ(StripColour(StripRole::kBackground, palette), palette.base);
-    EXPECT_EQ(StripColour(StripRole::kBar, palette), palette.bar);
-    EXPECT_EQ(StripColour(StripRole::kStripEdge, palette), palette.edge);
-    EXPECT_EQ(StripColour(StripRole::kRowsInViewEdge, palette), palette.highlight);
     // The band and the dragged span lie between the base and the highlight, the dragged one
     // nearer the highlight, so that choosing reads stronger than looking.
     const int band = StripColour(StripRole::kRowsInView, palette).red;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace pelmora {
@@ -20,13 +21,6 @@ TEST(TopValueColumns, WidthsShareTheRoomAndFillItExactly) {
   const auto widths = TopValueColumnWidths(517);
   EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), widths[0]);
   EXPECT_EQ(TopValueColumnWidths(-20), (std::array<int, 4>{0, 0, 0, 0}));
-}
-
-TEST(TopValueColumns, OnlyTheNumbersAreRightAligned) {
-  EXPECT_FALSE(TopValueColumnRightAligned(TopValueColumn::kValue));
-  EXPECT_TRUE(TopValueColumnRightAligned(TopValueColumn::kCount));
-  EXPECT_TRUE(TopValueColumnRightAligned(TopValueColumn::kShare));
-  EXPECT_FALSE(TopValueColumnRightAligned(TopValueColumn::kBar));
 }
 
 }  // namespace

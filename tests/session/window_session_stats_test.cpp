@@ -239,6 +239,13 @@ TEST_F(WindowSessionStatsTest, ThePaintListDrawsTheBarsTheRowsInViewAndTheDrag) 
                             })->place;
   EXPECT_EQ(dragged.left, Middle(2));
   EXPECT_EQ(dragged.Right(), Middle(5));
+  // Behind the bars, so that their counts stay readable while a span is chosen.
+  const auto firstOf = [&dragging](StripRole role) {
+    return std::find_if(dragging.begin(), dragging.end(),
+                        [role](const StripRect& each) { return each.role == role; }) -
+           dragging.begin();
+  };
+  EXPECT_LT(firstOf(StripRole::kDragged), firstOf(StripRole::kBar));
   ASSERT_TRUE(window_.TimelinePressCancelled().timelineChanged);
   EXPECT_EQ(count(window_.TimelinePaint(0, 10), StripRole::kDragged), 0);
 }
