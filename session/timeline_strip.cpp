@@ -37,6 +37,11 @@ int Scaled(uint64_t value, uint64_t largest, int height) {
 
 }  // namespace
 
+int TimelineStrip::HeightAt(int dpi) {
+  constexpr int kDesignDpi = 96;
+  return std::max(kHeight, (kHeight * dpi + kDesignDpi / 2) / kDesignDpi);
+}
+
 void TimelineStrip::Rebuild(const RecordInstants& instants, const FlaggedList* flags, int width,
                             int height, const ScanProgress& progress) {
   width_ = std::max(width, 0);

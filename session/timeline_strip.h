@@ -30,6 +30,10 @@ class TimelineStrip {
   static constexpr int kMinimumFlaggedHeight = 4;
   static constexpr int kHeight = 48;
 
+  // The strip's height in pixels on a screen of `dpi` dots per inch: kHeight at 96, in
+  // proportion above, never less.
+  static int HeightAt(int dpi);
+
   // Builds the bars of the records `instants` gives (one log, or several as one list) with
   // `flags` (may be null) for a strip `width` pixels wide and `height` high. Reads a few thousand
   // record times for records in time order (see BuildTimeHistogram); `progress` hears of a log

@@ -1,5 +1,6 @@
 #include "session/top_values_table.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "logmodel/encoded_text.h"
@@ -58,6 +59,36 @@ void TopValuesTable::Fill(const RecordStatistics& statistics, StatisticKey key,
     row.bar = largest > 0 ? static_cast<double>(count) / static_cast<double>(largest) : 0;
     rows_.push_back(std::move(row));
   }
+}
+
+std::string TopValuesTable::CellText(std::size_t row, TopValueColumn column) const {
+  if (row >= rows_.size()) {
+    return {};
+  }
+  switch (column) {
+    case TopValueColumn::kValue:
+      return rows_[row].value;
+    case TopValueColumn::kCount:
+      return GroupedNumber(rows_[row].count);
+    case TopValueColumn::kShare:
+      return Percent(rows_[row].share);
+    case TopValueColumn::kBar:
+      break;
+  }
+  return {};
+}
+
+PixelRect TopValuesTable::BarIn(std::size_t row, PixelRect cell) const {
+  // A bar the cell's full height would merge with the bars of the rows above and below.
+  constexpr int kInsetX = 2;
+  constexpr int kInsetY = 3;
+  if (row >= rows_.size()) {
+    return {cell.left, cell.top, 0, 0};
+  }
+  const int room = std::max(cell.width - 2 * kInsetX, 0);
+  const double fraction = std::clamp(rows_[row].bar, 0.0, 1.0);
+  return {cell.left + kInsetX, cell.top + kInsetY, static_cast<int>(room * fraction),
+          std::max(cell.height - 2 * kInsetY, 0)};
 }
 
 std::string TopValuesTable::Summary() const {

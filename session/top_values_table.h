@@ -10,6 +10,8 @@
 #include "logmodel/flag_operation.h"
 #include "logmodel/record_statistics.h"
 #include "logmodel/text_encoding.h"
+#include "session/pixel_rect.h"
+#include "session/top_value_columns.h"
 
 namespace pelmora {
 
@@ -53,6 +55,12 @@ class TopValuesTable {
             std::size_t rows = kDefaultRows);
 
   const std::vector<TopValueRow>& Rows() const { return rows_; }
+  // The text of a cell: the value, its count grouped by thousands, its share in per cent to two
+  // places as the CSV has it; nothing in the bar's cell, nor past the rows.
+  std::string CellText(std::size_t row, TopValueColumn column) const;
+  // Where the bar of `row` is filled in its cell `cell`: inset from the cell's edges, as long
+  // as the row's count against the largest; empty past the rows.
+  PixelRect BarIn(std::size_t row, PixelRect cell) const;
   StatisticKey Key() const { return key_; }
   // "225,642 values in 3,441,480 records" and, where the tally had to cut, that the counts of
   // the tail are approximate.

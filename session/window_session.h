@@ -15,9 +15,12 @@
 #include "session/list_key.h"
 #include "session/log_session.h"
 #include "session/session_commands.h"
+#include "session/strip_pointer.h"
+#include "session/timeline_paint.h"
 #include "session/timeline_strip.h"
 #include "session/top_value_records.h"
 #include "session/top_values_table.h"
+#include "session/window_texts.h"
 #include "session/window_update.h"
 
 namespace pelmora {
@@ -126,6 +129,21 @@ class WindowSession {
   WindowUpdate TimelineDragged(int x1, int x2);
   std::string TimelineTooltip(int x) const { return timeline_.TooltipAt(x); }
   std::optional<std::pair<int, int>> TimelineSpanOfRows(uint32_t firstRow, uint32_t lastRow) const;
+  // The left button on the strip, as the window hands it over: a press, the pointer moving
+  // with it held, its release (a click or a drag, answered as TimelineClicked or
+  // TimelineDragged) and the press dropped when another window takes the mouse. Each answers
+  // timelineChanged when the span being chosen must be drawn again.
+  WindowUpdate TimelinePressed(int x);
+  WindowUpdate TimelineMoved(int x);
+  WindowUpdate TimelineReleased(int x);
+  WindowUpdate TimelinePressCancelled();
+  // The pixels [left, right) a drag under way is choosing; nothing while there is none.
+  std::optional<std::pair<int, int>> TimelineDraggedSpan() const {
+    return timelinePointer_.DraggedSpan();
+  }
+  // What to fill to draw the strip (in the size ResizeTimeline gave) while the list shows
+  // `rowsInView` rows from `topRow`.
+  std::vector<StripRect> TimelinePaint(uint32_t topRow, uint32_t rowsInView) const;
 
   // View > Top Values (window_session_top_values.cpp): the values of the field at
   // `fieldIndex` in kTopValueFields counted over the records chosen; a double-click on a row
@@ -136,6 +154,11 @@ class WindowSession {
                               const SearchProgress& progress);
   WindowUpdate TopValueDoubleClicked(std::size_t row, FlagOperation operation,
                                      const SearchProgress& progress);
+  // A double-click (or Enter) on `row` as the window sees it: with Ctrl held it unflags, without
+  // it flags; and the command whose progress window it shows meanwhile.
+  WindowUpdate TopValueDoubleClicked(std::size_t row, bool controlHeld,
+                                     const SearchProgress& progress);
+  static LongCommand TopValueDoubleClickCommand(bool controlHeld);
 
   // A list cell's context menu (window_session_cell_menu.cpp): the menu for `row` and `column`,
   // or for the focused row from the keyboard, kept until the next one is asked for; and the
@@ -164,6 +187,7 @@ class WindowSession {
   int timelineHeight_ = TimelineStrip::kHeight;
   std::chrono::steady_clock::time_point timelineBuilt_{};
   bool timelineStale_ = false;
+  StripPointer timelinePointer_;
   TopValuesTable topValues_;
   // Which records the shown table counted: one of the flagged records goes stale with every flag
   // command.

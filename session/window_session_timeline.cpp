@@ -2,6 +2,8 @@
 // bar's first record and a drag selects the records of the bars it crossed.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 #include "session/flag_rank.h"
 #include "session/log_set_instants.h"
@@ -133,6 +135,48 @@ std::optional<std::pair<int, int>> WindowSession::TimelineSpanOfRows(uint32_t fi
     return std::nullopt;
   }
   return timeline_.SpanOf(LogSetInstants(session_.Logs()), *firstRecord, *lastRecord);
+}
+
+WindowUpdate WindowSession::TimelinePressed(int x) {
+  if (busy_) {
+    // No span is begun that the long command's answer could not take back.
+    return WindowUpdate::Refused();
+  }
+  timelinePointer_.Press(x);
+  return {};
+}
+
+WindowUpdate WindowSession::TimelineMoved(int x) {
+  WindowUpdate update;
+  update.timelineChanged = timelinePointer_.Move(x);
+  return update;
+}
+
+WindowUpdate WindowSession::TimelineReleased(int x) {
+  const bool spanShown = timelinePointer_.DraggedSpan().has_value();
+  const std::optional<StripGesture> gesture = timelinePointer_.Release(x);
+  if (!gesture) {
+    return {};
+  }
+  WindowUpdate update =
+      gesture->drag ? TimelineDragged(gesture->from, gesture->to) : TimelineClicked(gesture->from);
+  update.timelineChanged = update.timelineChanged || spanShown;
+  return update;
+}
+
+WindowUpdate WindowSession::TimelinePressCancelled() {
+  WindowUpdate update;
+  update.timelineChanged = timelinePointer_.Cancel();
+  return update;
+}
+
+std::vector<StripRect> WindowSession::TimelinePaint(uint32_t topRow, uint32_t rowsInView) const {
+  // A list too low for a whole row still shows where its top row is.
+  const uint32_t rows = std::max<uint32_t>(rowsInView, 1);
+  const auto lastRow = static_cast<uint32_t>(
+      std::min<uint64_t>(uint64_t{topRow} + rows - 1, std::numeric_limits<uint32_t>::max()));
+  return StripPaint(timeline_.Bars(), timelineWidth_, timelineHeight_,
+                    TimelineSpanOfRows(topRow, lastRow), timelinePointer_.DraggedSpan());
 }
 
 }  // namespace pelmora

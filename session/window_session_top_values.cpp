@@ -116,4 +116,14 @@ WindowUpdate WindowSession::TopValueDoubleClicked(std::size_t row, FlagOperation
   return ShapeFlags(step->operation, step->field, step->text, progress);
 }
 
+LongCommand WindowSession::TopValueDoubleClickCommand(bool controlHeld) {
+  return controlHeld ? LongCommand::kUnflag : LongCommand::kFlag;
+}
+
+WindowUpdate WindowSession::TopValueDoubleClicked(std::size_t row, bool controlHeld,
+                                                  const SearchProgress& progress) {
+  return TopValueDoubleClicked(row, controlHeld ? FlagOperation::kUnflag : FlagOperation::kFlag,
+                               progress);
+}
+
 }  // namespace pelmora

@@ -1,15 +1,18 @@
 #include "viewer/share_bar_delegate.h"
 
 #include <QPainter>
-#include <algorithm>
+
+ShareBarDelegate::ShareBarDelegate(const pelmora::TopValuesTable& values, QObject* parent)
+    : QStyledItemDelegate(parent), values_(values) {}
 
 void ShareBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
-  const double fraction = std::clamp(index.data(Qt::UserRole).toDouble(), 0.0, 1.0);
-  QRect bar = option.rect.adjusted(2, 3, -2, -3);
-  bar.setWidth(static_cast<int>(bar.width() * fraction));
-  if (bar.width() > 0) {
-    painter->fillRect(bar, option.palette.color(QPalette::Highlight));
+  const QRect& cell = option.rect;
+  const pelmora::PixelRect bar = values_.BarIn(static_cast<std::size_t>(index.row()),
+                                               {cell.x(), cell.y(), cell.width(), cell.height()});
+  if (!bar.Empty()) {
+    painter->fillRect(bar.left, bar.top, bar.width, bar.height,
+                      option.palette.color(QPalette::Highlight));
   }
 }

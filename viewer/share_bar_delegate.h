@@ -2,14 +2,18 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a Top Values row's bar: the highlight colour across the fraction of the cell that the
-// item's Qt::UserRole value (0 to 1) gives.
+#include "session/top_values_table.h"
+
+// Draws a Top Values row's bar in the highlight colour where the table says it goes.
 class ShareBarDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  ShareBarDelegate(const pelmora::TopValuesTable& values, QObject* parent);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+
+ private:
+  const pelmora::TopValuesTable& values_;
 };

@@ -2,15 +2,14 @@
 
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 #include "session/window_session.h"
 
 class RecordListView;
 
 // The strip of bars above the record list: records per time bucket, the flagged part of each in
-// the flag tint and the rows in view framed. It draws what the session's TimelineStrip holds and
-// hands clicks, drags, tooltips and its size to the session; the answers go to `apply`.
+// the flag tint and the rows in view framed. It fills what the session's paint list holds and
+// hands the mouse, tooltips and its size to the session; the answers go to `apply`.
 class TimelineStripView : public QWidget {
   Q_OBJECT
 
@@ -34,6 +33,4 @@ class TimelineStripView : public QWidget {
   pelmora::WindowSession& window_;
   const RecordListView& list_;
   std::function<void(const pelmora::WindowUpdate&)> apply_;
-  std::optional<int> pressX_;
-  int dragX_ = 0;
 };

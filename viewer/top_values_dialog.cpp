@@ -26,7 +26,7 @@ QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-enum Column { kValue, kCount, kShare, kBar };
+constexpr int kBar = static_cast<int>(pelmora::TopValueColumn::kBar);
 
 }  // namespace
 
@@ -56,9 +56,7 @@ TopValuesDialog::TopValuesDialog(pelmora::WindowSession& window,
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->verticalHeader()->hide();
-  table_->horizontalHeader()->setSectionResizeMode(kValue, QHeaderView::Stretch);
-  table_->horizontalHeader()->setSectionResizeMode(kBar, QHeaderView::Stretch);
-  table_->setItemDelegateForColumn(kBar, new ShareBarDelegate(table_));
+  table_->setItemDelegateForColumn(kBar, new ShareBarDelegate(window_.TopValues(), table_));
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("topValuesSummary"));
   auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
@@ -127,19 +125,15 @@ void TopValuesDialog::recount() {
 void TopValuesDialog::showTable() {
   const pelmora::TopValuesTable& values = window_.TopValues();
   table_->setRowCount(static_cast<int>(values.Rows().size()));
-  int row = 0;
-  for (const pelmora::TopValueRow& each : values.Rows()) {
-    table_->setItem(row, kValue, new QTableWidgetItem(Utf8(each.value)));
-    auto* count = new QTableWidgetItem(QLocale().toString(static_cast<qulonglong>(each.count)));
-    count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table_->setItem(row, kCount, count);
-    auto* share = new QTableWidgetItem(QString::number(each.share * 100.0, 'f', 2));
-    share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table_->setItem(row, kShare, share);
-    auto* bar = new QTableWidgetItem;
-    bar->setData(Qt::UserRole, each.bar);
-    table_->setItem(row, kBar, bar);
-    ++row;
+  for (std::size_t row = 0; row < values.Rows().size(); ++row) {
+    for (std::size_t column = 0; column < pelmora::kTopValueColumnCount; ++column) {
+      const auto which = static_cast<pelmora::TopValueColumn>(column);
+      auto* cell = new QTableWidgetItem(Utf8(values.CellText(row, which)));
+      cell->setTextAlignment(
+          (pelmora::TopValueColumnRightAligned(which) ? Qt::AlignRight : Qt::AlignLeft) |
+          Qt::AlignVCenter);
+      table_->setItem(static_cast<int>(row), static_cast<int>(column), cell);
+    }
   }
   summary_->setText(Utf8(values.Summary()));
 }
@@ -148,18 +142,22 @@ void TopValuesDialog::onRowDoubleClicked(int row) {
   if (row < 0 || window_.Busy()) {
     return;
   }
-  const bool ctrl = controlHeld_;
   ProgressGate progress(parentWidget() != nullptr ? parentWidget() : this,
-                        Utf8(pelmora::ProgressLabel(ctrl ? pelmora::LongCommand::kUnflag
-                                                         : pelmora::LongCommand::kFlag)),
+                        Utf8(pelmora::ProgressLabel(
+                            pelmora::WindowSession::TopValueDoubleClickCommand(controlHeld_))),
                         window_.Session().Logs().RecordCount(), progressDelay_);
-  apply_(window_.TopValueDoubleClicked(
-      static_cast<std::size_t>(row),
-      ctrl ? pelmora::FlagOperation::kUnflag : pelmora::FlagOperation::kFlag,
-      [&progress](uint64_t done) { return progress.update(done); }));
+  apply_(
+      window_.TopValueDoubleClicked(static_cast<std::size_t>(row), controlHeld_,
+                                    [&progress](uint64_t done) { return progress.update(done); }));
 }
 
 bool TopValuesDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+    const auto widths = pelmora::TopValueColumnWidths(table_->viewport()->width());
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+      table_->horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
+    }
+  }
   if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     // The table's signal that follows carries no modifiers.
     controlHeld_ = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);

@@ -4,13 +4,10 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "logmodel/wide_text.h"
-#include "session/flag_tint.h"
 #include "winviewer/buffered_paint.h"
 #include "winviewer/record_list_window.h"
 
@@ -18,19 +15,15 @@ namespace pelmora::win {
 namespace {
 
 constexpr wchar_t kClassName[] = L"PelmoraTimelineStrip";
-// Below this many pixels of movement a press and release is a click, not a drag.
-constexpr int kDragThreshold = 3;
 
-Rgb AsRgb(COLORREF colour) {
+Rgb SystemRgb(int index) {
+  const COLORREF colour = GetSysColor(index);
   return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
-void Fill(HDC dc, int left, int top, int width, int height, COLORREF colour) {
-  if (width <= 0 || height <= 0) {
-    return;
-  }
-  const RECT area{left, top, left + width, top + height};
-  SetBkColor(dc, colour);
+void Fill(HDC dc, const PixelRect& place, Rgb colour) {
+  const RECT area{place.left, place.top, place.Right(), place.Bottom()};
+  SetBkColor(dc, RGB(colour.red, colour.green, colour.blue));
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
 }
 
@@ -108,7 +101,7 @@ int TimelineStripWindow::Height() const {
   if (dc != nullptr) {
     ReleaseDC(window_, dc);
   }
-  return std::max(TimelineStrip::kHeight, MulDiv(TimelineStrip::kHeight, dpi, 96));
+  return TimelineStrip::HeightAt(dpi);
 }
 
 bool TimelineStripWindow::Shown() const {
@@ -140,16 +133,12 @@ LRESULT TimelineStripWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) 
       apply_(session_.ResizeTimeline(LOWORD(lParam), HIWORD(lParam)));
       return 0;
     case WM_LBUTTONDOWN:
-      pressX_ = GET_X_LPARAM(lParam);
-      dragX_ = *pressX_;
       SetCapture(window_);
+      apply_(session_.TimelinePressed(GET_X_LPARAM(lParam)));
       return 0;
     case WM_MOUSEMOVE: {
       const int x = GET_X_LPARAM(lParam);
-      if (pressX_) {
-        dragX_ = x;
-        Repaint();
-      }
+      apply_(session_.TimelineMoved(x));
       // Another bar, another tooltip.
       if (const std::optional<std::size_t> bar = session_.Timeline().BarAt(x);
           bar != tooltipBar_ && tooltip_ != nullptr) {
@@ -158,14 +147,17 @@ LRESULT TimelineStripWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     }
-    case WM_LBUTTONUP:
-      OnButtonUp(GET_X_LPARAM(lParam));
-      return 0;
-    case WM_CAPTURECHANGED:
-      if (pressX_) {
-        pressX_.reset();
-        Repaint();
+    case WM_LBUTTONUP: {
+      // Answered before the capture goes: its WM_CAPTURECHANGED then finds no press to drop.
+      const WindowUpdate released = session_.TimelineReleased(GET_X_LPARAM(lParam));
+      if (GetCapture() == window_) {
+        ReleaseCapture();
       }
+      apply_(released);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      apply_(session_.TimelinePressCancelled());
       return 0;
     case WM_NOTIFY: {
       auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
@@ -185,20 +177,6 @@ LRESULT TimelineStripWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) 
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void TimelineStripWindow::OnButtonUp(int x) {
-  if (!pressX_) {
-    return;
-  }
-  const int from = *pressX_;
-  pressX_.reset();
-  if (GetCapture() == window_) {
-    ReleaseCapture();
-  }
-  Repaint();
-  apply_(std::abs(x - from) < kDragThreshold ? session_.TimelineClicked(from)
-                                             : session_.TimelineDragged(from, x));
-}
-
 void TimelineStripWindow::OnPaint() {
   PAINTSTRUCT paint{};
   const HDC target = BeginPaint(window_, &paint);
@@ -206,37 +184,14 @@ void TimelineStripWindow::OnPaint() {
   GetClientRect(window_, &client);
   {
     const BufferedPaint buffer(target, client);
-    const HDC dc = buffer.dc();
-    const COLORREF base = GetSysColor(COLOR_WINDOW);
-    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    const Rgb tint = FlagTint(AsRgb(base), AsRgb(highlight));
-    // A shade darker than the rows' tint: a bar is thin and must stand out from the grey.
-    const COLORREF flagged = RGB(tint.red * 3 / 4, tint.green * 3 / 4, tint.blue * 3 / 4);
-    Fill(dc, 0, 0, client.right, client.bottom, base);
-    const int bottom = client.bottom;
-    for (const TimelineBar& bar : session_.Timeline().Bars()) {
-      const int gap = bar.width > 2 ? 1 : 0;
-      Fill(dc, bar.left, bottom - bar.height, bar.width - gap, bar.height,
-           GetSysColor(COLOR_BTNSHADOW));
-      Fill(dc, bar.left, bottom - bar.flaggedHeight, bar.width - gap, bar.flaggedHeight, flagged);
+    const StripPalette palette{SystemRgb(COLOR_WINDOW), SystemRgb(COLOR_HIGHLIGHT),
+                               SystemRgb(COLOR_BTNSHADOW), SystemRgb(COLOR_BTNSHADOW)};
+    const RecordListWindow* list = list_();
+    const uint32_t top = list != nullptr ? list->TopRow() : 0;
+    const uint32_t shown = list != nullptr ? list->FullyVisibleRowCount() : 0;
+    for (const StripRect& each : session_.TimelinePaint(top, shown)) {
+      Fill(buffer.dc(), each.place, StripColour(each.role, palette));
     }
-    if (const RecordListWindow* list = list_(); list != nullptr) {
-      const uint32_t top = list->TopRow();
-      const uint32_t shown = std::max<uint32_t>(list->FullyVisibleRowCount(), 1);
-      if (const auto span = session_.TimelineSpanOfRows(top, top + shown - 1)) {
-        const RECT frame{span->first, 0, std::max(span->second, span->first + 1), bottom};
-        const HBRUSH brush = CreateSolidBrush(highlight);
-        FrameRect(dc, &frame, brush);
-        DeleteObject(brush);
-      }
-    }
-    if (pressX_ && std::abs(dragX_ - *pressX_) >= kDragThreshold) {
-      const RECT chosen{std::min(*pressX_, dragX_), 0, std::max(*pressX_, dragX_), bottom};
-      InvertRect(dc, &chosen);
-    }
-    const HBRUSH edge = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    FrameRect(dc, &client, edge);
-    DeleteObject(edge);
   }
   EndPaint(window_, &paint);
 }

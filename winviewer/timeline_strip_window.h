@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,8 @@ namespace pelmora::win {
 class RecordListWindow;
 
 // The strip of bars above the record list: records per time bucket, the flagged part of each in
-// the flag tint and the rows in view framed. It draws the session's TimelineStrip and hands
-// clicks, drags, tooltips and its size to the session; the answers go to `apply`.
+// the flag tint and the rows in view framed. It fills what the session's paint list holds and
+// hands the mouse, tooltips and its size to the session; the answers go to `apply`.
 class TimelineStripWindow {
  public:
   // Makes the strip as the child `id` of `parent`; null when the window cannot be made.
@@ -38,7 +39,6 @@ class TimelineStripWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void OnPaint();
-  void OnButtonUp(int x);
   void AddTooltip();
 
   WindowSession& session_;
@@ -48,8 +48,6 @@ class TimelineStripWindow {
   HWND tooltip_ = nullptr;
   std::wstring tooltipText_;
   std::optional<std::size_t> tooltipBar_;
-  std::optional<int> pressX_;
-  int dragX_ = 0;
 };
 
 }  // namespace pelmora::win

@@ -1,11 +1,8 @@
 #include "winviewer/top_values_window.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "logmodel/wide_text.h"
-#include "session/number_text.h"
 #include "session/window_texts.h"
 #include "winviewer/clipboard_text.h"
 #include "winviewer/progress_window.h"
@@ -15,13 +12,14 @@
 namespace pelmora::win {
 namespace {
 
-enum Column { kValue, kCount, kShare, kBar };
+constexpr int kBar = static_cast<int>(TopValueColumn::kBar);
 
-void AddColumn(HWND table, int column, std::string_view heading, int width, int format) {
-  std::wstring text = WideFromUtf8(heading);
+void AddColumn(HWND table, std::size_t column, int width) {
+  std::wstring text = WideFromUtf8(kTopValueColumns[column]);
   LVCOLUMNW item{};
   item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-  item.fmt = format;
+  item.fmt =
+      TopValueColumnRightAligned(static_cast<TopValueColumn>(column)) ? LVCFMT_RIGHT : LVCFMT_LEFT;
   item.cx = width;
   item.pszText = text.data();
   SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
@@ -89,11 +87,10 @@ void TopValuesWindow::OnInitDialog() {
   SendMessageW(table_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   RECT area{};
   GetClientRect(table_, &area);
-  const int width = area.right - GetSystemMetrics(SM_CXVSCROLL);
-  AddColumn(table_, kValue, kTopValueColumns[kValue], width * 40 / 100, LVCFMT_LEFT);
-  AddColumn(table_, kCount, kTopValueColumns[kCount], width * 18 / 100, LVCFMT_RIGHT);
-  AddColumn(table_, kShare, kTopValueColumns[kShare], width * 16 / 100, LVCFMT_RIGHT);
-  AddColumn(table_, kBar, kTopValueColumns[kBar], width * 26 / 100, LVCFMT_LEFT);
+  const auto widths = TopValueColumnWidths(area.right - GetSystemMetrics(SM_CXVSCROLL));
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    AddColumn(table_, column, widths[column]);
+  }
   SetWindowTextUtf8(window_, std::string(kTopValuesTitle));
 }
 
@@ -151,18 +148,16 @@ LRESULT TopValuesWindow::OnNotify(const NMHDR& header) {
         if (draw.iSubItem != kBar || row >= session_.TopValues().Rows().size()) {
           return CDRF_DODEFAULT;
         }
-        // The bar: the highlight colour over the row's share of the cell, against the largest.
         RECT cell{};
         cell.top = kBar;
         cell.left = LVIR_BOUNDS;
         SendMessageW(table_, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
         FillRect(draw.nmcd.hdc, &cell, GetSysColorBrush(COLOR_WINDOW));
-        RECT bar = cell;
-        InflateRect(&bar, -2, -2);
-        const double fraction = std::clamp(session_.TopValues().Rows()[row].bar, 0.0, 1.0);
-        bar.right = bar.left + static_cast<LONG>((bar.right - bar.left) * fraction);
-        if (bar.right > bar.left) {
-          FillRect(draw.nmcd.hdc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+        const PixelRect bar = session_.TopValues().BarIn(
+            row, {cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top});
+        if (!bar.Empty()) {
+          const RECT filled{bar.left, bar.top, bar.Right(), bar.Bottom()};
+          FillRect(draw.nmcd.hdc, &filled, GetSysColorBrush(COLOR_HIGHLIGHT));
         }
         return CDRF_SKIPDEFAULT;
       }
@@ -194,27 +189,18 @@ void TopValuesWindow::Recount() {
 void TopValuesWindow::ShowTable() {
   SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
-  int row = 0;
-  for (const TopValueRow& each : session_.TopValues().Rows()) {
-    std::wstring value = WideFromUtf8(each.value);
+  const TopValuesTable& values = session_.TopValues();
+  for (std::size_t row = 0; row < values.Rows().size(); ++row) {
     LVITEMW item{};
     item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.pszText = value.data();
-    SendMessageW(table_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    std::wstring count = WideFromUtf8(GroupedNumber(each.count));
-    item.iSubItem = kCount;
-    item.pszText = count.data();
-    SendMessageW(table_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&item));
-    char share[32];
-    std::snprintf(share, sizeof share, "%.2f", each.share * 100.0);
-    std::wstring shareText = WideFromUtf8(share);
-    item.iSubItem = kShare;
-    item.pszText = shareText.data();
-    SendMessageW(table_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&item));
-    ++row;
+    item.iItem = static_cast<int>(row);
+    for (std::size_t column = 0; column < kTopValueColumnCount; ++column) {
+      std::wstring text = WideFromUtf8(values.CellText(row, static_cast<TopValueColumn>(column)));
+      item.iSubItem = static_cast<int>(column);
+      item.pszText = text.data();
+      SendMessageW(table_, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW,
+                   column == 0 ? 0 : static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
   }
   SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(table_, nullptr, TRUE);
@@ -225,12 +211,12 @@ void TopValuesWindow::RowDoubleClicked(int row, bool control) {
   if (row < 0 || session_.Busy()) {
     return;
   }
-  const LongCommand command = control ? LongCommand::kUnflag : LongCommand::kFlag;
-  ProgressWindow progress(GetWindow(window_, GW_OWNER), command,
+  ProgressWindow progress(GetWindow(window_, GW_OWNER),
+                          WindowSession::TopValueDoubleClickCommand(control),
                           session_.Session().Logs().RecordCount(), progressDelayMs_);
-  apply_(session_.TopValueDoubleClicked(
-      static_cast<std::size_t>(row), control ? FlagOperation::kUnflag : FlagOperation::kFlag,
-      [&progress](uint64_t done) { return progress.Update(done); }));
+  apply_(
+      session_.TopValueDoubleClicked(static_cast<std::size_t>(row), control,
+                                     [&progress](uint64_t done) { return progress.Update(done); }));
 }
 
 void TopValuesWindow::ActivateSelectedRow() {

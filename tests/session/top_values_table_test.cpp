@@ -6,6 +6,7 @@
 #include "logmodel/flag_search.h"
 #include "logmodel/log_file_support.h"
 #include "logmodel/open_log.h"
+#include "session/number_text.h"
 
 namespace pelmora {
 namespace {
@@ -78,6 +79,38 @@ TEST_F(TopValuesTableTest, CsvQuotesValuesAndGivesSharesInPerCent) {
             "Value,Count,Share\r\n\"135\",3,75.00\r\n\"136\",1,25.00\r\n");
   const std::string words = Table(StatisticKey::kFirstWord).CsvText();
   EXPECT_NE(words.find("\"\"\"quoted\"\",\",1,25.00\r\n"), std::string::npos) << words;
+}
+
+// Both windows show these texts: the count grouped as the status bar groups numbers (by the
+// locale), the share as the CSV gives it.
+TEST(TopValuesTableCellsTest, CellsGroupTheCountsAndGiveSharesToTwoPlacesAndBarsInTheirCell) {
+  std::vector<LogRecord> records;
+  for (uint32_t i = 0; i < 1203; ++i) {
+    records.push_back(MakeRecord(i, 1, 2, 100, i < 1200 ? "10.0.0.1" : "10.0.0.2", "", "x"));
+  }
+  TempLogFile file;
+  file.WriteRecords(records);
+  OpenLog log;
+  ASSERT_TRUE(log.LoadRecords(file.path().c_str()));
+  TopValuesTable table;
+  table.Fill(CountRecords(log, StatisticKey::kIpAddress, nullptr, 1, {}), StatisticKey::kIpAddress,
+             log.Encoding());
+  ASSERT_EQ(table.Rows().size(), 2u);
+  EXPECT_EQ(table.CellText(0, TopValueColumn::kValue), "10.0.0.1");
+  EXPECT_EQ(table.CellText(0, TopValueColumn::kCount), GroupedNumber(1200));
+  EXPECT_EQ(table.CellText(0, TopValueColumn::kShare), "99.75");
+  EXPECT_EQ(table.CellText(1, TopValueColumn::kCount), "3");
+  EXPECT_EQ(table.CellText(1, TopValueColumn::kShare), "0.25");
+  EXPECT_EQ(table.CellText(0, TopValueColumn::kBar), "");
+  EXPECT_EQ(table.CellText(2, TopValueColumn::kValue), "");
+  EXPECT_NE(table.CsvText().find(",1200,99.75\r\n"), std::string::npos) << table.CsvText();
+
+  // The largest count's bar fills its cell less the inset; a small one's may be no pixel.
+  const PixelRect cell{10, 20, 104, 18};
+  EXPECT_EQ(table.BarIn(0, cell), (PixelRect{12, 23, 100, 12}));
+  EXPECT_EQ(table.BarIn(1, cell).width, 0);
+  EXPECT_TRUE(table.BarIn(2, cell).Empty());
+  EXPECT_TRUE(table.BarIn(0, {0, 0, 3, 4}).Empty());
 }
 
 // Records without the field's value are a row of their own, named as such and never a blank;

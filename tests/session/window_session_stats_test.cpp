@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -125,6 +126,128 @@ TEST_F(WindowSessionStatsTest, ADragSelectsTheRecordsOfItsBarsInBothViews) {
   ASSERT_GE(firstRow, 0);
   EXPECT_EQ(window_.Session().Rows().RecordAt(static_cast<uint32_t>(firstRow)),
             (first + 4) / 5 * 5);
+}
+
+// A hand moves a little between press and release: up to 2 pixels it is still a click; from 3 it
+// is a drag, shown as it goes and taken back when released.
+TEST_F(WindowSessionStatsTest, ThePointerClicksUnderThreePixelsAndDragsFromThree) {
+  const int x = Bars()[4].left;
+  EXPECT_FALSE(window_.TimelinePressed(x).refused);
+  EXPECT_FALSE(window_.TimelineMoved(x + 2).timelineChanged);
+  EXPECT_FALSE(window_.TimelineDraggedSpan());
+  const WindowUpdate clicked = window_.TimelineReleased(x + 2);
+  EXPECT_EQ(clicked.rowToShow, Bucket(4).firstRecord);
+  EXPECT_EQ(Selected().RowCount(), 1u);
+  EXPECT_FALSE(clicked.timelineChanged);
+
+  // Three pixels, even without a move between: the records of the bars touched.
+  ASSERT_FALSE(window_.TimelinePressed(x).refused);
+  const WindowUpdate dragged = window_.TimelineReleased(x + 3);
+  EXPECT_TRUE(dragged.selectionChanged);
+  const auto records = window_.Timeline().RecordsBetween(x, x + 3).value();
+  ASSERT_EQ(Selected().Ranges().size(), 1u);
+  EXPECT_EQ(Selected().Ranges()[0], (RowRange{records.first, records.second}));
+  EXPECT_GT(Selected().RowCount(), 1u);
+
+  // Dragging leftwards: the span shows from the pointer to the press, and goes on release.
+  const int from = Middle(6);
+  ASSERT_FALSE(window_.TimelinePressed(from).refused);
+  EXPECT_FALSE(window_.TimelineMoved(from - 1).timelineChanged);
+  EXPECT_TRUE(window_.TimelineMoved(from - 3).timelineChanged);
+  EXPECT_EQ(window_.TimelineDraggedSpan(), std::make_pair(from - 3, from));
+  EXPECT_TRUE(window_.TimelineMoved(Middle(2)).timelineChanged);
+  EXPECT_EQ(window_.TimelineDraggedSpan(), std::make_pair(Middle(2), from));
+  const WindowUpdate released = window_.TimelineReleased(Middle(2));
+  EXPECT_TRUE(released.timelineChanged);
+  EXPECT_FALSE(window_.TimelineDraggedSpan());
+  ASSERT_EQ(Selected().Ranges().size(), 1u);
+  EXPECT_EQ(Selected().Ranges()[0], (RowRange{Bucket(2).firstRecord, Bucket(7).firstRecord - 1}));
+
+  // A release without a press, or a move, does nothing.
+  EXPECT_FALSE(window_.TimelineReleased(Middle(3)).selectionChanged);
+  EXPECT_FALSE(window_.TimelineMoved(Middle(8)).timelineChanged);
+}
+
+TEST_F(WindowSessionStatsTest, APressCancelledChoosesNothing) {
+  ASSERT_FALSE(window_.TimelineClicked(Middle(1)).refused);
+  const uint64_t before = Selected().RowCount();
+  ASSERT_FALSE(window_.TimelinePressed(Middle(2)).refused);
+  ASSERT_TRUE(window_.TimelineMoved(Middle(6)).timelineChanged);
+  EXPECT_TRUE(window_.TimelinePressCancelled().timelineChanged);
+  EXPECT_FALSE(window_.TimelineDraggedSpan());
+  const WindowUpdate released = window_.TimelineReleased(Middle(6));
+  EXPECT_FALSE(released.selectionChanged);
+  EXPECT_FALSE(released.rowToShow);
+  EXPECT_EQ(Selected().RowCount(), before);
+  // Nothing to take back: no repaint.
+  EXPECT_FALSE(window_.TimelinePressCancelled().timelineChanged);
+  ASSERT_FALSE(window_.TimelinePressed(Middle(2)).refused);
+  EXPECT_FALSE(window_.TimelinePressCancelled().timelineChanged);
+  EXPECT_FALSE(window_.TimelineReleased(Middle(2)).rowToShow);
+}
+
+TEST_F(WindowSessionStatsTest, APressWhileALongCommandRunsBeginsNoDrag) {
+  bool asked = false;
+  bool refused = false;
+  const auto progress = [&](uint64_t) {
+    if (!asked) {
+      asked = true;
+      refused = window_.TimelinePressed(Middle(1)).refused;
+      window_.TimelineMoved(Middle(5));
+    }
+    return true;
+  };
+  ASSERT_FALSE(window_.Flag(kEventId, "7", progress).refused);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(window_.TimelineDraggedSpan());
+  EXPECT_FALSE(window_.TimelineReleased(Middle(5)).selectionChanged);
+}
+
+// What the window draws: the bars as the strip lays them out, the band over the bars of the
+// rows in view, the span being dragged while it is.
+TEST_F(WindowSessionStatsTest, ThePaintListDrawsTheBarsTheRowsInViewAndTheDrag) {
+  ASSERT_FALSE(window_.Flag(kEventId, "7", {}).refused);
+  const auto count = [](const std::vector<StripRect>& paint, StripRole role) {
+    return std::count_if(paint.begin(), paint.end(),
+                         [role](const StripRect& each) { return each.role == role; });
+  };
+  const auto band = [](const std::vector<StripRect>& paint) {
+    return std::find_if(paint.begin(), paint.end(),
+                        [](const StripRect& each) { return each.role == StripRole::kRowsInView; })
+        ->place;
+  };
+  const std::vector<StripRect> early = window_.TimelinePaint(0, 10);
+  EXPECT_EQ(early.front().place, (PixelRect{0, 0, 300, TimelineStrip::kHeight}));
+  EXPECT_EQ(count(early, StripRole::kBar), static_cast<long>(Bars().size()));
+  EXPECT_EQ(count(early, StripRole::kFlagged), static_cast<long>(Bars().size()));
+  EXPECT_EQ(count(early, StripRole::kRowsInView), 1);
+  EXPECT_EQ(count(early, StripRole::kDragged), 0);
+  const auto span = window_.TimelineSpanOfRows(0, 9).value();
+  EXPECT_EQ(band(early), (PixelRect{span.first, 0, span.second - span.first, 48}));
+  // The last rows, and a list too low for a whole row: still the band of its top row.
+  const PixelRect late = band(window_.TimelinePaint(kRecords - 10, 10));
+  EXPECT_EQ(late.Right(), Bars().back().left + Bars().back().width);
+  EXPECT_EQ(band(window_.TimelinePaint(kRecords - 1, 0)).Right(), late.Right());
+
+  ASSERT_FALSE(window_.TimelinePressed(Middle(2)).refused);
+  ASSERT_TRUE(window_.TimelineMoved(Middle(5)).timelineChanged);
+  const std::vector<StripRect> dragging = window_.TimelinePaint(0, 10);
+  ASSERT_EQ(count(dragging, StripRole::kDragged), 1);
+  const PixelRect dragged = std::find_if(dragging.begin(), dragging.end(), [](const auto& each) {
+                              return each.role == StripRole::kDragged;
+                            })->place;
+  EXPECT_EQ(dragged.left, Middle(2));
+  EXPECT_EQ(dragged.Right(), Middle(5));
+  // Behind the bars, so that their counts stay readable while a span is chosen.
+  const auto firstOf = [&dragging](StripRole role) {
+    return std::find_if(dragging.begin(), dragging.end(),
+                        [role](const StripRect& each) { return each.role == role; }) -
+           dragging.begin();
+  };
+  EXPECT_LT(firstOf(StripRole::kDragged), firstOf(StripRole::kBar));
+  ASSERT_TRUE(window_.TimelinePressCancelled().timelineChanged);
+  EXPECT_EQ(count(window_.TimelinePaint(0, 10), StripRole::kDragged), 0);
 }
 
 TEST_F(WindowSessionStatsTest, FlaggedHeightsFollowFlagAndUndoAndTheSpanFollowsTheRows) {
@@ -259,6 +382,19 @@ TEST_F(WindowSessionStatsTest, ADoubleClickFlagsWhatTheCommandLineFlagsAndCtrlUn
 
   // A row that is not there does nothing.
   EXPECT_FALSE(window_.TopValueDoubleClicked(1000, FlagOperation::kFlag, {}).result);
+}
+
+// The window hands over whether Ctrl was held; the session says what that does and which
+// progress the window shows meanwhile.
+TEST_F(WindowSessionStatsTest, ADoubleClickWithCtrlHeldUnflagsWithoutItFlags) {
+  const std::size_t ip = TopValueFieldIndex(StatisticKey::kIpAddress);
+  ASSERT_FALSE(window_.CountTopValues(ip, TopValueRecords::kAll, {}).refused);
+  ASSERT_FALSE(window_.TopValueDoubleClicked(0, false, {}).refused);
+  EXPECT_EQ(window_.Session().Flags().Count(), kRecords / 3);
+  ASSERT_FALSE(window_.TopValueDoubleClicked(0, true, {}).refused);
+  EXPECT_EQ(window_.Session().Flags().Count(), 0u);
+  EXPECT_EQ(WindowSession::TopValueDoubleClickCommand(false), LongCommand::kFlag);
+  EXPECT_EQ(WindowSession::TopValueDoubleClickCommand(true), LongCommand::kUnflag);
 }
 
 TEST_F(WindowSessionStatsTest, WhileALongCommandRunsTheStripAndTopValuesAreRefused) {
