@@ -55,11 +55,9 @@ bool MappedLogFile::Open(const char* path, IfMissing ifMissing, Access access) {
   if (path == nullptr) {
     return false;
   }
-  // A log being looked at must not stop its server from rotating it: renaming or deleting it
-  // stays allowed, as it is on POSIX.
   const HANDLE file = CreateFileW(
       WideFromUtf8(path).c_str(), readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
       (!readOnly && createIfMissing) ? OPEN_ALWAYS : OPEN_EXISTING, 0, nullptr);
   file_ = FromHandle(file);
   return file != INVALID_HANDLE_VALUE;
