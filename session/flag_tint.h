@@ -12,6 +12,9 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// `over` laid on `base` at `percent` strength, each channel rounded.
+Rgb Blend(Rgb base, Rgb over, int percent);
+
 // The background of a flagged row that is not selected: the palette's selection colour laid over
 // its base colour at a quarter strength, so that it reads as "marked" in a light and in a dark
 // palette alike and the row's text (drawn in the normal text colour) stays as readable as on the

@@ -24,15 +24,6 @@ PixelRect Across(std::pair<int, int> span, int height) {
   return {span.first, 0, std::max(span.second - span.first, 1), height};
 }
 
-uint8_t Blend(uint8_t base, uint8_t over, int percent) {
-  return static_cast<uint8_t>((base * (100 - percent) + over * percent + 50) / 100);
-}
-
-Rgb Blend(Rgb base, Rgb over, int percent) {
-  return {Blend(base.red, over.red, percent), Blend(base.green, over.green, percent),
-          Blend(base.blue, over.blue, percent)};
-}
-
 }  // namespace
 
 std::vector<StripRect> StripPaint(const std::vector<TimelineBar>& bars, int width, int height,
