@@ -637,12 +637,19 @@ LiveUpdate LogSession::Refresh() {
   if (!busy.Entered() || !HasLog()) {
     return {};
   }
+  // The opened folders are listed once a look: what is new there is either a held log under a
+  // new name or a log to join.
+  std::vector<std::string> arrived;
   if (folders_.Any()) {
-    FollowRenamedLogs();
+    arrived = folders_.NewLogs(logs_.Paths());
+    if (FollowRenamedLogs(arrived)) {
+      // The old name is free now, and the server's next log may stand under it already.
+      arrived = folders_.NewLogs(logs_.Paths());
+    }
   }
   LiveUpdate update = logs_.Several() ? RefreshSet() : RefreshOne();
-  if (folders_.Any()) {
-    JoinNewLogs(update);
+  if (!arrived.empty()) {
+    JoinNewLogs(update, arrived);
   }
   return update;
 }

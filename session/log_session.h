@@ -276,10 +276,11 @@ class LogSession {
   // Refresh of one log, and of several: the newest log's new records join the end of the list.
   LiveUpdate RefreshOne();
   LiveUpdate RefreshSet();
-  // The logs that appeared in the opened folders since the last look join the list's end.
-  void JoinNewLogs(LiveUpdate& update);
-  // A held log renamed within the opened folders is followed to its new name.
-  void FollowRenamedLogs();
+  // The logs that `arrived` in the opened folders since the last look join the list's end.
+  void JoinNewLogs(LiveUpdate& update, const std::vector<std::string>& arrived);
+  // A held log renamed to one of the `arrived` paths is followed to its new name; whether one
+  // was.
+  bool FollowRenamedLogs(const std::vector<std::string>& arrived);
   // Flags the positions from `from` on, which joined the list's end, by the steps since Clear.
   uint32_t FlagJoinedPositions(uint32_t from);
   // The flags `steps` leave on the records open, starting from none; nothing when cancelled.

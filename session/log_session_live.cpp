@@ -106,28 +106,27 @@ LiveUpdate LogSession::RefreshSet() {
   return update;
 }
 
-void LogSession::FollowRenamedLogs() {
+bool LogSession::FollowRenamedLogs(const std::vector<std::string>& arrived) {
   // A server that rotates by renaming leaves its log under a new name and starts another under
   // the old one. The log is the same file: it is followed to its new name (its records, flags and
   // notes stay where they are), and the file under the old name joins as the next log.
-  for (const std::string& path : folders_.NewLogs(logs_.Paths())) {
+  bool followed = false;
+  for (const std::string& path : arrived) {
     const std::optional<FileIdentity> identity = IdentityOfPath(path.c_str());
     if (!identity) {
       continue;
     }
     for (std::size_t log = 0; log < logs_.LogCount(); ++log) {
       if (logs_.LogAt(log).Identity() == identity && logs_.FollowRename(log, path)) {
+        followed = true;
         break;
       }
     }
   }
+  return followed;
 }
 
-void LogSession::JoinNewLogs(LiveUpdate& update) {
-  const std::vector<std::string> arrived = folders_.NewLogs(logs_.Paths());
-  if (arrived.empty()) {
-    return;
-  }
+void LogSession::JoinNewLogs(LiveUpdate& update, const std::vector<std::string>& arrived) {
   // Flags that live looks gave one log are kept as its own before it becomes one of a set.
   if (keptStale_ && !logs_.Several()) {
     KeepFlagsNow();
